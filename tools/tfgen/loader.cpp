@@ -17,6 +17,7 @@
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/scoped_import.h"
+#include "tools/tfgen/split_import.h"
 #include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/keys.h"
@@ -444,8 +445,12 @@ class Loader {
         if (auto refused = ReadScopedImport(import["project_and_id"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
+      } else if (import["split"]) {
+        if (auto refused = ReadSplitImport(import["split"], resource_, api)) {
+          Fail(fmt::format("{}: api: {}", file_, *refused));
+        }
       } else {
-        Fail(fmt::format("{}: api: import: parts, attribute or project_and_id", file_));
+        Fail(fmt::format("{}: api: import: parts, attribute, project_and_id or split", file_));
       }
     }
     // The composite identifier an import leaves, and a delete's warnings.

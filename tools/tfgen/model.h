@@ -251,6 +251,10 @@ struct Api {
   // summary and detail of its refusal, "" for none.
   std::string import_scoped_summary;
   std::string import_scoped_detail;
+  // An import of named parts (tools/tfgen/split_import.h): the attributes
+  // the parts set, in order, and the refusal's summary; empty for none.
+  std::vector<std::string> import_split;
+  std::string import_split_summary;
 };
 
 struct Resource {

@@ -12,6 +12,7 @@
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/scoped_import.h"
+#include "tools/tfgen/split_import.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/write_steps.h"
@@ -145,6 +146,7 @@ std::string HookLines(const Api& api) {
   o += WarningLines(api);
   o += RefusalLines(api);
   o += ScopedImportLines(api);
+  o += SplitImportLines(api);
   return o;
 }
 
