@@ -30,7 +30,7 @@ std::optional<std::string> ReadSplitImport(const YAML::Node& form, const Resourc
   if (!IsStringAttribute(r, "id")) return "import: split: the identifier is id, a string attribute";
   api.import_split = std::move(names);
   api.import_split_summary = "Import " + r.type_name;
-  api.includes.push_back("internal/resources/common/split_import.h");
+  api.includes.push_back("internal/resources/common/project_scoped_id.h");
   return std::nullopt;
 }
 

@@ -29,7 +29,7 @@ TEST(TfgenSplitImport, TheFrameImportsEachNamedPartAndTheId) {
   auto r = LoadSplitThing("  import: {split: [organization_id, dimension]}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
-  EXPECT_NE(h.find("#include \"internal/resources/common/split_import.h\""), std::string::npos) << h;
+  EXPECT_NE(h.find("#include \"internal/resources/common/project_scoped_id.h\""), std::string::npos) << h;
   EXPECT_NE(h.find("  static void Import(const base::Context&, const tf::resource::ImportStateRequest& req,\n"
                    "                     tf::resource::ImportStateResponse& resp, std::string_view) {\n"
                    "    common::ImportSplit(req, resp, {\"organization_id\", \"dimension\"}, "

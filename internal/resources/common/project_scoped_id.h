@@ -1,7 +1,9 @@
-// Identifiers of the form "<project>/<object>", as import takes them.
+// Identifiers of the form "<project>/<object>", and of named parts
+// "<a>/<b>/...", as import takes them.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,15 @@ std::optional<std::pair<std::string, std::string>> SplitProjectScoped(std::strin
 // `detail` when the identifier has no two parts. Says whether it split.
 bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                          std::string_view summary, std::string_view detail);
+
+// An ImportState of a resource whose id is the identifier and whose state
+// names each part of it: split at every "/" into exactly as many parts as
+// `names` (a part may be empty), each set as the string attribute it names,
+// in order, then `id` set to the whole identifier. Another count of parts
+// adds the error `summary`: "import ID must be <name>/<name>..." and sets
+// nothing. Says whether it split.
+bool ImportSplit(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                 std::initializer_list<std::string_view> names, std::string_view summary);
 
 }  // namespace common
 

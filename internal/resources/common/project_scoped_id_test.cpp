@@ -1,4 +1,4 @@
-#include "internal/resources/common/split_import.h"
+#include "internal/resources/common/project_scoped_id.h"
 
 #include <gtest/gtest.h>
 
