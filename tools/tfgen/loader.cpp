@@ -26,6 +26,7 @@
 #include "tools/tfgen/pair_import.h"
 #include "tools/tfgen/held_object.h"
 #include "tools/tfgen/scoped_import.h"
+#include "tools/tfgen/split_import.h"
 #include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/whole_import.h"
@@ -492,8 +493,13 @@ class Loader {
         }
       } else if (import["refused"]) {
         if (auto refused = ReadRefusedImport(import["refused"], api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+      } else if (import["split"]) {
+        if (auto refused = ReadSplitImport(import["split"], resource_, api)) {
+          Fail(fmt::format("{}: api: {}", file_, *refused));
+        }
       } else {
-        Fail(fmt::format("{}: api: import: parts, attribute, pair, project_and_id, whole, singleton or refused",
+        Fail(fmt::format("{}: api: import: parts, attribute, pair, project_and_id, whole, singleton, refused or "
+                         "split",
                          file_));
       }
     }

@@ -336,6 +336,10 @@ struct Api {
     bool unknown_unchanged = false;  // an unknown planned value is no change
   };
   std::vector<ChangeRefusal> refused_changes;
+  // An import of named parts (tools/tfgen/split_import.h): the attributes
+  // the parts set, in order, and the refusal's summary; empty for none.
+  std::vector<std::string> import_split;
+  std::string import_split_summary;
 };
 
 struct Resource {

@@ -18,6 +18,7 @@
 #include "tools/tfgen/whole_import.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/refused_import.h"
+#include "tools/tfgen/split_import.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/refused_changes.h"
@@ -175,6 +176,7 @@ std::string HookLines(const Api& api) {
   o += PairImportLines(api);
   o += RefusedImportLines(api);
   o += RefusedChangeLines(api);
+  o += SplitImportLines(api);
   return o;
 }
 

@@ -1,7 +1,8 @@
-// Identifiers as import takes them: "<project>/<object>", an identifier
-// that is the value of several attributes, and the one fixed id of a
-// singleton, an object of which a scope holds exactly one (the install's
-// ACME settings, the front door alias list).
+// Identifiers as import takes them: "<project>/<object>", one of named
+// parts "<a>/<b>/...", an identifier that is the value of several
+// attributes, and the one fixed id of a singleton, an object of which a
+// scope holds exactly one (the install's ACME settings, the front door
+// alias list).
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
 
@@ -38,6 +39,15 @@ void ImportWholeID(const tf::resource::ImportStateRequest& req, tf::resource::Im
 void ImportSingleton(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
                      tf::resource::ImportStateResponse& resp, std::string_view id, const std::string& summary,
                      std::string_view what);
+
+// An ImportState of a resource whose id is the identifier and whose state
+// names each part of it: split at every "/" into exactly as many parts as
+// `names` (a part may be empty), each set as the string attribute it names,
+// in order, then `id` set to the whole identifier. Another count of parts
+// adds the error `summary`: "import ID must be <name>/<name>..." and sets
+// nothing. Says whether it split.
+bool ImportSplit(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                 std::initializer_list<std::string_view> names, std::string_view summary);
 
 }  // namespace common
 

@@ -11,14 +11,14 @@
 namespace dns {
 
 void importProjectAndInteger(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
-                             std::string_view default_project, std::string_view summary) {
-  auto parts = projectscope::SplitImportID(req.id, default_project, 1);
+                             std::string_view default_project, std::string_view summary, std::string_view form,
+                             std::initializer_list<const char*> between) {
+  auto parts = projectscope::SplitImportID(req.id, default_project, 1 + between.size());
   if (!parts) {
-    resp.diagnostics.AddError(std::string(summary),
-                              "expected `<project_id>/<id>` with an integer id, got " + base::Quote(req.id));
+    resp.diagnostics.AddError(std::string(summary), "expected " + std::string(form) + ", got " + base::Quote(req.id));
     return;
   }
-  const std::string& text = (*parts)[1];
+  const std::string& text = parts->back();
   std::int64_t id = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
   if (ec != std::errc() || end != text.data() + text.size()) {
@@ -28,6 +28,11 @@ void importProjectAndInteger(const tf::resource::ImportStateRequest& req, tf::re
   using tf::tftypes::AttributePath;
   resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
                                                   tf::types::StringValue::Known((*parts)[0])));
+  std::size_t at = 1;
+  for (const char* name : between) {
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName(name),
+                                                    tf::types::StringValue::Known((*parts)[at++])));
+  }
   resp.diagnostics.Append(
       resp.state.SetAttribute(AttributePath().WithAttributeName("id"), tf::types::Int64Value::Known(id)));
 }

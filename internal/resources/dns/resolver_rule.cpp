@@ -1,23 +1,20 @@
 #include "internal/resources/dns/resolver_rule.h"
 
-#include <charconv>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "api/gen/dns.api.gen.h"
-#include "base/text.h"
 #include "codegen/generated/resource_dns_resolver_rule_api.h"
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/dns/dns.h"
+#include "internal/resources/dns/integer_import.h"
 #include "internal/resources/dns/planmodifiers.h"
 #include "internal/resources/dns/values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -25,7 +22,6 @@
 namespace dns {
 
 namespace resource = tf::resource;
-namespace types = tf::types;
 
 namespace {
 
@@ -52,22 +48,8 @@ struct resolverRuleShape : resource_dns_resolver_rule::Frame {
   }
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view default_project) {
-    auto parts = projectscope::SplitImportID(req.id, default_project, 2);
-    if (!parts) {
-      resp.diagnostics.AddError("Import DNS resolver rule",
-                                "expected `<project_id>/<vpc_id>/<id>`, got " + base::Quote(req.id));
-      return;
-    }
-    const std::string& text = (*parts)[2];
-    std::int64_t id = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-      resp.diagnostics.AddError("Import DNS resolver rule", "id must be an integer");
-      return;
-    }
-    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("project_id"), types::StringValue::Known((*parts)[0])));
-    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("vpc_id"), types::StringValue::Known((*parts)[1])));
-    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("id"), types::Int64Value::Known(id)));
+    importProjectAndInteger(req, resp, default_project, "Import DNS resolver rule", "`<project_id>/<vpc_id>/<id>`",
+                            {"vpc_id"});
   }
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 };

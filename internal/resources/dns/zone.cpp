@@ -22,58 +22,45 @@ namespace resource = tf::resource;
 
 namespace {
 
-// What one update under a key came to: the zone as last read (none when
-// the call was refused, with `error`), and whether the change is not shown.
-struct zoneOutcome {
-  std::optional<gen::Zone> zone;
-  bool stale = false;
-  std::string error;
-};
-
 // The read, create, delete and import are the description's, the create
-// under a key of the zone's own.
+// under a key of the zone's own; the update is the zone's own: keyed to its
+// revision, and judged by the zone read back when there is none.
 struct zoneShape : resource_dns_zone::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_dns_zone::DnsZoneResourceSchema(ctx);
     common::PlanFirst(schema, "name", trailingDotPlanModifier());
     return schema;
   }
-};
 
-// The update is the zone's own: keyed to its revision, and judged by the
-// zone read back when there is none.
-class zoneResource final : public common::resourceFrame<zoneShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    DnsZoneModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectId.ValueString();
-    const std::string id = model.Id.ValueString();
-    const auto key = zoneUpdateIdempotency(model);
-    const gen::UpdateZoneRequest body = buildZoneUpdateBody(model);
+  static constexpr const char* kUpdate = "Update DNS zone";
+  template <class Tools>
+  static base::Result<gen::UpdateZoneResponse> Update(const Tools& t, const base::Context& ctx,
+                                                      const DnsZoneModel& plan, const DnsZoneModel&,
+                                                      tf::diag::Diagnostics&) {
+    const std::string project = plan.ProjectId.ValueString();
+    const std::string id = plan.Id.ValueString();
+    const auto key = zoneUpdateIdempotency(plan);
+    const gen::UpdateZoneRequest body = buildZoneUpdateBody(plan);
     // The zone's revision keys the change, so that the same change of a
     // zone changed since is a new request.
     std::string revision;
-    auto got = velmoraclient::SendAtRevision(
+    bool stale = false;
+    auto sent = velmoraclient::SendAtRevision(
         {.what = "velmora_dns_zone update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
-        logger_, [&] { return client->dns->GetZoneWithResponse(ctx, project, id); },
-        [&](const gen::GetZoneResponse& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
+        t.logger, [&] { return t.client.dns->GetZoneWithResponse(ctx, project, id); },
+        [&](const gen::GetZoneResponse& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
         [&](const gen::Zone& z) { return revision = revisionOf(z); },
-        [&](const gen::RequestEditorFn& editor) { return updateOnce(ctx, project, id, body, revision, editor); },
-        [](const zoneOutcome& o) { return o.stale ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
-    if (!got) {
-      resp.diagnostics.AddError("Update DNS zone", got.error().Text());
-      return;
-    }
-    if (!got->zone || !got->error.empty()) {
-      resp.diagnostics.AddError("Update DNS zone", got->error);
-      return;
-    }
-    syncZoneState(model, *got->zone, common::AnswerTo::kWrite, resp.diagnostics);
-    resp.diagnostics.Append(resp.state.Set(model));
+        [&](const gen::RequestEditorFn& editor) {
+          stale = false;
+          auto answer = velmoraclient::SendReadable(
+              [&] { return t.client.dns->UpdateZoneWithResponse(ctx, project, id, body, {editor}); },
+              [](const gen::UpdateZoneResponse& a) { return a.StatusCode() == 200 && !a.JSON200; });
+          if (answer && answer->JSON200 && revision.empty()) stale = readBack(t, ctx, project, id, body, *answer);
+          return answer;
+        },
+        [&](const auto&) { return stale ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
+    if (!sent) return std::unexpected(std::move(sent.error()));
+    return *std::move(sent);
   }
 
  private:
@@ -83,35 +70,24 @@ class zoneResource final : public common::resourceFrame<zoneShape> {
     return {};
   }
 
-  // One update under `editor`'s key. Without a revision to key it to, the
-  // zone is read back and the answer is stale unless it shows what was sent.
-  zoneOutcome updateOnce(const base::Context& ctx, const std::string& project, const std::string& id,
-                         const gen::UpdateZoneRequest& body, const std::string& revision,
-                         const gen::RequestEditorFn& editor) const {
-    zoneOutcome out;
-    auto answer = velmoraclient::SendReadable(
-        [&] { return client->dns->UpdateZoneWithResponse(ctx, project, id, body, {editor}); },
-        [](const gen::UpdateZoneResponse& a) { return a.StatusCode() == 200 && !a.JSON200; });
-    if (!answer) {
-      out.error = answer.error().Text();
-      return out;
-    }
-    if (!answer->JSON200) {
-      out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
-      return out;
-    }
-    out.zone = *answer->JSON200;
-    if (!revision.empty()) return out;
-    auto read = client->dns->GetZoneWithResponse(ctx, project, id);
-    if (!read || !read->JSON200) return out;
+  // Without a revision to key the update to, the zone is read back and takes
+  // the answer's place; the answer is stale unless it shows what was sent.
+  // A read that fails leaves the answer as it came.
+  template <class Tools>
+  static bool readBack(const Tools& t, const base::Context& ctx, const std::string& project, const std::string& id,
+                       const gen::UpdateZoneRequest& body, gen::UpdateZoneResponse& answer) {
+    auto read = t.client.dns->GetZoneWithResponse(ctx, project, id);
+    if (!read || !read->JSON200) return false;
     const gen::Zone& now = *read->JSON200;
-    out.stale = (body.Comment && now.Comment != body.Comment) ||
-                (body.DefaultTtl && now.DefaultTtl != body.DefaultTtl) ||
-                (body.SoaRName && now.SoaRName != body.SoaRName);
-    out.zone = now;
-    return out;
+    const bool stale = (body.Comment && now.Comment != body.Comment) ||
+                       (body.DefaultTtl && now.DefaultTtl != body.DefaultTtl) ||
+                       (body.SoaRName && now.SoaRName != body.SoaRName);
+    answer.JSON200 = now;
+    return stale;
   }
 };
+
+using zoneResource = common::resourceFrame<zoneShape>;
 
 }  // namespace
 

@@ -1,18 +1,13 @@
 #include "internal/resources/platform/org_quota.h"
 
-#include <vector>
-
 #include "api/gen/tenancy.api.gen.h"
-#include "base/text.h"
 #include "internal/resources/common/answers.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace platform {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
-using tf::tftypes::AttributePath;
 using velmoraclient::StringOrEmpty;
 
 namespace {
@@ -93,26 +88,6 @@ bool Listed(orgQuotaKind kind, Model& m, std::optional<std::int64_t> limit) {
   return true;
 }
 
-void Import(orgQuotaKind kind, const resource::ImportStateRequest& req, resource::ImportStateResponse& resp) {
-  const std::vector<std::string> parts = base::Split(req.id, "/");
-  const std::size_t want = kind == kindAllocation ? 3 : 2;
-  if (parts.size() != want) {
-    resp.diagnostics.AddError("Import velmora_" + orgQuota{kind}.typeName(),
-                              std::string("import ID must be ") +
-                                  (kind == kindAllocation ? "<organization_id>/<project_id>/<dimension>"
-                                                          : "<organization_id>/<dimension>"));
-    return;
-  }
-  auto set = [&](const char* name, const std::string& value) {
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(value)));
-  };
-  set("organization_id", parts.front());
-  if (kind == kindAllocation) set("project_id", parts[1]);
-  set("dimension", parts.back());
-  set("id", req.id);
-}
-
 }  // namespace
 
 std::string orgQuota::typeName() const {
@@ -162,21 +137,6 @@ bool organizationQuotaDefaultListed(orgQuotaDefaultModel& m, const gen::Organiza
 
 bool quotaAllocationListed(quotaAllocationModel& m, const gen::OrganizationQuotaList& list) {
   return Listed(kindAllocation, m, OrganizationLimit(kindAllocation, m, list));
-}
-
-void importOrganizationQuota(const base::Context&, const resource::ImportStateRequest& req,
-                             resource::ImportStateResponse& resp, std::string_view) {
-  Import(kindCeiling, req, resp);
-}
-
-void importOrganizationQuotaDefault(const base::Context&, const resource::ImportStateRequest& req,
-                                    resource::ImportStateResponse& resp, std::string_view) {
-  Import(kindProjectDefault, req, resp);
-}
-
-void importQuotaAllocation(const base::Context&, const resource::ImportStateRequest& req,
-                           resource::ImportStateResponse& resp, std::string_view) {
-  Import(kindAllocation, req, resp);
 }
 
 }  // namespace platform

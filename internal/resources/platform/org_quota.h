@@ -1,12 +1,12 @@
 // The organization's quota settings, three resource types of one form whose
-// kind picks the type name, the project attribute, the calls and the import
-// form:
+// kind picks the type name, the project attribute and the calls:
 //   velmora_organization_quota          the organization's ceiling
 //   velmora_organization_quota_default  the limit of its projects without an allocation
 //   velmora_quota_allocation            one project's allocation
 // Every write is a PUT of one limit and every removal a DELETE; nothing
 // carries an idempotency key. Each type is a generated unit (its
-// description's write:), whose hooks these are.
+// description's write: and its import of the id's parts), whose hooks
+// these are.
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_ORG_QUOTA_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_ORG_QUOTA_H_
 
@@ -66,15 +66,6 @@ bool writeQuotaAllocation(const common::frameTools& t, const base::Context& ctx,
 bool organizationQuotaListed(orgQuotaModel& model, const gen::QuotaOverrideList& list);
 bool organizationQuotaDefaultListed(orgQuotaDefaultModel& model, const gen::OrganizationQuotaList& list);
 bool quotaAllocationListed(quotaAllocationModel& model, const gen::OrganizationQuotaList& list);
-
-// The imports of "<organization_id>/<dimension>" and, for an allocation,
-// "<organization_id>/<project_id>/<dimension>", which is the id too.
-void importOrganizationQuota(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                             tf::resource::ImportStateResponse& resp, std::string_view default_project);
-void importOrganizationQuotaDefault(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                                    tf::resource::ImportStateResponse& resp, std::string_view default_project);
-void importQuotaAllocation(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                           tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace platform
 
