@@ -24,6 +24,7 @@
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/pair_import.h"
 #include "tools/tfgen/scoped_import.h"
+#include "tools/tfgen/default_project_import.h"
 #include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/whole_import.h"
@@ -481,8 +482,14 @@ class Loader {
         if (auto refused = ReadSingletonImport(import["singleton"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
+      } else if (import["project_or_default"]) {
+        if (auto refused = ReadDefaultProjectImport(import["project_or_default"], resource_, api)) {
+          Fail(fmt::format("{}: api: {}", file_, *refused));
+        }
       } else {
-        Fail(fmt::format("{}: api: import: parts, attribute, pair, project_and_id, whole or singleton", file_));
+        Fail(fmt::format("{}: api: import: parts, attribute, pair, project_and_id, whole or singleton, or "
+                         "project_or_default",
+                         file_));
       }
     }
     // The composite identifier an import leaves, and a delete's warnings.

@@ -15,6 +15,7 @@
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/pair_import.h"
 #include "tools/tfgen/scoped_import.h"
+#include "tools/tfgen/default_project_import.h"
 #include "tools/tfgen/whole_import.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/listing.h"
@@ -169,6 +170,7 @@ std::string HookLines(const Api& api) {
   o += AssociationLines(api);
   o += AfterCreateLines(api);
   o += PairImportLines(api);
+  o += DefaultProjectImportLines(api);
   return o;
 }
 
