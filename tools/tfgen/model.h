@@ -294,6 +294,8 @@ struct Api {
   // summary and detail of its refusal, "" for none.
   std::string import_scoped_summary;
   std::string import_scoped_detail;
+  // The prefix its id starts with before a "-" ("bv"), "" for any id.
+  std::string import_scoped_prefix;
   // An import whose identifier, whole, is the value of each of these
   // attributes (tools/tfgen/whole_import.h); none for another import.
   std::vector<std::string> import_whole;

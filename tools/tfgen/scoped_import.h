@@ -2,7 +2,9 @@
 // (`import: {project_and_id: {summary: ..., detail: ...}}`), as
 // codegen/README.md ("An import of a project and an id") describes it: the
 // Frame's `Import`, common::ImportProjectScoped with those texts, which sets
-// `project_id` and `id` from the identifier.
+// `project_id` and `id` from the identifier; with `prefix: P`,
+// common::ImportProjectPrefixed, whose id must start "P-" and whose detail
+// is followed by the quoted identifier.
 //
 // ReadScopedImport reads the form into the section; ScopedImportLines gives
 // the Frame's lines (each with its newline), none without it. Pure.
@@ -18,9 +20,10 @@
 
 namespace tfgen {
 
-// Reads `form` (a mapping of `summary` and `detail`, two texts) into `api`,
-// for a resource whose `project_id` and `id` are string attributes; the
-// error's text when it does not fit.
+// Reads `form` (a mapping of `summary` and `detail`, two texts, and
+// optionally `prefix`, a text) into `api`, for a resource whose
+// `project_id` and `id` are string attributes; the error's text when it
+// does not fit.
 std::optional<std::string> ReadScopedImport(const YAML::Node& form, const Resource& r, Api& api);
 
 // The Frame's `Import`, or "".

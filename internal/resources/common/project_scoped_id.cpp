@@ -33,6 +33,17 @@ bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resour
   return true;
 }
 
+bool ImportProjectPrefixed(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                           std::string_view summary, std::string_view detail, std::string_view prefix) {
+  auto parts = SplitProjectScoped(req.id);
+  if (!parts || !parts->second.starts_with(std::string(prefix) + "-")) {
+    resp.diagnostics.AddError(std::string(summary), std::string(detail) + base::Quote(req.id));
+    return false;
+  }
+  SetProjectAndID(resp, *parts);
+  return true;
+}
+
 std::optional<ProjectAndObject> SplitProjectOrDefault(std::string_view import_id, std::string_view default_project) {
   const std::string_view id = base::TrimSpace(import_id);
   ProjectAndObject out;

@@ -27,6 +27,12 @@ std::optional<std::pair<std::string, std::string>> SplitProjectScoped(std::strin
 bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                          std::string_view summary, std::string_view detail);
 
+// ImportProjectScoped for an object whose id starts with `prefix` and "-"
+// ("bv-..."): any other identifier is the error `summary`: `detail`
+// followed by the quoted identifier. Says whether it imported.
+bool ImportProjectPrefixed(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                           std::string_view summary, std::string_view detail, std::string_view prefix);
+
 // "<project>/<object>", or "<object>" alone with `default_project` as its
 // project; white space around the identifier is trimmed. None when either
 // part is empty or the object holds a "/".

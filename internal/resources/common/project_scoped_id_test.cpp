@@ -78,6 +78,36 @@ TEST(ImportProjectOrDefault, SetsTheProjectTheObjectAndTheProviderOnlyFlagsOrRef
   }
 }
 
+TEST(ImportProjectPrefixed, SetsTheProjectAndAnIdOfThePrefixOrRefusesWithTheIdentifier) {
+  tf::schema::Schema schema;
+  schema.attributes["id"] = tf::schema::StringAttribute({.computed = true});
+  schema.attributes["project_id"] = tf::schema::StringAttribute({.optional = true, .computed = true});
+  struct Case {
+    std::string given;
+    std::string project;  // "" when refused
+    std::string object;
+  };
+  for (const Case& tc : {Case{"p-1/bv-abc", "p-1", "bv-abc"}, Case{"p-1/bv-abc/x", "p-1", "bv-abc/x"},
+                         Case{"bv-abc", "", ""}, Case{"/bv-abc", "", ""}, Case{"p-1/bp-abc", "", ""},
+                         Case{"p-1/", "", ""}, Case{"p-1/bv", "", ""}}) {
+    SCOPED_TRACE(tc.given);
+    tf::resource::ImportStateResponse resp{.state = tf::tfsdk::State(&schema, Value::Null(schema.GetType()))};
+    const bool imported =
+        ImportProjectPrefixed({.id = tc.given}, resp, "Import vault", "import ID must be <project-id>/<bv-id>, got ",
+                              "bv");
+    EXPECT_EQ(imported, !tc.project.empty());
+    if (tc.project.empty()) {
+      ASSERT_EQ(resp.diagnostics.size(), 1u);
+      EXPECT_EQ(resp.diagnostics[0].summary, "Import vault");
+      EXPECT_EQ(resp.diagnostics[0].detail, "import ID must be <project-id>/<bv-id>, got \"" + tc.given + "\"");
+      continue;
+    }
+    ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+    EXPECT_EQ(resp.state.Raw().Attribute("project_id"), Value::String(tc.project));
+    EXPECT_EQ(resp.state.Raw().Attribute("id"), Value::String(tc.object));
+  }
+}
+
 TEST(WholeIDImport, SetsEachNamedAttributeToTheIdentifierAndLeavesTheOthers) {
   tf::schema::Schema schema;
   schema.attributes["id"] = tf::schema::StringAttribute({.computed = true});
