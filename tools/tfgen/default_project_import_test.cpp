@@ -44,8 +44,8 @@ TEST(TfgenDefaultProjectImport, TheFrameImportsInTheProvidersProjectAndSetsThePr
 
   r = LoadBucket("  import: {project_or_default: {id: bucket_id, summary: Import bucket, detail: \"got \"}}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
-  EXPECT_NE(Emit(*r, "codegen/bucket.yaml").at("resource_bucket_api.h").find("                                   {});\n"),
-            std::string::npos);
+  const std::string without = Emit(*r, "codegen/bucket.yaml").at("resource_bucket_api.h");
+  EXPECT_NE(without.find("                                   {});\n"), std::string::npos) << without;
 }
 
 TEST(TfgenDefaultProjectImport, RefusesAFormThatDoesNotFit) {
