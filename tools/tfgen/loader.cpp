@@ -91,11 +91,12 @@ const std::map<std::string, std::string> kReadRules = {
     {"trimmed", "kTrimmed"},          {"zero_if_absent", "kZeroIfAbsent"},
     {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"},
     {"empty_while_known", "kEmptyWhileKnown"}, {"exact_time", "kExactTime"},
-    {"held_if_absent", "kHeldIfAbsent"}};
+    {"held_if_absent", "kHeldIfAbsent"}, {"same_members_or_empty", "kSameMembersOrEmpty"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
-    {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}, {"changed", "kChanged"}};
+    {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}, {"changed", "kChanged"},
+    {"known_if_any", "kKnownIfAny"}, {"known_or_empty", "kKnownOrEmpty"}};
 
 // A JSON name (or a dotted path of them) as the client's C++ member path,
 // in the client generator's own spelling.
@@ -745,6 +746,11 @@ class Loader {
         Fail(fmt::format("{}: {}: api: only a bool is sent only when true", file_, where));
       }
       const bool known_only = it->second == "kKnownElements" || it->second == "kKnownNonEmpty";
+      if ((it->second == "kKnownIfAny" || it->second == "kKnownOrEmpty") &&
+          (a.kind != Kind::kList || a.element != Kind::kString)) {
+        Fail(fmt::format("{}: {}: api: only a list of strings is left out or sent empty by its known elements",
+                         file_, where));
+      }
       if (known_only && a.kind != Kind::kList && a.kind != Kind::kListNested) {
         Fail(fmt::format("{}: {}: api: only a list is sent with its known elements", file_, where));
       }
@@ -763,6 +769,10 @@ class Loader {
                                a.element == Kind::kString;
           if (f.read == "kExactTime" && a.kind != Kind::kString) {
             Fail(fmt::format("{}: {}: api: only a string holds a time as the answer wrote it", file_, where));
+          }
+          if (f.read == "kSameMembersOrEmpty" && (a.kind != Kind::kList || a.element != Kind::kString)) {
+            Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its empty value", file_,
+                             where));
           }
           if (f.read == "kEmptyWhileKnown" && !strings) {
             Fail(fmt::format("{}: {}: api: only a list, set or map of strings is kept empty while known", file_,

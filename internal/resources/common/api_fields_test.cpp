@@ -145,6 +145,36 @@ TEST(ApiFields, AnEmptyCollectionStaysKnownWhileTheHeldOneWasKnown) {
             types::MapValue::Must(types::StringType(), {{"k", StringValue::Known("v")}}));
 }
 
+TEST(ApiFields, AnEmptyListStaysKnownWhileKnownAndTheSameMembersKeepTheHeldOrder) {
+  const types::ListValue null_list = types::ListValue::Null(types::StringType());
+  const types::ListValue unknown_list = types::ListValue::Unknown(types::StringType());
+  struct Case {
+    types::ListValue held;
+    gen::List<std::string> got;
+    std::optional<std::vector<std::string>> want;  // none: null
+  };
+  const Case cases[] = {
+      {Strings({"a"}), gen::List<std::string>(), std::vector<std::string>{}},
+      {Strings({}), gen::List<std::string>::Empty(), std::vector<std::string>{}},
+      {null_list, gen::List<std::string>::Empty(), std::nullopt},
+      {unknown_list, gen::List<std::string>{"b", "a"}, std::vector<std::string>{"b", "a"}},
+      {Strings({"a", "b"}), gen::List<std::string>{"b", "a"}, std::vector<std::string>{"a", "b"}},
+      {Strings({"a", "b"}), gen::List<std::string>{"b", "c"}, std::vector<std::string>{"b", "c"}},
+      {null_list, gen::List<std::string>{"b", "a"}, std::vector<std::string>{"b", "a"}},
+  };
+  for (const auto& c : cases) {
+    tf::diag::Diagnostics diags;
+    const types::ListValue got = Read<ReadRule::kSameMembersOrEmpty>(c.held, c.got, diags);
+    EXPECT_FALSE(diags.HasError());
+    if (!c.want) {
+      EXPECT_TRUE(got.IsNull()) << (&c - cases);
+    } else {
+      EXPECT_FALSE(got.IsNull()) << (&c - cases);
+      EXPECT_EQ(Elements(got), *c.want) << (&c - cases);
+    }
+  }
+}
+
 TEST(ApiFields, AFieldTheAnswerLeavesOutKeepsTheHeldValue) {
   const struct {
     StringValue held;
