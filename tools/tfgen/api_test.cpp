@@ -521,6 +521,43 @@ TEST(TfgenKnownElements, RefusesTheRulesOnAnythingButAList) {
   }
 }
 
+TEST(TfgenKnownElements, AListOfStringsIsLeftOutWithNoKnownElementOrSentEmptyWhenNull) {
+  auto r = LoadWithApi(R"(
+  id: {kind: string, computed: true, api: id}
+  ids:
+    kind: list
+    element: string
+    optional: true
+    api: {field: ids, read: same_members_or_empty, send: {create: known_if_any, update: known_or_empty}}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  for (const char* want : {
+           "  m.Ids = common::fields::Read<common::fields::ReadRule::kSameMembersOrEmpty>(m.Ids, r.Ids, diags);\n",
+           "common::fields::Send<common::fields::SendRule::kKnownIfAny>(",
+           "common::fields::Send<common::fields::SendRule::kKnownOrEmpty>(",
+       }) {
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
+  const struct {
+    std::string attribute;
+    std::string error;
+  } cases[] = {
+      {"  name: {kind: string, optional: true, api: {field: name, send_rule: known_if_any}}\n",
+       "api: only a list of strings is left out or sent empty by its known elements"},
+      {"  sizes: {kind: list, element: int64, optional: true, api: {field: sizes, send_rule: known_or_empty}}\n",
+       "api: only a list of strings is left out or sent empty by its known elements"},
+      {"  tags: {kind: map, element: string, optional: true, api: {field: tags, read: same_members_or_empty}}\n",
+       "api: only a list of strings keeps its order and its empty value"},
+  };
+  for (const auto& c : cases) {
+    auto w = LoadWithApi(c.attribute);
+    ASSERT_FALSE(w.has_value()) << c.attribute;
+    EXPECT_NE(w.error().Text().find("thing.yaml: attribute"), std::string::npos) << w.error().Text();
+    EXPECT_NE(w.error().Text().find(c.error), std::string::npos) << w.error().Text();
+  }
+}
+
 // An update that sends only what changed against the prior state.
 TEST(TfgenApi, AnUpdateSendingWhatChangedTakesThePriorState) {
   auto r = LoadWithApi(

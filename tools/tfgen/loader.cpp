@@ -27,6 +27,7 @@
 #include "tools/tfgen/held_object.h"
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/split_import.h"
+#include "tools/tfgen/default_project_import.h"
 #include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/whole_import.h"
@@ -96,12 +97,13 @@ const std::map<std::string, std::string> kReadRules = {
     {"trimmed", "kTrimmed"},          {"zero_if_absent", "kZeroIfAbsent"},
     {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"},
     {"empty_while_known", "kEmptyWhileKnown"}, {"exact_time", "kExactTime"},
-    {"held_if_absent", "kHeldIfAbsent"}, {"holds_object", "kHoldsObject"}};
+    {"held_if_absent", "kHeldIfAbsent"}, {"holds_object", "kHoldsObject"},
+    {"same_members_or_empty", "kSameMembersOrEmpty"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
     {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}, {"changed", "kChanged"},
-    {"as_element", "kAsElement"}};
+    {"as_element", "kAsElement"}, {"known_if_any", "kKnownIfAny"}, {"known_or_empty", "kKnownOrEmpty"}};
 
 // A JSON name (or a dotted path of them) as the client's C++ member path,
 // in the client generator's own spelling.
@@ -497,9 +499,13 @@ class Loader {
         if (auto refused = ReadSplitImport(import["split"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
+      } else if (import["project_or_default"]) {
+        if (auto refused = ReadDefaultProjectImport(import["project_or_default"], resource_, api)) {
+          Fail(fmt::format("{}: api: {}", file_, *refused));
+        }
       } else {
-        Fail(fmt::format("{}: api: import: parts, attribute, pair, project_and_id, whole, singleton, refused or "
-                         "split",
+        Fail(fmt::format("{}: api: import: parts, attribute, pair, project_and_id, whole, singleton, refused, split "
+                         "or project_or_default",
                          file_));
       }
     }
@@ -761,6 +767,11 @@ class Loader {
         Fail(fmt::format("{}: {}: api: only a text is sent as a list's element", file_, where));
       }
       const bool known_only = it->second == "kKnownElements" || it->second == "kKnownNonEmpty";
+      if ((it->second == "kKnownIfAny" || it->second == "kKnownOrEmpty") &&
+          (a.kind != Kind::kList || a.element != Kind::kString)) {
+        Fail(fmt::format("{}: {}: api: only a list of strings is left out or sent empty by its known elements",
+                         file_, where));
+      }
       if (known_only && a.kind != Kind::kList && a.kind != Kind::kListNested) {
         Fail(fmt::format("{}: {}: api: only a list is sent with its known elements", file_, where));
       }
@@ -779,6 +790,10 @@ class Loader {
                                a.element == Kind::kString;
           if (f.read == "kExactTime" && a.kind != Kind::kString) {
             Fail(fmt::format("{}: {}: api: only a string holds a time as the answer wrote it", file_, where));
+          }
+          if (f.read == "kSameMembersOrEmpty" && (a.kind != Kind::kList || a.element != Kind::kString)) {
+            Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its empty value", file_,
+                             where));
           }
           if (f.read == "kEmptyWhileKnown" && !strings) {
             Fail(fmt::format("{}: {}: api: only a list, set or map of strings is kept empty while known", file_,

@@ -158,6 +158,9 @@ struct ApiCall {
   // create: settled by the area's own wait (settled_create.h), and the
   // summary of a create that made nothing ("" for the frame's kCreate).
   std::string settle_by, settle_unmade;
+  // create settled by the area: the area's text of an answer without its
+  // record, for an answer whose body may hold a secret ("" for the body's).
+  std::string settle_failure;
   // create: the area's judge of the object read back alive, "" for none,
   // and a deterministic key whose inputs take the client (alive_create.h).
   std::string alive;
@@ -295,6 +298,8 @@ struct Api {
   // summary and detail of its refusal, "" for none.
   std::string import_scoped_summary;
   std::string import_scoped_detail;
+  // The prefix its id starts with before a "-" ("bv"), "" for any id.
+  std::string import_scoped_prefix;
   // An import whose identifier, whole, is the value of each of these
   // attributes (tools/tfgen/whole_import.h); none for another import.
   std::vector<std::string> import_whole;
@@ -340,6 +345,15 @@ struct Api {
   // the parts set, in order, and the refusal's summary; empty for none.
   std::vector<std::string> import_split;
   std::string import_split_summary;
+  // An import of "<project>/<id>" or "<id>" in the provider's project
+  // (tools/tfgen/default_project_import.h): the attribute its id sets, the
+  // summary and detail of its refusal, and the provider-only bools it sets
+  // false; none for another import.
+  struct DefaultProjectImport {
+    std::string id, summary, detail;
+    std::vector<std::string> provider_only;
+  };
+  std::optional<DefaultProjectImport> import_default_project;
 };
 
 struct Resource {

@@ -33,10 +33,13 @@ std::optional<std::string> KnownValue(const Resource& r, const std::string& name
 
 std::optional<std::string> ReadScopedImport(const YAML::Node& form, const Resource& r, Api& api) {
   const YAML::Node sets = form.IsMap() ? form["sets"] : YAML::Node();
-  if (!form.IsMap() || form.size() != (sets ? 3U : 2U) || !form["summary"] || !form["detail"] ||
-      !form["summary"].IsScalar() ||
-      !form["detail"].IsScalar() || form["summary"].Scalar().empty() || form["detail"].Scalar().empty()) {
-    return "import: project_and_id: a mapping of its summary and its detail, two texts";
+  const YAML::Node prefix = form.IsMap() ? form["prefix"] : YAML::Node();
+  const std::size_t options = (sets ? 1U : 0U) + (prefix ? 1U : 0U);
+  if (!form.IsMap() || form.size() != 2U + options || !form["summary"] || !form["detail"] ||
+      !form["summary"].IsScalar() || !form["detail"].IsScalar() || form["summary"].Scalar().empty() ||
+      form["detail"].Scalar().empty() || (prefix && (!prefix.IsScalar() || prefix.Scalar().empty()))) {
+    return "import: project_and_id: a mapping of its summary and its detail, two texts, and optionally the "
+           "id's prefix";
   }
   if (!IsStringAttribute(r, "project_id") || !IsStringAttribute(r, "id")) {
     return "import: project_and_id: the identifier sets project_id and id, string attributes";
@@ -57,6 +60,7 @@ std::optional<std::string> ReadScopedImport(const YAML::Node& form, const Resour
   }
   api.import_scoped_summary = form["summary"].Scalar();
   api.import_scoped_detail = form["detail"].Scalar();
+  if (prefix) api.import_scoped_prefix = prefix.Scalar();
   api.includes.push_back("internal/resources/common/project_scoped_id.h");
   return std::nullopt;
 }
@@ -66,14 +70,18 @@ std::string ScopedImportLines(const Api& api) {
   std::string o;
   o += "  static void Import(const base::Context&, const tf::resource::ImportStateRequest& req,\n";
   o += "                     tf::resource::ImportStateResponse& resp, std::string_view) {\n";
+  const std::string import =
+      api.import_scoped_prefix.empty()
+          ? fmt::format("common::ImportProjectScoped(req, resp, {}, {})", CppString(api.import_scoped_summary),
+                        CppString(api.import_scoped_detail))
+          : fmt::format("common::ImportProjectPrefixed(req, resp, {}, {}, {})", CppString(api.import_scoped_summary),
+                        CppString(api.import_scoped_detail), CppString(api.import_scoped_prefix));
   if (api.import_scoped_sets.empty()) {
-    o += fmt::format("    common::ImportProjectScoped(req, resp, {}, {});\n", CppString(api.import_scoped_summary),
-                     CppString(api.import_scoped_detail));
+    o += "    " + import + ";\n";
     o += "  }\n";
     return o;
   }
-  o += fmt::format("    if (!common::ImportProjectScoped(req, resp, {}, {})) return;\n",
-                   CppString(api.import_scoped_summary), CppString(api.import_scoped_detail));
+  o += "    if (!" + import + ") return;\n";
   o += "    const auto at = [](const char* name) { return tf::tftypes::AttributePath().WithAttributeName(name); };\n";
   for (const auto& [name, value] : api.import_scoped_sets) {
     o += fmt::format("    resp.diagnostics.Append(resp.state.SetAttribute(at({}), {}));\n", CppString(name), value);

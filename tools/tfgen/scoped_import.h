@@ -2,7 +2,9 @@
 // (`import: {project_and_id: {summary: ..., detail: ...}}`), as
 // codegen/README.md ("An import of a project and an id") describes it: the
 // Frame's `Import`, common::ImportProjectScoped with those texts, which sets
-// `project_id` and `id` from the identifier, and then each attribute that
+// `project_id` and `id` from the identifier (with `prefix: P`,
+// common::ImportProjectPrefixed, whose id must start "P-" and whose detail
+// is followed by the quoted identifier), and then each attribute that
 // `sets` names to its value (a bool or a string attribute's known value,
 // for an attribute whose value no read gives back).
 //
@@ -21,9 +23,10 @@
 namespace tfgen {
 
 // Reads `form` (a mapping of `summary` and `detail`, two texts, and
-// optionally `sets`, a mapping of top-level bool or string attributes to
-// their values) into `api`, for a resource whose `project_id` and `id` are
-// string attributes; the error's text when it does not fit.
+// optionally `prefix`, a text, and `sets`, a mapping of top-level bool or
+// string attributes to their values) into `api`, for a resource whose
+// `project_id` and `id` are string attributes; the error's text when it
+// does not fit.
 std::optional<std::string> ReadScopedImport(const YAML::Node& form, const Resource& r, Api& api);
 
 // The Frame's `Import`, or "".

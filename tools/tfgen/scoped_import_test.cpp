@@ -86,6 +86,27 @@ TEST(TfgenScopedImport, RefusesASetThatDoesNotFit) {
   }
 }
 
+TEST(TfgenScopedImport, AnIdOfAPrefixIsImportedWithTheIdentifierInTheRefusal) {
+  auto r = LoadScopedThing(
+      "  import: {project_and_id: {summary: Import thing, detail: \"import ID must be <project-id>/<thg-id>, got \", "
+      "prefix: thg}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = ScopedThingHeader(*r);
+  EXPECT_NE(h.find("    common::ImportProjectPrefixed(req, resp, \"Import thing\", "
+                   "\"import ID must be <project-id>/<thg-id>, got \", \"thg\");\n"),
+            std::string::npos)
+      << h;
+  for (const char* wrong : {"  import: {project_and_id: {summary: S, detail: D, prefix: \"\"}}\n",
+                            "  import: {project_and_id: {summary: S, detail: D, prefix: [a]}}\n"}) {
+    r = LoadScopedThing(wrong);
+    ASSERT_FALSE(r.has_value()) << wrong;
+    EXPECT_NE(r.error().Text().find("thing.yaml: api: import: project_and_id: a mapping of its summary and its "
+                                    "detail, two texts, and optionally the id's prefix"),
+              std::string::npos)
+        << r.error().Text();
+  }
+}
+
 TEST(TfgenScopedImport, RefusesAFormThatDoesNotFit) {
   const struct {
     std::string import;

@@ -20,13 +20,19 @@ std::optional<std::string> ReadSettledCreate(const YAML::Node& n, const std::str
   const YAML::Node settle = n["settle"];
   for (const auto& kv : settle) {
     const std::string key = kv.first.Scalar();
-    if (key != "by" && key != "unmade") return fmt::format("settle: unknown key {:?}", key);
+    if (key != "by" && key != "unmade" && key != "failure") return fmt::format("settle: unknown key {:?}", key);
   }
   c.settle_by = SettledText(settle["by"]);
   if (!IsAreaFunction(c.settle_by)) return "settle: by names the area's wait (images::buildSettled)";
   if (const YAML::Node unmade = settle["unmade"]) {
     c.settle_unmade = SettledText(unmade);
     if (c.settle_unmade.empty()) return "settle: unmade is the summary of a create that made nothing";
+  }
+  if (const YAML::Node failure = settle["failure"]) {
+    c.settle_failure = SettledText(failure);
+    if (!IsAreaFunction(c.settle_failure)) {
+      return "settle: failure names the area's text of an answer without its record";
+    }
   }
   if (c.noun.empty() || c.keyed.empty() || c.answer.empty()) {
     return "a create settled by the area names its noun, key and answer";
@@ -72,7 +78,12 @@ std::vector<std::string> SettledCreateLines(const Resource& r) {
   out.push_back(fmt::format("        &::gen::{}Response::{}, [&](const ::gen::{}& made) {{", c.call, c.answer,
                             api.record));
   out.push_back(fmt::format("          return ::{}(t, ctx, static_cast<const Model&>(m), made);", c.settle_by));
-  out.emplace_back("        });");
+  if (c.settle_failure.empty()) {
+    out.emplace_back("        });");
+  } else {
+    out.emplace_back("        },");
+    out.push_back(fmt::format("        ::{});", c.settle_failure));
+  }
   if (!c.settle_unmade.empty()) {
     out.push_back(fmt::format("    if (!got.object) diags.AddError({}, got.error);", CppString(c.settle_unmade)));
     out.emplace_back("    return got;");

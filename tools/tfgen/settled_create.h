@@ -6,7 +6,8 @@
 // area's `S(t, ctx, m, made)` (a common::Settled or common::SettledSeen of
 // the record). With `unmade`, a create that made nothing fails with that
 // summary in place of the frame's `kCreate`, which then sums up only the
-// errors after the object exists.
+// errors after the object exists. With `failure: F`, an answer without its
+// record is named by the area's `F(answer)` in place of its body.
 //
 // ReadSettledCreate reads the form into a create's call; SettledCreateLines
 // gives the Frame's lines (each without its newline). Pure.
@@ -28,7 +29,8 @@ bool IsSettledCreate(const YAML::Node& n);
 
 // Reads `settle` of the create `n` into `c`; the error's text when it does
 // not fit: a create's, the area's wait by a qualified name, a text for
-// `unmade`, and the CreateCall's noun, key and answer named.
+// `unmade`, a qualified name for `failure`, and the CreateCall's noun, key
+// and answer named.
 std::optional<std::string> ReadSettledCreate(const YAML::Node& n, const std::string& step, ApiCall& c);
 
 // The Frame's `kCreate`, `kProject` and `Create`.

@@ -94,6 +94,45 @@ TEST(TfgenSettledCreate, ABodyIsSentUnderTheDescriptionsKey) {
       << h;
 }
 
+TEST(TfgenSettledCreate, AnAnswerWithoutItsRecordIsNamedByTheAreasText) {
+  auto r = LoadSettledCreate(
+      "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,\n"
+      "           key: deterministic, what: velmora_thing create, status: 201, answer: JSON201,\n"
+      "           settle: {by: area::thingListed, failure: area::thingCreateFailure}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = SettledHeader(*r);
+  EXPECT_NE(h.find("        &::gen::CreateThingResponse::JSON201, [&](const ::gen::Thing& made) {\n"
+                   "          return ::area::thingListed(t, ctx, static_cast<const Model&>(m), made);\n"
+                   "        },\n"
+                   "        ::area::thingCreateFailure);\n"
+                   "  }\n"),
+            std::string::npos)
+      << h;
+
+  r = LoadSettledCreate(
+      "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,\n"
+      "           key: deterministic, what: velmora_thing create, status: 201, answer: JSON201,\n"
+      "           settle: {by: area::thingListed, failure: thingCreateFailure}}\n");
+  ASSERT_FALSE(r.has_value());
+  EXPECT_NE(r.error().Text().find("thing.yaml: api: create: settle: failure names the area's text of an answer "
+                                  "without its record"),
+            std::string::npos)
+      << r.error().Text();
+}
+
+TEST(TfgenSettledCreate, ACreateSettledByTheAreaNeedsNoReadCall) {
+  auto r = LoadResource({.file = "thing.yaml",
+                         .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
+                                 "  bodies: {create: ThingCreateRequest}\n"
+                                 "  create: {call: CreateThing, path: [project_id], body: create, summary: Create "
+                                 "thing, noun: thing,\n"
+                                 "           key: client_random, answer: JSON201, settle: {by: area::thingListed}}\n"
+                                 "attributes:\n"
+                                 "  id: {kind: string, computed: true, api: id}\n"
+                                 "  project_id: {kind: string, optional: true, computed: true}\n"});
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+}
+
 TEST(TfgenSettledCreate, RefusesACreateThatDoesNotFit) {
   const std::string head =
       "  create: {call: StartThing, path: [project_id], summary: Thing, key: client_random, answer: JSON202,\n";

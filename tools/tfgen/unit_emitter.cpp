@@ -15,6 +15,7 @@
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/pair_import.h"
 #include "tools/tfgen/scoped_import.h"
+#include "tools/tfgen/default_project_import.h"
 #include "tools/tfgen/whole_import.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/refused_import.h"
@@ -177,6 +178,7 @@ std::string HookLines(const Api& api) {
   o += RefusedImportLines(api);
   o += RefusedChangeLines(api);
   o += SplitImportLines(api);
+  o += DefaultProjectImportLines(api);
   return o;
 }
 

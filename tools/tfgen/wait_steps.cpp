@@ -183,8 +183,9 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
 
 std::optional<std::string> CheckWaits(const Resource& r) {
   const Api& api = *r.api;
+  // A create settled by the area's own step reads by that step alone.
   const bool any = (api.del && Waits(*api.del)) || (api.update && Waits(*api.update)) ||
-                   (api.create && Waits(*api.create));
+                   (api.create && Waits(*api.create) && api.create->settle_by.empty());
   if (!any) return std::nullopt;
   if (!api.read) return "a step that waits reads by the read call";
   if (api.del && Waits(*api.del)) {

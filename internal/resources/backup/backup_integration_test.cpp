@@ -11,7 +11,6 @@
 
 #include "internal/resources/common/over_http_test_support.h"
 #include "codegen/generated/resource_backup_vault_resource.h"
-#include "internal/resources/backup/plan.h"
 #include "internal/resources/backup/values.h"
 #include "tests/fakeapi/fake_platform.h"
 

@@ -1,5 +1,6 @@
-// velmora_backup_plan's request bodies and the copy of the platform's record.
-#include "internal/resources/backup/plan.h"
+// velmora_backup_plan's request bodies and the copy of the platform's record,
+// as its description gives them.
+#include "codegen/generated/resource_backup_plan_api.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@ namespace backup {
 namespace {
 
 namespace types = tf::types;
+using backupPlanModel = resource_backup_plan::BackupPlanModel;
+using resource_backup_plan::CreateBody;
+using resource_backup_plan::UpdateBody;
 
 backupPlanModel Planned() {
   backupPlanModel m;
@@ -39,16 +43,16 @@ TEST(BackupPlan, BodiesSendWhatTheyMust) {
   m.VolumeIds = types::ListValue::Must(types::StringType(), {});
   m.TagSelector = types::MapValue::Must(types::StringType(), {{"backup", types::StringValue::Known("yes")}});
   m.Tags = types::MapValue::Must(types::StringType(), {});
-  EXPECT_EQ(Encoded(buildBackupPlanCreateBody(m, diags)),
+  EXPECT_EQ(Encoded(CreateBody(m, diags)),
             R"({"enabled":true,"name":"nightly","retentionCount":7,"scheduleCron":"0 3 * * *",)"
             R"("tagSelector":{"backup":"yes"}})");
   m.VaultId = types::StringValue::Known("");
-  EXPECT_EQ(buildBackupPlanCreateBody(m, diags).VaultId, "");
+  EXPECT_EQ(CreateBody(m, diags).VaultId, "");
 
   // An update clears what the configuration no longer holds.
   backupPlanModel removed = Planned();
   removed.Enabled = types::BoolValue::Known(false);
-  EXPECT_EQ(Encoded(buildBackupPlanUpdateBody(removed, diags)),
+  EXPECT_EQ(Encoded(UpdateBody(removed, diags)),
             R"({"enabled":false,"retentionCount":7,"scheduleCron":"0 3 * * *","tagSelector":{},"tags":{},)"
             R"("volumeIds":[]})");
   EXPECT_FALSE(diags.HasError());
@@ -64,7 +68,7 @@ TEST(BackupPlan, CopyKeepsEmptyCollectionsAsPlanned) {
   backupPlanModel m = Planned();
   m.VolumeIds = types::ListValue::Must(types::StringType(), {});
   tf::diag::Diagnostics diags;
-  planAPIToModel(base::Context::Background(), p, m, diags);
+  resource_backup_plan::Sync(m, p, diags);
   EXPECT_EQ(m.VolumeIds, types::ListValue::Must(types::StringType(), {}));
   EXPECT_TRUE(m.TagSelector.IsNull());
   EXPECT_TRUE(m.Tags.IsNull());

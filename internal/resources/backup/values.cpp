@@ -3,10 +3,6 @@
 #include <map>
 #include <utility>
 
-#include <fmt/format.h>
-
-#include "base/text.h"
-#include "framework/tftypes/path.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/model_values.h"
 
@@ -54,34 +50,6 @@ types::ListValue listToState(const base::Context& ctx, const std::vector<std::st
   std::vector<types::AnyValue> items;
   for (const auto& s : returned) items.push_back(types::StringValue::Known(s));
   return types::ListValue::New(types::StringType(), std::move(items), diags);
-}
-
-void importProjectScoped(const base::Context&, const tf::resource::ImportStateRequest& req,
-                         tf::resource::ImportStateResponse& resp, std::string_view kind, std::string_view prefix) {
-  const std::string_view id = req.id;
-  const auto slash = id.find('/');
-  const bool ok = slash != std::string_view::npos && slash > 0 &&
-                  id.substr(slash + 1).starts_with(std::string(prefix) + "-");
-  if (!ok) {
-    resp.diagnostics.AddError(fmt::format("Import {}", kind),
-                              fmt::format("import ID must be <project-id>/<{}-id>, got {}", prefix, base::Quote(id)));
-    return;
-  }
-  const auto attr = [](const char* name) { return tf::tftypes::AttributePath().WithAttributeName(name); };
-  resp.diagnostics.Append(
-      resp.state.SetAttribute(attr("project_id"), types::StringValue::Known(std::string(id.substr(0, slash)))));
-  resp.diagnostics.Append(
-      resp.state.SetAttribute(attr("id"), types::StringValue::Known(std::string(id.substr(slash + 1)))));
-}
-
-void importVault(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                 tf::resource::ImportStateResponse& resp, std::string_view) {
-  importProjectScoped(ctx, req, resp, "velmora_backup_vault", "bv");
-}
-
-void importPlan(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                tf::resource::ImportStateResponse& resp, std::string_view) {
-  importProjectScoped(ctx, req, resp, "velmora_backup_plan", "bp");
 }
 
 }  // namespace backup

@@ -1,21 +1,19 @@
 // What the two backup resources share: maps and lists between the API's
-// records and the model, and the import identifier. Both resources are the
-// generated units of their descriptions (resource_backup_vault::NewResource,
-// resource_backup_plan::NewResource); no call changes a vault: every input
-// replaces it.
+// records and the model. Both resources are the generated units of their
+// descriptions (resource_backup_vault::NewResource,
+// resource_backup_plan::NewResource), which import them too; no call changes
+// a vault: every input replaces it.
 #ifndef VELMORA_INTERNAL_RESOURCES_BACKUP_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_BACKUP_VALUES_H_
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "api/gen/declarations.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_backup_vault.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 
 namespace backup {
@@ -44,19 +42,6 @@ std::optional<gen::List<std::string>> stringListValue(const tf::types::ListValue
 // platform keeps its own); anything else is the returned list in order.
 tf::types::ListValue listToState(const base::Context& ctx, const std::vector<std::string>& returned,
                                  tf::diag::Diagnostics& diags, const tf::types::ListValue& prior);
-
-// ImportState of both resources: "<project-id>/<prefix>-..." sets
-// `project_id` and `id`; anything else is the error "Import <kind>" with
-// "import ID must be <project-id>/<prefix-id>, got "<id>"".
-void importProjectScoped(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                         tf::resource::ImportStateResponse& resp, std::string_view kind, std::string_view prefix);
-
-// The import of each resource (the frame's Import hook): its type as the
-// kind, "bv" and "bp" as the prefix; the default project is not used.
-void importVault(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                 tf::resource::ImportStateResponse& resp, std::string_view default_project);
-void importPlan(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace backup
 

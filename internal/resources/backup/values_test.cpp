@@ -94,7 +94,7 @@ TEST(BackupValues, ImportIdentifiers) {
   };
   for (const Case& tc : cases) {
     tf::resource::ImportStateResponse resp{.state = tf::tfsdk::State(&schema, tf::tftypes::Value::Null(schema.GetType()))};
-    importProjectScoped(base::Context::Background(), {.id = tc.id}, resp, "velmora_backup_vault", "bv");
+    resource_backup_vault::Frame::Import(base::Context::Background(), {.id = tc.id}, resp, "");
     if (tc.project.empty()) {
       ASSERT_TRUE(resp.diagnostics.HasError()) << tc.id;
       EXPECT_EQ(resp.diagnostics[0].summary, "Import velmora_backup_vault");

@@ -54,6 +54,8 @@ enum class ReadRule {
                       // (StringKeepingEmpty)
   kEmptyWhileKnown,   // a list or map of strings the answer leaves out or answers empty is a known, empty
                       // one while the held value was known, else null
+  kSameMembersOrEmpty,  // a list of strings: kEmptyWhileKnown, and the held list while the answer holds its
+                        // members in another order
   kExactTime,         // a time as the answer wrote it, its fraction of a second kept (exactTime)
   kHeldIfAbsent,      // a field the answer leaves out keeps the held value
   kHoldsObject,       // a nested object's member as answered; the copy of the object makes it null when the
@@ -71,6 +73,8 @@ enum class SendRule {
   kKnownElements,  // a list of strings or of nested objects sent with its known elements only: a null or unknown
                    // element left out, the list sent even when nothing is left of it
   kKnownNonEmpty,  // the same, but a list that holds no element at all left out
+  kKnownIfAny,     // the same, but a list left out when no known element is left of it
+  kKnownOrEmpty,   // the same, but a null or unknown list sent empty
   kChanged,        // an update's field sent only when the plan changes it against the prior state (SendChanged)
   kAsElement,      // a text sent as the one element of a list ("" while null or unknown)
 };
@@ -291,6 +295,13 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     } else {
       return detail::Collection<V>({});
     }
+  } else if constexpr (rule == ReadRule::kSameMembersOrEmpty) {
+    static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
+    V kept = Read<ReadRule::kEmptyWhileKnown>(held, got, diags);
+    if (held.IsNull() || held.IsUnknown() || kept.IsNull() || kept.Elements().empty()) return kept;
+    tf::diag::Diagnostics ignored;
+    auto answered = detail::Strings(kept, ignored);
+    return answered && sameMembers(base::Context::Background(), held, *answered) ? held : kept;
   } else if constexpr (rule == ReadRule::kSameMembers) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
     // A list the answer never set is none, not an empty one.
@@ -429,11 +440,17 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
       auto tags = TagsFromModel(plan, diags);
       out = tags ? T(std::move(*tags)) : T::Empty();
     }
-  } else if constexpr (rule == SendRule::kKnownElements || rule == SendRule::kKnownNonEmpty) {
+  } else if constexpr (rule == SendRule::kKnownElements || rule == SendRule::kKnownNonEmpty ||
+                       rule == SendRule::kKnownIfAny || rule == SendRule::kKnownOrEmpty) {
     using L = std::conditional_t<isOptional<B>::value, typename isOptional<B>::type, B>;
     static_assert(isVector<L>::value, "only a list sends its known elements");
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list sends its known elements");
-    if (plan.IsNull() || plan.IsUnknown()) return;
+    if (plan.IsNull() || plan.IsUnknown()) {
+      // The platform reads a list left out as unchanged: one removed from
+      // the configuration is sent empty to clear it.
+      if constexpr (rule == SendRule::kKnownOrEmpty) out = L::Empty();
+      return;
+    }
     if (rule == SendRule::kKnownNonEmpty && plan.Elements().empty()) return;
     // A configuration may leave an element null; it says nothing to send.
     std::vector<std::string> strings;
@@ -441,6 +458,7 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
       const auto* s = e.template As<tf::types::StringValue>();
       if (s != nullptr && !s->IsNull() && !s->IsUnknown()) strings.push_back(s->ValueString());
     }
+    if (rule == SendRule::kKnownIfAny && strings.empty()) return;
     out = L(detail::FromTexts<typename isVector<L>::type>(strings));
   } else if constexpr (rule == SendRule::kChanged) {
     SendChanged(plan, prior, out);

@@ -65,5 +65,41 @@ TEST(ApiFieldsKnownElements, ARequiredListIsSentEvenWithNothingLeft) {
   EXPECT_TRUE(out.empty());
 }
 
+TEST(ApiFieldsKnownElements, AListOfNoKnownElementIsLeftOutOrANullOneSentEmpty) {
+  struct Case {
+    const char* name;
+    types::ListValue plan;
+    std::optional<std::vector<std::string>> if_any;    // what kKnownIfAny sends
+    std::optional<std::vector<std::string>> or_empty;  // what kKnownOrEmpty sends
+  };
+  const std::vector<std::string> none;
+  const std::vector<Case> cases = {
+      {"null", types::ListValue::Null(types::StringType()), std::nullopt, none},
+      {"unknown", types::ListValue::Unknown(types::StringType()), std::nullopt, none},
+      {"empty", Strings({}), std::nullopt, none},
+      {"only null", Strings({types::StringValue::Null()}), std::nullopt, none},
+      {"null between", Strings({types::StringValue::Known("a"), types::StringValue::Null(), types::StringValue::Known("b")}),
+       std::vector<std::string>{"a", "b"}, std::vector<std::string>{"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    tf::diag::Diagnostics diags;
+    std::optional<gen::List<std::string>> if_any;
+    fields::Send<SendRule::kKnownIfAny>(c.plan, c.plan, if_any, diags);
+    std::optional<gen::List<std::string>> or_empty;
+    fields::Send<SendRule::kKnownOrEmpty>(c.plan, c.plan, or_empty, diags);
+    EXPECT_FALSE(diags.HasError()) << c.name;
+    ASSERT_EQ(if_any.has_value(), c.if_any.has_value()) << c.name;
+    if (if_any) {
+      EXPECT_EQ(std::vector<std::string>(*if_any), *c.if_any) << c.name;
+    }
+    ASSERT_EQ(or_empty.has_value(), c.or_empty.has_value()) << c.name;
+    if (or_empty) {
+      // Sent, as an array even when empty.
+      EXPECT_FALSE(or_empty->IsNull()) << c.name;
+      EXPECT_EQ(std::vector<std::string>(*or_empty), *c.or_empty) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace common

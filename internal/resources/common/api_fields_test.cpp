@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,23 @@ TEST(ApiFields, ASameMembersListTheAnswerNeverSetIsNull) {
   EXPECT_FALSE(Read<ReadRule::kSameMembers>(Strings({"a"}), gen::List<std::string>::Empty(), diags).IsNull());
 }
 
+// Reads each of `cases` (a held list, an answer and the list it should give,
+// none for null) under `rule`, and checks the list it gives.
+template <ReadRule rule, class Case, std::size_t N>
+void ExpectListsRead(const Case (&cases)[N]) {
+  for (const auto& c : cases) {
+    tf::diag::Diagnostics diags;
+    const types::ListValue got = Read<rule>(c.held, c.got, diags);
+    EXPECT_FALSE(diags.HasError());
+    if (!c.want) {
+      EXPECT_TRUE(got.IsNull()) << (&c - cases);
+    } else {
+      EXPECT_FALSE(got.IsNull()) << (&c - cases);
+      EXPECT_EQ(Elements(got), *c.want) << (&c - cases);
+    }
+  }
+}
+
 TEST(ApiFields, AnEmptyCollectionStaysKnownWhileTheHeldOneWasKnown) {
   const types::ListValue null_list = types::ListValue::Null(types::StringType());
   const types::ListValue unknown_list = types::ListValue::Unknown(types::StringType());
@@ -124,17 +142,7 @@ TEST(ApiFields, AnEmptyCollectionStaysKnownWhileTheHeldOneWasKnown) {
       {null_list, Ids(gen::List<std::string>{"b", "a"}), std::vector<std::string>{"b", "a"}},
       {Strings({"a"}), Ids(gen::List<std::string>{"b"}), std::vector<std::string>{"b"}},
   };
-  for (const auto& c : cases) {
-    tf::diag::Diagnostics diags;
-    const types::ListValue got = Read<ReadRule::kEmptyWhileKnown>(c.held, c.got, diags);
-    EXPECT_FALSE(diags.HasError());
-    if (!c.want) {
-      EXPECT_TRUE(got.IsNull()) << (&c - cases);
-    } else {
-      EXPECT_FALSE(got.IsNull()) << (&c - cases);
-      EXPECT_EQ(Elements(got), *c.want) << (&c - cases);
-    }
-  }
+  ExpectListsRead<ReadRule::kEmptyWhileKnown>(cases);
   tf::diag::Diagnostics diags;
   EXPECT_EQ(Read<ReadRule::kEmptyWhileKnown>(empty_map, Tags(), diags), empty_map);
   EXPECT_EQ(Read<ReadRule::kEmptyWhileKnown>(types::MapValue::Must(types::StringType(), {{"k", StringValue::Known("v")}}),
@@ -143,6 +151,26 @@ TEST(ApiFields, AnEmptyCollectionStaysKnownWhileTheHeldOneWasKnown) {
   EXPECT_TRUE(Read<ReadRule::kEmptyWhileKnown>(null_map, Tags(gen::Tags{}), diags).IsNull());
   EXPECT_EQ(Read<ReadRule::kEmptyWhileKnown>(null_map, Tags(gen::Tags{{"k", "v"}}), diags),
             types::MapValue::Must(types::StringType(), {{"k", StringValue::Known("v")}}));
+}
+
+TEST(ApiFields, AnEmptyListStaysKnownWhileKnownAndTheSameMembersKeepTheHeldOrder) {
+  const types::ListValue null_list = types::ListValue::Null(types::StringType());
+  const types::ListValue unknown_list = types::ListValue::Unknown(types::StringType());
+  struct Case {
+    types::ListValue held;
+    gen::List<std::string> got;
+    std::optional<std::vector<std::string>> want;  // none: null
+  };
+  const Case cases[] = {
+      {Strings({"a"}), gen::List<std::string>(), std::vector<std::string>{}},
+      {Strings({}), gen::List<std::string>::Empty(), std::vector<std::string>{}},
+      {null_list, gen::List<std::string>::Empty(), std::nullopt},
+      {unknown_list, gen::List<std::string>{"b", "a"}, std::vector<std::string>{"b", "a"}},
+      {Strings({"a", "b"}), gen::List<std::string>{"b", "a"}, std::vector<std::string>{"a", "b"}},
+      {Strings({"a", "b"}), gen::List<std::string>{"b", "c"}, std::vector<std::string>{"b", "c"}},
+      {null_list, gen::List<std::string>{"b", "a"}, std::vector<std::string>{"b", "a"}},
+  };
+  ExpectListsRead<ReadRule::kSameMembersOrEmpty>(cases);
 }
 
 TEST(ApiFields, AFieldTheAnswerLeavesOutKeepsTheHeldValue) {

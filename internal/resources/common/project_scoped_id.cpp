@@ -14,6 +14,16 @@ std::optional<std::pair<std::string, std::string>> SplitProjectScoped(std::strin
   return std::pair{std::string(id.substr(0, slash)), std::string(id.substr(slash + 1))};
 }
 
+namespace {
+
+void SetProjectAndID(tf::resource::ImportStateResponse& resp, const std::pair<std::string, std::string>& parts) {
+  const auto attr = [](const char* name) { return tf::tftypes::AttributePath().WithAttributeName(name); };
+  resp.diagnostics.Append(resp.state.SetAttribute(attr("project_id"), tf::types::StringValue::Known(parts.first)));
+  resp.diagnostics.Append(resp.state.SetAttribute(attr("id"), tf::types::StringValue::Known(parts.second)));
+}
+
+}  // namespace
+
 bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                          std::string_view summary, std::string_view detail) {
   auto parts = SplitProjectScoped(req.id);
@@ -21,10 +31,52 @@ bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resour
     resp.diagnostics.AddError(std::string(summary), std::string(detail));
     return false;
   }
-  const auto attr = [](const char* name) { return tf::tftypes::AttributePath().WithAttributeName(name); };
-  resp.diagnostics.Append(resp.state.SetAttribute(attr("project_id"), tf::types::StringValue::Known(parts->first)));
-  resp.diagnostics.Append(resp.state.SetAttribute(attr("id"), tf::types::StringValue::Known(parts->second)));
+  SetProjectAndID(resp, *parts);
   return true;
+}
+
+bool ImportProjectPrefixed(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                           std::string_view summary, std::string_view detail, std::string_view prefix) {
+  auto parts = SplitProjectScoped(req.id);
+  if (!parts || !parts->second.starts_with(std::string(prefix) + "-")) {
+    resp.diagnostics.AddError(std::string(summary), std::string(detail) + base::Quote(req.id));
+    return false;
+  }
+  SetProjectAndID(resp, *parts);
+  return true;
+}
+
+std::optional<ProjectAndObject> SplitProjectOrDefault(std::string_view import_id, std::string_view default_project) {
+  const std::string_view id = base::TrimSpace(import_id);
+  ProjectAndObject out;
+  if (const auto slash = id.find('/'); slash != std::string_view::npos) {
+    out.project = std::string(id.substr(0, slash));
+    out.id = std::string(id.substr(slash + 1));
+  } else {
+    out.project = std::string(default_project);
+    out.id = std::string(id);
+  }
+  if (out.project.empty() || out.id.empty() || out.id.find('/') != std::string::npos) return std::nullopt;
+  return out;
+}
+
+void ImportProjectOrDefault(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                            std::string_view default_project, std::string_view id_attribute,
+                            std::string_view summary, std::string_view detail,
+                            std::initializer_list<std::string_view> provider_only) {
+  auto split = SplitProjectOrDefault(req.id, default_project);
+  if (!split) {
+    resp.diagnostics.AddError(std::string(summary), std::string(detail) + base::Quote(req.id));
+    return;
+  }
+  const auto attr = [](std::string_view name) {
+    return tf::tftypes::AttributePath().WithAttributeName(std::string(name));
+  };
+  resp.diagnostics.Append(resp.state.SetAttribute(attr("project_id"), tf::types::StringValue::Known(split->project)));
+  resp.diagnostics.Append(resp.state.SetAttribute(attr(id_attribute), tf::types::StringValue::Known(split->id)));
+  for (const std::string_view flag : provider_only) {
+    resp.diagnostics.Append(resp.state.SetAttribute(attr(flag), tf::types::BoolValue::Known(false)));
+  }
 }
 
 void ImportWholeID(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,

@@ -1,8 +1,8 @@
-// Identifiers as import takes them: "<project>/<object>", one of named
-// parts "<a>/<b>/...", an identifier that is the value of several
-// attributes, and the one fixed id of a singleton, an object of which a
-// scope holds exactly one (the install's ACME settings, the front door
-// alias list).
+// Identifiers as import takes them: "<project>/<object>" (or "<object>" in
+// the provider's project), one of named parts "<a>/<b>/...", an identifier
+// that is the value of several attributes, and the one fixed id of a
+// singleton, an object of which a scope holds exactly one (the install's
+// ACME settings, the front door alias list).
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
 
@@ -26,6 +26,31 @@ std::optional<std::pair<std::string, std::string>> SplitProjectScoped(std::strin
 // `detail` when the identifier has no two parts. Says whether it split.
 bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                          std::string_view summary, std::string_view detail);
+
+// ImportProjectScoped for an object whose id starts with `prefix` and "-"
+// ("bv-..."): any other identifier is the error `summary`: `detail`
+// followed by the quoted identifier. Says whether it imported.
+bool ImportProjectPrefixed(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                           std::string_view summary, std::string_view detail, std::string_view prefix);
+
+// "<project>/<object>", or "<object>" alone with `default_project` as its
+// project; white space around the identifier is trimmed. None when either
+// part is empty or the object holds a "/".
+struct ProjectAndObject {
+  std::string project;
+  std::string id;
+};
+std::optional<ProjectAndObject> SplitProjectOrDefault(std::string_view import_id, std::string_view default_project);
+
+// An ImportState of an identifier SplitProjectOrDefault takes: `project_id`
+// and `id_attribute` (string attributes) from it, then each of
+// `provider_only` (bool attributes the platform never answers) false;
+// otherwise the error `summary`: `detail` followed by the quoted
+// identifier.
+void ImportProjectOrDefault(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                            std::string_view default_project, std::string_view id_attribute,
+                            std::string_view summary, std::string_view detail,
+                            std::initializer_list<std::string_view> provider_only);
 
 // An ImportState whose identifier, as it is, is the value of each of
 // `attributes` (string attributes of the state), set in order: a

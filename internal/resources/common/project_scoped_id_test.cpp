@@ -1,9 +1,11 @@
-// The imports of an identifier: one that is the value of several attributes,
+// The imports of an identifier: a project and an object (or the object alone
+// in the provider's project), one that is the value of several attributes,
 // the one fixed id of a singleton, and one of named parts.
 #include "internal/resources/common/project_scoped_id.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,95 @@ namespace common {
 namespace {
 
 using tf::tftypes::Value;
+
+TEST(SplitProjectOrDefault, ProjectAndIdentifierOrTheDefaultProject) {
+  struct Case {
+    std::string id;
+    std::string default_project;
+    std::optional<std::string> project;  // nullopt: the split fails
+    std::string object;
+  };
+  const std::vector<Case> cases = {
+      {"p-a/bkt-1", "", "p-a", "bkt-1"},
+      {"  p-a/bkt-1\n", "p-d", "p-a", "bkt-1"},
+      {"bkt-1", "p-d", "p-d", "bkt-1"},
+      {" bkt-1 ", "p-d", "p-d", "bkt-1"},
+      {"bkt-1", "", std::nullopt, ""},
+      {"/bkt-1", "p-d", std::nullopt, ""},
+      {"p-a/", "p-d", std::nullopt, ""},
+      {"p-a/b/c", "p-d", std::nullopt, ""},
+      {"", "p-d", std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto got = SplitProjectOrDefault(c.id, c.default_project);
+    ASSERT_EQ(got.has_value(), c.project.has_value());
+    if (!got) continue;
+    EXPECT_EQ(got->project, *c.project);
+    EXPECT_EQ(got->id, c.object);
+  }
+}
+
+TEST(ImportProjectOrDefault, SetsTheProjectTheObjectAndTheProviderOnlyFlagsOrRefuses) {
+  tf::schema::Schema schema;
+  schema.attributes["bucket_id"] = tf::schema::StringAttribute({.computed = true});
+  schema.attributes["project_id"] = tf::schema::StringAttribute({.optional = true, .computed = true});
+  schema.attributes["force_destroy"] = tf::schema::BoolAttribute({.optional = true, .computed = true});
+  struct Case {
+    std::string given;
+    std::string default_project;
+    std::string project;  // "" when refused
+    std::string object;
+  };
+  for (const Case& tc : {Case{"p-a/bkt-1", "", "p-a", "bkt-1"}, Case{" bkt-1 ", "p-d", "p-d", "bkt-1"},
+                         Case{"bkt-1", "", "", ""}, Case{"p-a/b/c", "p-d", "", ""}}) {
+    SCOPED_TRACE(tc.given);
+    tf::resource::ImportStateResponse resp{.state = tf::tfsdk::State(&schema, Value::Null(schema.GetType()))};
+    ImportProjectOrDefault({.id = tc.given}, resp, tc.default_project, "bucket_id", "Import bucket",
+                           "expected `<project_id>/<bucket_id>`, got ", {"force_destroy"});
+    if (tc.project.empty()) {
+      ASSERT_EQ(resp.diagnostics.size(), 1u);
+      EXPECT_EQ(resp.diagnostics[0].summary, "Import bucket");
+      EXPECT_EQ(resp.diagnostics[0].detail, "expected `<project_id>/<bucket_id>`, got \"" + tc.given + "\"");
+      EXPECT_TRUE(resp.state.Raw().IsNull());
+      continue;
+    }
+    ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+    EXPECT_EQ(resp.state.Raw().Attribute("project_id"), Value::String(tc.project));
+    EXPECT_EQ(resp.state.Raw().Attribute("bucket_id"), Value::String(tc.object));
+    EXPECT_EQ(resp.state.Raw().Attribute("force_destroy"), Value::Bool(false));
+  }
+}
+
+TEST(ImportProjectPrefixed, SetsTheProjectAndAnIdOfThePrefixOrRefusesWithTheIdentifier) {
+  tf::schema::Schema schema;
+  schema.attributes["id"] = tf::schema::StringAttribute({.computed = true});
+  schema.attributes["project_id"] = tf::schema::StringAttribute({.optional = true, .computed = true});
+  struct Case {
+    std::string given;
+    std::string project;  // "" when refused
+    std::string object;
+  };
+  for (const Case& tc : {Case{"p-1/bv-abc", "p-1", "bv-abc"}, Case{"p-1/bv-abc/x", "p-1", "bv-abc/x"},
+                         Case{"bv-abc", "", ""}, Case{"/bv-abc", "", ""}, Case{"p-1/bp-abc", "", ""},
+                         Case{"p-1/", "", ""}, Case{"p-1/bv", "", ""}}) {
+    SCOPED_TRACE(tc.given);
+    tf::resource::ImportStateResponse resp{.state = tf::tfsdk::State(&schema, Value::Null(schema.GetType()))};
+    const bool imported =
+        ImportProjectPrefixed({.id = tc.given}, resp, "Import vault", "import ID must be <project-id>/<bv-id>, got ",
+                              "bv");
+    EXPECT_EQ(imported, !tc.project.empty());
+    if (tc.project.empty()) {
+      ASSERT_EQ(resp.diagnostics.size(), 1u);
+      EXPECT_EQ(resp.diagnostics[0].summary, "Import vault");
+      EXPECT_EQ(resp.diagnostics[0].detail, "import ID must be <project-id>/<bv-id>, got \"" + tc.given + "\"");
+      continue;
+    }
+    ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+    EXPECT_EQ(resp.state.Raw().Attribute("project_id"), Value::String(tc.project));
+    EXPECT_EQ(resp.state.Raw().Attribute("id"), Value::String(tc.object));
+  }
+}
 
 TEST(WholeIDImport, SetsEachNamedAttributeToTheIdentifierAndLeavesTheOthers) {
   tf::schema::Schema schema;

@@ -12,6 +12,8 @@
 #include "base/context.h"
 #include "codegen/generated/resource_s3_access_key.h"
 #include "framework/schema/schema.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace objectstorage {
 
@@ -21,6 +23,17 @@ using s3AccessKeyModel = resource_s3_access_key::S3AccessKeyModel;
 // a declared problem answer, its body. Any other body may hold the secret
 // access key and is never shown.
 std::string accessKeyCreateFailure(const gen::CreateS3AccessKeyResponse& answer);
+
+// The create's settle step (the description's create): the listing of the
+// key's project, and the key the answer `made` names gone (nullopt) when a
+// complete listing lacks it: the answer was the replay of an earlier create,
+// whose key is deleted, and the create goes once more under a fresh key.
+// The platform replays the whole answer, secret included, so a create
+// repeated after a lost answer gets the secret it made, which no read gives
+// again: the answer is what is kept. A listing that fails is the error.
+common::Settled<gen::S3AccessKeyCreated> accessKeySettled(const common::frameTools& t, const base::Context& ctx,
+                                                           const s3AccessKeyModel& m,
+                                                           const gen::S3AccessKeyCreated& made);
 
 // What a listing says of the key `model` names.
 enum class listed {

@@ -6,8 +6,6 @@
 #include <fmt/format.h>
 
 #include "api/gen/objectstorage.api.gen.h"
-#include "base/text.h"
-#include "internal/resources/objectstorage/import_id.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -16,7 +14,6 @@ namespace objectstorage {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
-using tf::tftypes::AttributePath;
 using velmoraclient::StringOrEmpty;
 
 void s3BucketShape::Sync(const base::Context&, s3BucketModel& model, const gen::S3Bucket& bucket,
@@ -110,24 +107,6 @@ void s3BucketResource::Delete(const base::Context& ctx, const resource::DeleteRe
     return;
   }
   awaitRemoved(ctx, project, id, resp.diagnostics);
-}
-
-void s3BucketShape::Import(const base::Context&, const resource::ImportStateRequest& req,
-                           resource::ImportStateResponse& resp, std::string_view default_project) {
-  auto split = splitS3ImportID(req.id, std::string(default_project));
-  if (!split) {
-    resp.diagnostics.AddError("Import bucket",
-                              "expected `<project_id>/<bucket_id>` (or `<bucket_id>` when the provider has a "
-                              "`project`), got " +
-                                  base::Quote(req.id));
-    return;
-  }
-  resp.diagnostics.Append(
-      resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"), types::StringValue::Known(split->project)));
-  resp.diagnostics.Append(
-      resp.state.SetAttribute(AttributePath().WithAttributeName("bucket_id"), types::StringValue::Known(split->id)));
-  resp.diagnostics.Append(
-      resp.state.SetAttribute(AttributePath().WithAttributeName("force_destroy"), types::BoolValue::Known(false)));
 }
 
 std::unique_ptr<resource::Resource> NewS3BucketResource() { return std::make_unique<s3BucketResource>(); }

@@ -47,14 +47,10 @@ struct bucketWait {
 };
 
 // What velmora_s3_bucket does as every resource does (resource_frame.h):
-// the description's read, with the shape's copy and import.
+// the description's read and import, with the shape's copy.
 struct s3BucketShape : resource_s3_bucket::Frame {
   // The generated copy, and force_destroy false unless the state knows it.
   static void Sync(const base::Context& ctx, Model& model, const gen::S3Bucket& bucket, tf::diag::Diagnostics& diags);
-  // "<project_id>/<bucket_id>", or "<bucket_id>" with a default project;
-  // force_destroy false.
-  static void Import(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                     tf::resource::ImportStateResponse& resp, std::string_view default_project);
 };
 
 class s3BucketResource final : public common::resourceFrame<s3BucketShape> {

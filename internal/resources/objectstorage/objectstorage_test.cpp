@@ -10,7 +10,6 @@
 #include "framework/types/primitive.h"
 #include "internal/resources/objectstorage/access_key.h"
 #include "internal/resources/objectstorage/bucket.h"
-#include "internal/resources/objectstorage/import_id.h"
 
 namespace objectstorage {
 namespace {
@@ -22,34 +21,6 @@ using ::testing::Not;
 
 types::MapValue EmptyMap() { return types::MapValue::Must(types::StringType(), {}); }
 types::MapValue NullMap() { return types::MapValue::Null(types::StringType()); }
-
-TEST(SplitS3ImportID, ProjectAndIdentifierOrTheDefaultProject) {
-  struct Case {
-    std::string id;
-    std::string default_project;
-    std::optional<std::string> project;  // nullopt: the split fails
-    std::string object;
-  };
-  const std::vector<Case> cases = {
-      {"p-a/bkt-1", "", "p-a", "bkt-1"},
-      {"  p-a/bkt-1\n", "p-d", "p-a", "bkt-1"},
-      {"bkt-1", "p-d", "p-d", "bkt-1"},
-      {" bkt-1 ", "p-d", "p-d", "bkt-1"},
-      {"bkt-1", "", std::nullopt, ""},
-      {"/bkt-1", "p-d", std::nullopt, ""},
-      {"p-a/", "p-d", std::nullopt, ""},
-      {"p-a/b/c", "p-d", std::nullopt, ""},
-      {"", "p-d", std::nullopt, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
-    auto got = splitS3ImportID(c.id, c.default_project);
-    ASSERT_EQ(got.has_value(), c.project.has_value());
-    if (!got) continue;
-    EXPECT_EQ(got->project, *c.project);
-    EXPECT_EQ(got->id, c.object);
-  }
-}
 
 TEST(BucketSchema, ProviderOnlyForceDestroyAndMarkdownDescriptions) {
   const tf::schema::Schema s = resource_s3_bucket::S3BucketResourceSchema(base::Context::Background());
