@@ -15,6 +15,7 @@
 #include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/sparse_update.h"
+#include "tools/tfgen/reread_update.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
@@ -238,7 +239,9 @@ void EmitFrame(const Resource& r, Line& line) {
   } else if (api.update) {
     line(fmt::format("  static constexpr const char* kUpdate = {};", CppString(api.update->summary)));
   }
-  if (api.update && SparseUpdate(*api.update)) {
+  if (api.update && api.update->rereads) {
+    for (const auto& l : EmitRereadUpdate(api)) line(l);
+  } else if (api.update && SparseUpdate(*api.update)) {
     const std::string sparse = SparseUpdateLines(r, view);
     for (std::string_view rest = sparse; !rest.empty();) {
       line(rest.substr(0, rest.find('\n')));

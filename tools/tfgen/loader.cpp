@@ -29,6 +29,7 @@
 #include "tools/tfgen/whole_import.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
+#include "tools/tfgen/reread_update.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
@@ -413,6 +414,8 @@ class Loader {
         api.update_keeps_prior = true;
       } else if (update.IsMap() && update["immutable"]) {
         api.immutable = update["immutable"].Scalar();
+      } else if (Rereads(update)) {
+        if (auto refused = ReadRereadUpdate(update, api)) Fail(fmt::format("{}: api: update: {}", file_, *refused));
       } else {
         api.update = ReadCall(update, "update");
         if (api.update->body.empty() && !StepHooked(api, "update")) Fail(fmt::format("{}: api: update: name the body it sends", file_));

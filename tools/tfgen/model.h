@@ -95,6 +95,7 @@ struct ApiCall {
   std::string keyed;              // "kDeterministic", "kOwnRandom" or "kClientRandom"
   std::string inputs;             // deterministic: the hook giving the key's inputs ("obs::logGroupKey")
   bool inputs_sealed = false;     // `inputs` takes the client too (tools/tfgen/sealed_inputs.h)
+  bool rereads = false;           // update: sends nothing, reads again (tools/tfgen/reread_update.h)
   std::string what;               // the CreateCall's log name, or ""
   std::string gone_text;          // its gone error, or ""
   std::optional<std::string> settle_failed;  // its settle error's prefix, when given
