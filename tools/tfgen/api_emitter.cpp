@@ -382,6 +382,11 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     }
     bool any = false;
     for (const auto& a : r.attributes) {
+      if (a.api && a.api->unanswered) {
+        any = true;
+        line(fmt::format("  common::NullIfUnknown(m.{});", a.field));
+        continue;
+      }
       if (!a.api || a.api->read.empty()) continue;
       any = true;
       if (IsNested(a.kind)) {

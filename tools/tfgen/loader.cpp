@@ -754,6 +754,12 @@ class Loader {
         if (!read.IsScalar()) Fail(fmt::format("{}: {}: api: read must be a rule's name or none", file_, where));
         if (read.Scalar() == "none") {
           f.read.clear();
+        } else if (read.Scalar() == "unanswered") {
+          if (IsNested(a.kind) || where.find('.') != std::string::npos) {
+            Fail(fmt::format("{}: {}: api: only a top-level value is left unanswered", file_, where));
+          }
+          f.read.clear();
+          f.unanswered = true;
         } else if (auto it = kReadRules.find(read.Scalar()); it != kReadRules.end()) {
           f.read = it->second;
           const bool strings = (a.kind == Kind::kList || a.kind == Kind::kSet || a.kind == Kind::kMap) &&

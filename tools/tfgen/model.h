@@ -43,6 +43,9 @@ struct ApiField {
   // A text holding a JSON object (tools/tfgen/json_text.h): "" for a plain
   // one, else the member that holds its HTTP headers.
   std::optional<std::string> json;
+  // `read: unanswered`: no answer carries it, and the copy keeps the held
+  // value, an unknown one made null.
+  bool unanswered = false;
 };
 
 struct Attribute {

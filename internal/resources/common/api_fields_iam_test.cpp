@@ -74,8 +74,8 @@ TEST(ApiFieldsZeroIfAbsent, AnAbsentCollectionIsEmpty) {
                                                          std::optional<gen::List<std::string>>(), diags);
   EXPECT_FALSE(set.IsNull());
   EXPECT_TRUE(set.Elements().empty());
-  const auto tags =
-      fields::Read<ReadRule::kZeroIfAbsent>(types::MapValue::Null(types::StringType()), std::optional<gen::Tags>(), diags);
+  const auto tags = fields::Read<ReadRule::kZeroIfAbsent>(types::MapValue::Null(types::StringType()),
+                                                          std::optional<gen::Tags>(), diags);
   EXPECT_FALSE(tags.IsNull());
   EXPECT_TRUE(tags.Elements().empty());
   const auto answered = fields::Read<ReadRule::kZeroIfAbsent>(
