@@ -523,6 +523,12 @@ class Loader {
     }
     return false;
   }
+  bool SealedKey(const std::string& step) const {
+    for (const auto& k : resource_.api->keys) {
+      if (k.step == step && !k.sealed_when.empty()) return true;
+    }
+    return false;
+  }
 
   // The hooks of a data source's read, read before the read itself (a `Get`
   // hook leaves the read its summary alone).
@@ -690,6 +696,11 @@ class Loader {
     }
     if (given && step == "update") c.inputs = "UpdateKey";
     if (given && step == "create" && c.keyed == "kDeterministic") c.inputs = "CreateKey";
+    // The frame sends under the plain key; one that holds a secret is the area's step's to seal.
+    if (given && (step == "update" || c.keyed == "kDeterministic") && SealedKey(step)) {
+      Fail(fmt::format("{}: api: {}: its key is sealed while it holds a secret; the area's step sends under it",
+                       file_, step));
+    }
     if (!n["at"] && (c.keyed == "kDeterministic") != !c.inputs.empty()) {
       Fail(fmt::format("{}: api: {}: a deterministic key, and it alone, names the hook of its inputs", file_, step));
     }

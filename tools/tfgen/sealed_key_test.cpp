@@ -76,5 +76,21 @@ TEST(TfgenSealedKey, RefusesASealThatDoesNotFit) {
   }
 }
 
+TEST(TfgenSealedKey, RefusesAFrameCreateUnderTheSealedKey) {
+  std::string text =
+      "type: velmora_thing\napi:\n  file: things\n  record: Thing\n  bodies: {create: CreateThingRequest}\n"
+      "  keys:\n    create: {scope: \"t/{name}\", fingerprint: [name, boot], sealed_when: boot}\n"
+      "  create: {call: CreateThing, body: create, summary: Create thing, noun: thing, key: deterministic, "
+      "what: velmora_thing create, answer: JSON201}\n"
+      "attributes:\n  id: {kind: string, computed: true, api: id}\n"
+      "  name: {kind: string, required: true, api: name}\n"
+      "  boot: {kind: string, optional: true, sensitive: true, api: boot}\n";
+  auto r = LoadResource({.file = "thing.yaml", .text = text});
+  ASSERT_FALSE(r.has_value());
+  EXPECT_NE(r.error().Text().find("thing.yaml: api: create: its key is sealed while it holds a secret"),
+            std::string::npos)
+      << r.error().Text();
+}
+
 }  // namespace
 }  // namespace tfgen
