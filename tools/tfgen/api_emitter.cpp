@@ -17,6 +17,7 @@
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/held_object.h"
+#include "tools/tfgen/reread_update.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_update.h"
@@ -243,7 +244,9 @@ void EmitFrame(const Resource& r, Line& line) {
     line(fmt::format("  static constexpr const char* kUpdate = {};", CppString(api.update->summary)));
   }
   if (const std::string recordless = RecordlessUpdateLine(api); !recordless.empty()) line(recordless);
-  if (api.update && SparseUpdate(*api.update)) {
+  if (api.update && api.update->rereads) {
+    for (const auto& l : EmitRereadUpdate(api)) line(l);
+  } else if (api.update && SparseUpdate(*api.update)) {
     const std::string sparse = SparseUpdateLines(r, view);
     for (std::string_view rest = sparse; !rest.empty();) {
       line(rest.substr(0, rest.find('\n')));
@@ -384,6 +387,11 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     }
     bool any = false;
     for (const auto& a : r.attributes) {
+      if (a.api && a.api->unanswered) {
+        any = true;
+        line(fmt::format("  common::NullIfUnknown(m.{});", a.field));
+        continue;
+      }
       if (!a.api || a.api->read.empty()) continue;
       any = true;
       if (IsNested(a.kind)) {

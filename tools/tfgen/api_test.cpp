@@ -602,5 +602,36 @@ TEST(TfgenAsElement, RefusesTheRuleOnAnythingButAText) {
       << r.error().Text();
 }
 
+// A value no answer carries keeps the held one, an unknown one made null.
+TEST(TfgenApi, AnUnansweredValueKeepsTheHeldOneWithNoUnknown) {
+  auto r = LoadWithApi(
+      "  id: {kind: string, computed: true, api: id}\n"
+      "  boot: {kind: string, optional: true, computed: true, api: {field: boot, read: unanswered, send: [create]}}\n"
+      "  zones:\n"
+      "    {kind: list, element: string, optional: true, computed: true, api: {field: zones, read: unanswered}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const auto boot = std::ranges::find_if(r->attributes, [](const Attribute& a) { return a.name == "boot"; });
+  ASSERT_NE(boot, r->attributes.end());
+  EXPECT_TRUE(boot->api->unanswered);
+  EXPECT_EQ(boot->api->read, "");
+  EXPECT_EQ(boot->api->sends.size(), 1u);
+  const std::string& h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(h.find("  common::NullIfUnknown(m.Boot);\n"), std::string::npos) << h;
+  EXPECT_NE(h.find("  common::NullIfUnknown(m.Zones);\n"), std::string::npos) << h;
+  EXPECT_EQ(h.find("r.Boot"), std::string::npos) << h;
+
+  for (const char* wrong : {
+           "  o: {kind: single_nested, optional: true, api: {field: o, read: unanswered}, attributes: {x: {kind: "
+           "string, optional: true}}}\n",
+           "  o: {kind: single_nested, optional: true, api: o, attributes: {x: {kind: string, optional: true, api: "
+           "{field: x, read: unanswered}}}}\n",
+       }) {
+    auto refused = LoadWithApi(wrong);
+    ASSERT_FALSE(refused.has_value()) << wrong;
+    EXPECT_NE(refused.error().Text().find("only a top-level value is left unanswered"), std::string::npos)
+        << refused.error().Text();
+  }
+}
+
 }  // namespace
 }  // namespace tfgen

@@ -5,11 +5,12 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/sealed_key.h"
 
 namespace tfgen {
 namespace {
 
-const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras"};
+const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras", "sealed_when"};
 
 // The text `a` gives a fingerprint, as velmoraclient and common write it
 // for its kind; "" when its kind has none.
@@ -68,6 +69,8 @@ class KeyReader {
     }
     key.text = n["scope"].Scalar();
     if (auto done = ReadScope(key); !done) return done;
+    if (auto done = ReadSealedWhen(n, attributes_, where_, key); !done) return done;
+    sealed_when_ = key.sealed_when;
     const YAML::Node fingerprint = n["fingerprint"];
     if (!fingerprint || !fingerprint.IsSequence() || fingerprint.size() == 0) {
       return std::unexpected(where_ + ": fingerprint lists the attributes of its inputs, in order");
@@ -178,7 +181,7 @@ class KeyReader {
     auto a = Find(e.Scalar(), part);
     if (!a) return a;
     const Attribute& at = **a;
-    if (at.sensitive || at.write_only) {
+    if ((at.sensitive || at.write_only) && at.name != sealed_when_) {
       // A plain fingerprint of a secret would let whoever sees the key
       // (a header, a trace log, the platform) test guesses of it.
       return std::unexpected(fmt::format(
@@ -205,6 +208,7 @@ class KeyReader {
   const std::vector<Attribute>& attributes_;
   const Resource* resource_;
   std::string where_;
+  std::string sealed_when_;
 };
 
 // The operands of an initializer list, one a line at `indent`.
@@ -246,6 +250,7 @@ std::string KeyFunctions(const Resource& r, const std::string& model) {
     }
     o += "  };\n";
     o += "}\n";
+    o += SealedKeyFunction(key, model);
   }
   return o;
 }
@@ -262,7 +267,11 @@ std::vector<std::string> KeyIncludes(const Resource& r) {
       }
     }
   }
-  std::vector<std::string> out = {"internal/resources/common/idempotency_inputs.h"};
+  std::vector<std::string> out;
+  for (const ApiKey& key : r.api->keys) {
+    if (!key.sealed_when.empty()) out = {"internal/resources/common/client_base.h"};
+  }
+  out.push_back("internal/resources/common/idempotency_inputs.h");
   if (elements) out.push_back("internal/resources/common/elements_text.h");
   if (lists) out.push_back("internal/resources/common/list_text.h");
   if (tags) out.push_back("internal/resources/common/model_values.h");

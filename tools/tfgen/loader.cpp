@@ -33,6 +33,7 @@
 #include "tools/tfgen/whole_import.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
+#include "tools/tfgen/reread_update.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_update.h"
@@ -98,7 +99,7 @@ const std::map<std::string, std::string> kReadRules = {
     {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"},
     {"empty_while_known", "kEmptyWhileKnown"}, {"exact_time", "kExactTime"},
     {"held_if_absent", "kHeldIfAbsent"}, {"holds_object", "kHoldsObject"},
-    {"same_members_or_empty", "kSameMembersOrEmpty"}};
+    {"same_members_or_empty", "kSameMembersOrEmpty"}, {"same_trimmed", "kSameTrimmed"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -423,6 +424,8 @@ class Loader {
         api.update_keeps_prior = true;
       } else if (update.IsMap() && update["immutable"]) {
         api.immutable = update["immutable"].Scalar();
+      } else if (Rereads(update)) {
+        if (auto refused = ReadRereadUpdate(update, api)) Fail(fmt::format("{}: api: update: {}", file_, *refused));
       } else {
         api.update = ReadCall(update, "update");
         if (api.update->body.empty() && !StepHooked(api, "update")) Fail(fmt::format("{}: api: update: name the body it sends", file_));
@@ -542,6 +545,12 @@ class Loader {
   bool HasKey(const std::string& step) const {
     for (const auto& k : resource_.api->keys) {
       if (k.step == step) return true;
+    }
+    return false;
+  }
+  bool SealedKey(const std::string& step) const {
+    for (const auto& k : resource_.api->keys) {
+      if (k.step == step && !k.sealed_when.empty()) return true;
     }
     return false;
   }
@@ -712,6 +721,11 @@ class Loader {
     }
     if (given && step == "update") c.inputs = "UpdateKey";
     if (given && step == "create" && c.keyed == "kDeterministic") c.inputs = "CreateKey";
+    // The frame sends under the plain key; one that holds a secret is the area's step's to seal.
+    if (given && (step == "update" || c.keyed == "kDeterministic") && SealedKey(step)) {
+      Fail(fmt::format("{}: api: {}: its key is sealed while it holds a secret; the area's step sends under it",
+                       file_, step));
+    }
     if (!n["at"] && (c.keyed == "kDeterministic") != !c.inputs.empty()) {
       Fail(fmt::format("{}: api: {}: a deterministic key, and it alone, names the hook of its inputs", file_, step));
     }
@@ -784,6 +798,12 @@ class Loader {
         if (!read.IsScalar()) Fail(fmt::format("{}: {}: api: read must be a rule's name or none", file_, where));
         if (read.Scalar() == "none") {
           f.read.clear();
+        } else if (read.Scalar() == "unanswered") {
+          if (IsNested(a.kind) || where.find('.') != std::string::npos) {
+            Fail(fmt::format("{}: {}: api: only a top-level value is left unanswered", file_, where));
+          }
+          f.read.clear();
+          f.unanswered = true;
         } else if (auto it = kReadRules.find(read.Scalar()); it != kReadRules.end()) {
           f.read = it->second;
           const bool strings = (a.kind == Kind::kList || a.kind == Kind::kSet || a.kind == Kind::kMap) &&

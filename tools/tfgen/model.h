@@ -47,6 +47,9 @@ struct ApiField {
   // body of its own; "" for none.
   std::string alone_record;
   std::string alone_body;
+  // `read: unanswered`: no answer carries it, and the copy keeps the held
+  // value, an unknown one made null.
+  bool unanswered = false;
 };
 
 struct Attribute {
@@ -99,6 +102,7 @@ struct ApiCall {
   std::string keyed;              // "kDeterministic", "kOwnRandom" or "kClientRandom"
   std::string inputs;             // deterministic: the hook giving the key's inputs ("obs::logGroupKey")
   bool inputs_sealed = false;     // `inputs` takes the client too (tools/tfgen/sealed_inputs.h)
+  bool rereads = false;           // update: sends nothing, reads again (tools/tfgen/reread_update.h)
   std::string what;               // the CreateCall's log name, or ""
   std::string gone_text;          // its gone error, or ""
   std::optional<std::string> settle_failed;  // its settle error's prefix, when given
@@ -194,6 +198,7 @@ struct ApiKey {
   std::vector<std::string> scope;        // its operands, joined by "+"
   std::vector<std::string> fingerprint;  // the positional inputs' texts, in order
   std::vector<std::string> extras;       // the labelled extras: velmoraclient::Extra calls
+  std::string sealed_when, sealed_field;  // the secret that seals the key (sealed_key.h), and its member
 };
 
 // A setting whose create and update are one write (`api: write:`,

@@ -20,9 +20,6 @@ imgModel imgFromAPI(const gen::Image& img) {
   data_source_compute_image::Sync(m, img, ignored);
   m.Visibility = types::StringValue::Known(img.Visibility ? img.Visibility->Value() : std::string("private"));
   m.OwnerProjectId = types::StringValue::Known(img.OwnerProjectId ? *img.OwnerProjectId : img.ProjectId);
-  // An image neither shared nor tagged is answered without either.
-  if (!img.SharedWith) m.SharedWith = types::SetValue::Must(types::StringType(), {});
-  if (!img.Tags) m.Tags = types::MapValue::Must(types::StringType(), {});
   return m;
 }
 

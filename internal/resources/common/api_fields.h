@@ -47,6 +47,7 @@ enum class ReadRule {
                       // (textutil::EqualFold)
   kTrailingDot,       // the held name stays while the answer differs from it only by a final "."
   kTrimmed,           // the held text stays while the answer is it without surrounding white space
+  kSameTrimmed,       // the held text stays while it and the answer are the same without surrounding white space
   kZeroIfAbsent,      // a field the answer leaves out is the type's zero: "", false or 0
   kKeptAfterWrite,    // a field the answer leaves out keeps the held value after a write and is null after a
                       // read (common::KeptString and its kind); the copy is told which (AnswerTo)
@@ -323,6 +324,7 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     if constexpr (rule == ReadRule::kIgnoreCase) same = textutil::EqualFold(was, is);
     if constexpr (rule == ReadRule::kTrailingDot) same = detail::WithoutFinalDot(was) == detail::WithoutFinalDot(is);
     if constexpr (rule == ReadRule::kTrimmed) same = detail::Trimmed(was) == is;
+    if constexpr (rule == ReadRule::kSameTrimmed) same = detail::Trimmed(was) == detail::Trimmed(is);
     return same ? held : fresh;
   }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
 namespace common {
@@ -65,6 +66,22 @@ TEST(ApiFieldsZeroIfAbsent, AnAbsentCountIsZero) {
             types::Int64Value::Known(0));
   EXPECT_EQ(fields::Read<ReadRule::kZeroIfAbsent>(types::Int64Value::Null(), std::optional<std::int64_t>(7), diags),
             types::Int64Value::Known(7));
+}
+
+TEST(ApiFieldsZeroIfAbsent, AnAbsentCollectionIsEmpty) {
+  tf::diag::Diagnostics diags;
+  const auto set = fields::Read<ReadRule::kZeroIfAbsent>(types::SetValue::Null(types::StringType()),
+                                                         std::optional<gen::List<std::string>>(), diags);
+  EXPECT_FALSE(set.IsNull());
+  EXPECT_TRUE(set.Elements().empty());
+  const auto tags = fields::Read<ReadRule::kZeroIfAbsent>(types::MapValue::Null(types::StringType()),
+                                                          std::optional<gen::Tags>(), diags);
+  EXPECT_FALSE(tags.IsNull());
+  EXPECT_TRUE(tags.Elements().empty());
+  const auto answered = fields::Read<ReadRule::kZeroIfAbsent>(
+      types::SetValue::Null(types::StringType()), std::optional<gen::List<std::string>>({"p-1"}), diags);
+  EXPECT_EQ(answered.Elements().size(), 1u);
+  EXPECT_FALSE(diags.HasError());
 }
 
 }  // namespace

@@ -84,6 +84,10 @@ TEST(ApiFields, KeepsTheHeldValueWhereTheAnswerMeansTheSame) {
        {"another value", R"({"a":1})", R"({"a":2})", false}});
   run(std::integral_constant<ReadRule, ReadRule::kTrimmed>(),
       {{"trimmed", "  key\n", "key", true}, {"another", "key ", "other", false}});
+  run(std::integral_constant<ReadRule, ReadRule::kSameTrimmed>(),
+      {{"held with a newline", "key\n", "key", true},
+       {"both padded", "  key", "key\t", true},
+       {"another", "key\n", "other", false}});
   // Nothing held: the answer, whatever the rule.
   tf::diag::Diagnostics diags;
   EXPECT_EQ(Read<ReadRule::kTrailingDot>(StringValue::Null(), std::string("a."), diags).ValueString(), "a.");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codegen/generated/resource_instance_type_resource.h"
+#include "codegen/generated/resource_key_pair.h"
 #include "codegen/generated/resource_key_pair_resource.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
@@ -18,7 +19,6 @@
 #include "internal/resources/compute/catalog_test_fixture.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/compute/instance_type.h"
-#include "internal/resources/compute/key_pair.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace compute {

@@ -96,15 +96,10 @@ bool noNetworkReplace(const tf::planmodifier::Request& req);
 // holds an error.
 gen::CreateInstanceRequest instanceCreateBody(const base::Context& ctx, const InstanceModel& plan,
                                               tf::diag::Diagnostics& diags);
-// The idempotency scope and fingerprint of the create (the update's key is
-// its description's, resource_instance::UpdateKey).
-std::string instanceCreateScope(const InstanceModel& plan);
-std::string instanceCreateFingerprint(const InstanceModel& plan);
-// The key the create is sent under: the scope and fingerprint above, the
-// fingerprint sealed by `client` when the plan sends user data.
-common::IdempotencyInputs instanceCreateKey(const common::clientAPI& client, const InstanceModel& plan);
 // The key of a create without user data, and of the update of an instance
-// whose update time is `revision`.
+// whose update time is `revision` (both of the description's keys,
+// resource_instance::CreateKey and UpdateKey; a create is sent under
+// resource_instance::SealedCreateKey, sealed while the plan sends user data).
 velmoraclient::IdempotentRequest instanceCreateRequest(const InstanceModel& plan);
 velmoraclient::IdempotentRequest instanceUpdateRequest(const InstanceModel& plan, std::string revision);
 

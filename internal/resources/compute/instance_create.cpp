@@ -1,17 +1,12 @@
 // Create of velmora_instance: the request body, the idempotency key, the
 // launch and the wait for the wanted power state.
-#include <fmt/format.h>
-#include <fmt/ranges.h>
-
 #include "api/gen/compute.api.gen.h"
-#include "base/text.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/deprecated/deprecated.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/list_text.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -21,9 +16,6 @@
 namespace compute {
 namespace {
 
-namespace types = tf::types;
-using velmoraclient::BoolToStr;
-using velmoraclient::Int64OrZero;
 using velmoraclient::StringOrEmpty;
 
 }  // namespace
@@ -39,51 +31,11 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const Instan
   return body;
 }
 
-std::string instanceCreateScope(const InstanceModel& p) {
-  return "velmora_instance/" + StringOrEmpty(p.ProjectId) + "/" + StringOrEmpty(p.Name);
-}
-
-std::string instanceCreateFingerprint(const InstanceModel& p) {
-  using velmoraclient::Extra;
-  return velmoraclient::Fingerprint(
-      {StringOrEmpty(p.Name), StringOrEmpty(p.InstanceType), StringOrEmpty(p.ImageId)},
-      // The inputs beyond those three that the create sends and that can
-      // only change by a new instance; what an update changes in place
-      // stays out, so that a create retried after a lost answer still finds
-      // its first instance. The project is in the scope.
-      {
-          Extra("availability_zone", p.AvailabilityZone),
-          Extra("key_pair_name", p.KeyPairName),
-          Extra("placement_group_name", p.PlacementGroupName),
-          Extra("root_storage_class", p.RootStorageClass),
-          Extra("root_volume_id", p.RootVolumeId),
-          Extra("subnet_ids", p.SubnetIds, common::ListText(p.SubnetIds)),
-          Extra("user_data", p.UserData),
-          Extra("vcpus", p.Vcpus),
-          Extra("memory_bytes", p.MemoryBytes),
-          Extra("no_network", p.NoNetwork),
-          Extra("floating_ip_pool", p.FloatingIpPool),
-          Extra("floating_ippool", p.FloatingIppool),
-          Extra("root_pool_id", p.RootPoolId),
-          Extra("root_volume_name", p.RootVolumeName),
-      });
-}
-
-common::IdempotencyInputs instanceCreateKey(const common::clientAPI& client, const InstanceModel& p) {
-  std::string fingerprint = instanceCreateFingerprint(p);
-  // The user data may carry a secret (a bootstrap token, a password): the
-  // key of a create that sends some is sealed under the provider's key, so
-  // that whoever sees it cannot test a guess of them.
-  if (types::Known(p.UserData) && !p.UserData.ValueString().empty()) {
-    fingerprint = client.SealedFingerprint(fingerprint);
-  }
-  return {.scope = instanceCreateScope(p), .fingerprint = std::move(fingerprint)};
-}
-
 velmoraclient::IdempotentRequest instanceCreateRequest(const InstanceModel& p) {
+  common::IdempotencyInputs key = resource_instance::CreateKey(p);
   return {.what = "velmora_instance create",
-          .scope = instanceCreateScope(p),
-          .fingerprint = instanceCreateFingerprint(p),
+          .scope = std::move(key.scope),
+          .fingerprint = std::move(key.fingerprint),
           .revision = {}};
 }
 
@@ -119,7 +71,7 @@ void instanceResource::Create(const base::Context& ctx, const tf::resource::Crea
   common::CreatedObject<gen::Instance> launched = common::CreateUnderKey(
       *client, logger_,
       {.what = "velmora_instance create",
-       .key = instanceCreateKey(*client, plan),
+       .key = resource_instance::SealedCreateKey(*client, plan),
        .noun = "instance",
        .status = 202,
        .settle_failed = ""},

@@ -44,7 +44,8 @@ TEST_F(InstanceAgainstFake, CreateWaitsAndAppliesMetadataOptions) {
   EXPECT_EQ(requests.front().method, "POST");
   plan.ProjectId = StringValue::Known("p-one");
   EXPECT_EQ(requests.front().Header("Idempotency-Key"),
-            velmoraclient::DeterministicKey(instanceCreateScope(plan), instanceCreateFingerprint(plan)));
+            velmoraclient::DeterministicKey(resource_instance::CreateKey(plan).scope,
+                                            resource_instance::CreateKey(plan).fingerprint));
   EXPECT_FALSE(requests.front().JsonBody()->contains("metadataOptions"));
   const auto changes = Changes();
   ASSERT_EQ(changes.size(), 2u);
@@ -63,9 +64,10 @@ TEST_F(InstanceAgainstFake, ACreateWithUserDataIsKeyedByTheSealedFingerprint) {
   EXPECT_EQ(requests.front().method, "POST");
   const std::string key = requests.front().Header("Idempotency-Key");
   plan.ProjectId = StringValue::Known("p-one");
-  const std::string plain = instanceCreateFingerprint(plan);
-  EXPECT_NE(key, velmoraclient::DeterministicKey(instanceCreateScope(plan), plain));
-  EXPECT_EQ(key, velmoraclient::DeterministicKey(instanceCreateScope(plan), client_->SealedFingerprint(plain)));
+  const std::string plain = resource_instance::CreateKey(plan).fingerprint;
+  EXPECT_NE(key, velmoraclient::DeterministicKey(resource_instance::CreateKey(plan).scope, plain));
+  EXPECT_EQ(key, velmoraclient::DeterministicKey(resource_instance::CreateKey(plan).scope,
+                                                 client_->SealedFingerprint(plain)));
 }
 
 TEST_F(InstanceAgainstFake, CreateThatEndsInErrorStaysTracked) {

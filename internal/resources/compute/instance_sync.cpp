@@ -105,15 +105,8 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
   if (m.PrivateIp.IsNull()) m.PrivateIp = common::NullIfEmpty(in.PrimaryPrivateIP);
   m.MetadataOptions = metadataOptionsFromAPI(in.MetadataOptions, m.MetadataOptions, diags);
 
-  common::NullIfUnknown(m.UserData);
   common::NullIfUnknown(m.FloatingIppool);
   common::NullIfUnknown(m.FloatingIpPool);
-  common::NullIfUnknown(m.RootStorageClass);
-  common::NullIfUnknown(m.RootVolumeSizeBytes);
-  common::NullIfUnknown(m.RootVolumeName);
-  common::NullIfUnknown(m.RootPoolId);
-  common::NullIfUnknown(m.SubnetIds);
-  common::NullIfUnknown(m.SecurityGroupIds);
   if (!Known(m.NoNetwork)) m.NoNetwork = BoolValue::Known(false);
   return diags;
 }

@@ -234,10 +234,10 @@ TEST(InstanceCreate, FloatingPoolSpellings) {
 TEST(InstanceCreate, FingerprintsHoldTheNamedInputsThenWhatForcesANewInstance) {
   InstanceModel m = BaseModel();
   m.InstanceType = StringValue::Known("m1.small");
-  EXPECT_EQ(instanceCreateScope(m), "velmora_instance/p-one/web");
-  EXPECT_EQ(instanceCreateFingerprint(m), "web|m1.small|img-a");
+  EXPECT_EQ(resource_instance::CreateKey(m).scope, "velmora_instance/p-one/web");
+  EXPECT_EQ(resource_instance::CreateKey(m).fingerprint, "web|m1.small|img-a");
   m.InstanceType = StringValue();
-  EXPECT_EQ(instanceCreateFingerprint(m), "web||img-a");
+  EXPECT_EQ(resource_instance::CreateKey(m).fingerprint, "web||img-a");
 
   const auto key = [](const InstanceModel& o) { return velmoraclient::FirstKeyOf(instanceCreateRequest(o)); };
   struct Change {
@@ -273,7 +273,7 @@ TEST(InstanceCreate, FingerprintsHoldTheNamedInputsThenWhatForcesANewInstance) {
   InstanceModel pinned = BaseModel();
   pinned.Vcpus = Int64Value::Known(2);
   pinned.UserData = StringValue::Known("#!");
-  EXPECT_EQ(instanceCreateFingerprint(pinned), "web||img-a|user_data=#!|vcpus=2");
+  EXPECT_EQ(resource_instance::CreateKey(pinned).fingerprint, "web||img-a|user_data=#!|vcpus=2");
 
   InstanceModel u = BaseModel();
   u.Id = StringValue::Known("i-1");

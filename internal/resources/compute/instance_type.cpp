@@ -51,10 +51,4 @@ base::Result<gen::RemoveInstanceTypeResponse> removeInstanceType(const common::f
   return answer;
 }
 
-base::Result<gen::GetInstanceTypeResponse> rereadInstanceType(const common::frameTools& t, const base::Context& ctx,
-                                                              const instanceTypeModel& plan, const instanceTypeModel&,
-                                                              tf::diag::Diagnostics&) {
-  return t.client.hosts->GetInstanceTypeWithResponse(ctx, plan.Name.ValueString());
-}
-
 }  // namespace compute

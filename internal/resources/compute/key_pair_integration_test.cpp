@@ -12,7 +12,7 @@
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/catalog_test_fixture.h"
 #include "internal/resources/compute/compute.h"
-#include "internal/resources/compute/key_pair.h"
+#include "internal/resources/compute/idempotency_inputs.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "tests/fakeapi/fake_platform.h"
 

@@ -1,4 +1,4 @@
-#include "internal/resources/compute/key_pair.h"
+#include "codegen/generated/resource_key_pair.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "codegen/generated/resource_key_pair_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/compute/compute.h"
+#include "internal/resources/compute/idempotency_inputs.h"
 
 namespace compute {
 namespace {
@@ -54,7 +55,7 @@ TEST(KeyPairSync, KeepsTheConfiguredKeyWhileItIsTheSameKey) {
     kp.PublicKey = c.platform;
     kp.KeyType = "ssh-ed25519";
     tf::diag::Diagnostics diags;
-    syncKeyPairState(base::Context::Background(), m, kp, diags);
+    resource_key_pair::Sync(m, kp, diags);
     EXPECT_EQ(m.PublicKey.ValueString(), c.want) << c.configured;
     EXPECT_TRUE(m.DisplayName.IsNull());
     EXPECT_TRUE(m.Tags.IsNull());
