@@ -505,6 +505,7 @@ std::string SourceFile(const Resource& r, const std::string& origin) {
   o.Line("#include \"framework/validator/collection_validators.h\"");
   o.Line("#include \"framework/validator/number_validators.h\"");
   o.Line("#include \"framework/validator/string_validators.h\"");
+  if (r.uses_shared_plan_modifiers) o.Line("#include \"internal/resources/common/dns_names_plan.h\"");
   if (r.uses_shared_plan_modifiers) o.Line("#include \"internal/resources/common/same_members.h\"");
   if (r.uses_shared_validators) o.Line("#include \"internal/validators/validators.h\"");
   o.Line();

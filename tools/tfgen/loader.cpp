@@ -30,6 +30,7 @@
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
+#include "tools/tfgen/name_plan_modifiers.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -158,6 +159,7 @@ class Loader {
     }
     if (const YAML::Node api = root["api"]) ReadApi(api);
     resource_.attributes = ReadAttributes(attributes, "", "");
+    if (auto refused = CheckNamePlanModifiers(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     CheckApiFields();
     ReadCalls();
     return std::move(resource_);

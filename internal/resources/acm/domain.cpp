@@ -4,13 +4,10 @@
 #include <utility>
 
 #include "codegen/generated/resource_acm_domain_api.h"
-#include "internal/resources/acm/plan.h"
-#include "internal/resources/common/replacement.h"
 #include "internal/textutil/casefold.h"
 
 namespace acm {
 
-namespace schema = tf::schema;
 namespace types = tf::types;
 
 void applyDomain(domainModel& m, const gen::AcmDomainBinding& b) {
@@ -26,14 +23,6 @@ void applyDomain(domainModel& m, const gen::AcmDomainBinding& b) {
   } else {
     m.CnameInstruction = types::StringValue::Null();
   }
-}
-
-schema::Schema domainSchema(const base::Context& ctx) {
-  schema::Schema s = resource_acm_domain::AcmDomainResourceSchema(ctx);
-  // The stored spelling of the domain is kept before a change can replace
-  // the binding.
-  common::PlanFirst(s, "domain", keepSameDomainName());
-  return s;
 }
 
 // A pending delegation is checked again on every refresh; a check that
