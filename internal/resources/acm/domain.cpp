@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "codegen/generated/resource_acm_domain_api.h"
-#include "internal/textutil/casefold.h"
 
 namespace acm {
 
@@ -14,9 +13,6 @@ void applyDomain(domainModel& m, const gen::AcmDomainBinding& b) {
   // Scalars only, which add no diagnostics.
   tf::diag::Diagnostics ignored;
   resource_acm_domain::Sync(m, b, ignored);
-  if (!(types::Known(m.Domain) && textutil::EqualFold(m.Domain.ValueString(), b.Domain))) {
-    m.Domain = types::StringValue::Known(b.Domain);
-  }
   if (types::Known(m.CnameName) && types::Known(m.CnameTarget)) {
     m.CnameInstruction = types::StringValue::Known("Create a CNAME record " + m.CnameName.ValueString() +
                                                    " pointing to " + m.CnameTarget.ValueString());
