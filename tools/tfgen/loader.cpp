@@ -91,7 +91,7 @@ const std::map<std::string, std::string> kReadRules = {
     {"trimmed", "kTrimmed"},          {"zero_if_absent", "kZeroIfAbsent"},
     {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"},
     {"empty_while_known", "kEmptyWhileKnown"}, {"exact_time", "kExactTime"},
-    {"held_if_absent", "kHeldIfAbsent"}};
+    {"held_if_absent", "kHeldIfAbsent"}, {"given_after_write", "kGivenAfterWrite"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -762,6 +762,11 @@ class Loader {
           if (f.read == "kEmptyWhileKnown" && !strings) {
             Fail(fmt::format("{}: {}: api: only a list, set or map of strings is kept empty while known", file_,
                              where));
+          }
+          if (f.read == "kGivenAfterWrite" && (mapped_object_ || IsNested(a.kind) || (!a.required && !a.optional))) {
+            Fail(fmt::format("{}: {}: api: only a top-level input of a primitive, list, set or map kind is kept as "
+                             "given after a write",
+                             file_, where));
           }
         } else {
           Fail(fmt::format("{}: {}: api: unknown read rule {:?}", file_, where, read.Scalar()));

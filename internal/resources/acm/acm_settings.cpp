@@ -11,6 +11,7 @@
 
 #include "api/gen/loadbalancing.api.gen.h"
 #include "base/text.h"
+#include "codegen/generated/resource_acm_settings_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
@@ -114,26 +115,11 @@ tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsMode
                                        bool all) {
   tf::diag::Diagnostics diags;
   m.Id = types::StringValue::Known(std::string(kACMSettingsID));
-  const auto take_bool = [&](types::BoolValue& v, bool api) {
-    if (all || !given(v)) v = types::BoolValue::Known(api);
-  };
-  const auto take_string = [&](types::StringValue& v, const std::string& api) {
-    if (all || !given(v)) v = types::StringValue::Known(api);
-  };
-  take_bool(m.Enabled, s.Enabled);
-  take_string(m.DirectoryUrl, s.DirectoryUrl);
-  if (all || !given(m.Resolvers)) m.Resolvers = listOf(s.Resolvers);
-  take_string(m.CaBundle, s.CaBundle);
-  take_bool(m.Staging, s.Staging);
-  take_string(m.ValidationProject, s.ValidationProject);
-  take_string(m.ValidationCredential, s.ValidationCredential);
-  take_string(m.CaaIdentity, s.CaaIdentity);
+  resource_acm_settings::SyncAnswer(m, s, all ? common::AnswerTo::kRead : common::AnswerTo::kWrite, diags);
   if (all ? !sameContactList(ctx, m.Contacts, s.Contacts) : !given(m.Contacts)) m.Contacts = listOf(s.Contacts);
   if (all ? !sameZone(m.ValidationZone, s.ValidationZone) : !given(m.ValidationZone)) {
     m.ValidationZone = types::StringValue::Known(s.ValidationZone);
   }
-  m.Ready = types::BoolValue::Known(s.Ready);
-  m.TestOnly = types::BoolValue::Known(s.TestOnly);
   std::map<std::string, types::AnyValue> sources;
   for (std::string_view name : kACMSettingNames) {
     sources.emplace(std::string(name), types::StringValue::Known(sourceOf(s.Sources, name)->Value()));

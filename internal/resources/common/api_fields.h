@@ -56,6 +56,8 @@ enum class ReadRule {
                       // one while the held value was known, else null
   kExactTime,         // a time as the answer wrote it, its fraction of a second kept (exactTime)
   kHeldIfAbsent,      // a field the answer leaves out keeps the held value
+  kGivenAfterWrite,   // after a write the held value while it is known (the platform took it as given),
+                      // else the answer; the copy is told which (AnswerTo)
 };
 
 // How an attribute goes into a request body.
@@ -230,7 +232,8 @@ V Answered(const A& got, tf::diag::Diagnostics& diags) {
 // from the answer's field `got`, under `rule`.
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
-  static_assert(rule != ReadRule::kKeptAfterWrite && rule != ReadRule::kKeptOrEmpty,
+  static_assert(rule != ReadRule::kKeptAfterWrite && rule != ReadRule::kKeptOrEmpty &&
+                    rule != ReadRule::kGivenAfterWrite,
                 "a kept field is read by a copy told what the answer is to");
   using detail::isOptional;
   if constexpr (rule == ReadRule::kAsAnswered) {
@@ -314,8 +317,8 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
 }
 
 // The same, for a copy that is told whether the answer is to a read or to
-// a write: kKeptAfterWrite and kKeptOrEmpty go by it, every other rule as
-// above.
+// a write: kKeptAfterWrite, kKeptOrEmpty and kGivenAfterWrite go by it,
+// every other rule as above.
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
   if constexpr (rule == ReadRule::kKeptOrEmpty) {
@@ -323,6 +326,9 @@ V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
                   "only a text the answer may leave out keeps an empty one");
     return to == AnswerTo::kWrite ? KeptString(held, detail::OptionalText(got), to)
                                   : StringKeepingEmpty(held, detail::OptionalText(got));
+  } else if constexpr (rule == ReadRule::kGivenAfterWrite) {
+    if (to == AnswerTo::kWrite && !held.IsNull() && !held.IsUnknown()) return held;
+    return detail::Answered<V>(got, diags);
   } else if constexpr (rule == ReadRule::kKeptAfterWrite) {
     static_assert(detail::isOptional<A>::value, "only a field the answer may leave out is kept in its place");
     using T = typename detail::isOptional<A>::type;
