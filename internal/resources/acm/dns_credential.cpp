@@ -8,7 +8,6 @@
 #include "codegen/generated/resource_acm_dns_credential_api.h"
 #include "internal/resources/acm/values.h"
 #include "internal/resources/common/list_text.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace acm {
@@ -18,7 +17,6 @@ tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredential
   tf::diag::Diagnostics diags;
   resource_acm_dns_credential::Sync(m, c, diags);
   if (!sameNames(setStrings(ctx, m.Zones), c.Zones)) m.Zones = stringSet(c.Zones);
-  m.Warnings = common::StringList(c.Warnings);
   return diags;
 }
 
