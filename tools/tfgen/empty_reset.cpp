@@ -50,8 +50,9 @@ std::optional<std::string> ReadEmptyReset(const YAML::Node& n, const Api& api, A
   w.reset_list = apigen::UpperCamel(empty);
   w.reset_summary = reset["summary"].Scalar();
   if (const YAML::Node answer = reset["answer"]) {
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
     if (!answer.IsScalar() || !answer.Scalar().starts_with("JSON") || answer.Scalar().size() != 7 ||
-        !std::ranges::all_of(answer.Scalar().substr(4), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        !std::ranges::all_of(answer.Scalar().substr(4), digit)) {
       return "reset: answer is the answer's field that holds the record (JSON202)";
     }
     w.reset_answer = answer.Scalar();
@@ -82,8 +83,9 @@ std::vector<std::string> EmptyResetLines(const Api& api, const ApiWrite& w) {
       fmt::format("      diags.AddError({}, answer.error().Text());", summary),
       "      return;",
       "    }",
-      w.reset_missing_is_error ? fmt::format("    if (answer->{}) return;", w.reset_answer)
-                               : fmt::format("    if (answer->StatusCode() == 404 || answer->{}) return;", w.reset_answer),
+      w.reset_missing_is_error
+          ? fmt::format("    if (answer->{}) return;", w.reset_answer)
+          : fmt::format("    if (answer->StatusCode() == 404 || answer->{}) return;", w.reset_answer),
       fmt::format("    diags.AddError({}, t.client.HTTPError(answer->StatusCode(), answer->Body).Text());", summary),
       "  }",
   };

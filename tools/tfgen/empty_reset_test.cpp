@@ -86,7 +86,8 @@ TEST(TfgenEmptyReset, AnAnswerOfItsOwnAndAMissingScopeThatIsAnError) {
   EXPECT_NE(c.find("    auto answer = t.client.lists->ReplaceEntriesWithResponse(ctx, empty);\n"), std::string::npos)
       << c;
   EXPECT_NE(c.find("    if (answer->JSON202) return;\n"
-                   "    diags.AddError(\"Delete entries\", t.client.HTTPError(answer->StatusCode(), answer->Body).Text());\n"),
+                   "    diags.AddError(\"Delete entries\", "
+                   "t.client.HTTPError(answer->StatusCode(), answer->Body).Text());\n"),
             std::string::npos)
       << c;
 

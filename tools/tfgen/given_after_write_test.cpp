@@ -26,7 +26,8 @@ TEST(TfgenGivenAfterWrite, TheCopyIsToldWhatTheAnswerIsTo) {
                    "tf::diag::Diagnostics& diags) {\n"
                    "  m.Enabled = common::fields::Read<common::fields::ReadRule::kGivenAfterWrite>(m.Enabled, "
                    "r.Enabled, to, diags);\n"
-                   "  m.Ready = common::fields::Read<common::fields::ReadRule::kAsAnswered>(m.Ready, r.Ready, diags);\n"),
+                   "  m.Ready = common::fields::Read<common::fields::ReadRule::kAsAnswered>(m.Ready, r.Ready, "
+                   "diags);\n"),
             std::string::npos)
       << h;
   EXPECT_NE(h.find("  SyncAnswer(m, r, common::AnswerTo::kRead, diags);\n"), std::string::npos) << h;
