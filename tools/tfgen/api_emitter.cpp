@@ -59,7 +59,9 @@ const ApiBody& BodyNamed(const Api& api, const std::string& name) {
 
 // A rule told what the answer is to (a read or a write), and the argument
 // it takes ("to, ", else "").
-bool ReadByAnswer(const std::string& read) { return read == "kKeptAfterWrite" || read == "kKeptOrEmpty"; }
+bool ReadByAnswer(const std::string& read) {
+  return read == "kKeptAfterWrite" || read == "kKeptOrEmpty" || read == "kGivenAfterWrite";
+}
 std::string ToArgument(const std::string& read) { return ReadByAnswer(read) ? "to, " : ""; }
 
 // True when an attribute (or a member, however deep) is read by a rule

@@ -13,7 +13,8 @@
 namespace tfgen {
 namespace {
 
-const std::set<std::string, std::less<>> kResetKeys = {"call", "path", "body", "empty", "summary"};
+const std::set<std::string, std::less<>> kResetKeys = {"call",    "path",   "body",   "empty",
+                                                        "summary", "answer", "missing"};
 
 }  // namespace
 
@@ -48,6 +49,20 @@ std::optional<std::string> ReadEmptyReset(const YAML::Node& n, const Api& api, A
   w.reset_body = body->type;
   w.reset_list = apigen::UpperCamel(empty);
   w.reset_summary = reset["summary"].Scalar();
+  if (const YAML::Node answer = reset["answer"]) {
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (!answer.IsScalar() || !answer.Scalar().starts_with("JSON") || answer.Scalar().size() != 7 ||
+        !std::ranges::all_of(answer.Scalar().substr(4), digit)) {
+      return "reset: answer is the answer's field that holds the record (JSON202)";
+    }
+    w.reset_answer = answer.Scalar();
+  }
+  if (const YAML::Node missing = reset["missing"]) {
+    if (!missing.IsScalar() || (missing.Scalar() != "done" && missing.Scalar() != "error")) {
+      return "reset: missing is done (a 404, its scope gone, is done) or error";
+    }
+    w.reset_missing_is_error = missing.Scalar() == "error";
+  }
   return std::nullopt;
 }
 
@@ -57,8 +72,10 @@ std::vector<std::string> EmptyResetLines(const Api& api, const ApiWrite& w) {
   for (const auto& p : w.reset_path) path += ", m." + p;
   const std::string summary = CppString(w.reset_summary);
   return {
-      "  // Destroy sends the list empty; a 404 (its scope is gone) is done too.",
-      "  static void Reset(const common::frameTools& t, const base::Context& ctx, const Model& m,",
+      w.reset_missing_is_error ? "  // Destroy sends the list empty."
+                               : "  // Destroy sends the list empty; a 404 (its scope is gone) is done too.",
+      fmt::format("  static void Reset(const common::frameTools& t, const base::Context& ctx, const Model&{},",
+                  w.reset_path.empty() ? "" : " m"),
       "                    tf::diag::Diagnostics& diags) {",
       fmt::format("    ::gen::{0} empty{{.{1} = decltype(::gen::{0}::{1})::Empty()}};", w.reset_body, w.reset_list),
       fmt::format("    auto answer = t.client.{}->{}WithResponse(ctx{}, empty);", api.file, w.reset_call, path),
@@ -66,7 +83,9 @@ std::vector<std::string> EmptyResetLines(const Api& api, const ApiWrite& w) {
       fmt::format("      diags.AddError({}, answer.error().Text());", summary),
       "      return;",
       "    }",
-      "    if (answer->StatusCode() == 404 || answer->JSON200) return;",
+      w.reset_missing_is_error
+          ? fmt::format("    if (answer->{}) return;", w.reset_answer)
+          : fmt::format("    if (answer->StatusCode() == 404 || answer->{}) return;", w.reset_answer),
       fmt::format("    diags.AddError({}, t.client.HTTPError(answer->StatusCode(), answer->Body).Text());", summary),
       "  }",
   };

@@ -3,7 +3,9 @@
 // items, summary: S}}`), as codegen/README.md ("A setting written whole")
 // describes it: the Frame's `Reset`, which sends the body `B`'s record with
 // its list `empty` and nothing else, a 404 (the scope is gone) or the
-// record being done and any other answer the error `S`.
+// record being done and any other answer the error `S`; `answer: JSON202`
+// names the field of the record, and with `missing: error` a 404 is the
+// error too.
 //
 // ReadEmptyReset reads a write's `reset` into it; EmptyResetLines gives the
 // Shape's lines (without their newlines), none without it. Pure.

@@ -74,5 +74,39 @@ TEST(TfgenEmptyReset, AWrongUseIsRefusedWithTheFileAndTheKey) {
   }
 }
 
+TEST(TfgenEmptyReset, AnAnswerOfItsOwnAndAMissingScopeThatIsAnError) {
+  auto r = LoadEntries(",\n          reset: {call: ReplaceEntries, body: replace, empty: items, "
+                       "summary: Delete entries, answer: JSON202, missing: error}");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string c = Emit(*r, "codegen/entries.yaml").at("resource_entries_resource.cpp");
+  EXPECT_NE(c.find("  // Destroy sends the list empty.\n"
+                   "  static void Reset(const common::frameTools& t, const base::Context& ctx, const Model&,\n"),
+            std::string::npos)
+      << c;
+  EXPECT_NE(c.find("    auto answer = t.client.lists->ReplaceEntriesWithResponse(ctx, empty);\n"), std::string::npos)
+      << c;
+  EXPECT_NE(c.find("    if (answer->JSON202) return;\n"
+                   "    diags.AddError(\"Delete entries\", "
+                   "t.client.HTTPError(answer->StatusCode(), answer->Body).Text());\n"),
+            std::string::npos)
+      << c;
+
+  const struct {
+    std::string options;
+    std::string error;
+  } refused[] = {
+      {"answer: Items", "entries.yaml: api: write: reset: answer is the answer's field that holds the record"},
+      {"answer: JSON2020", "entries.yaml: api: write: reset: answer is the answer's field that holds the record"},
+      {"missing: gone", "entries.yaml: api: write: reset: missing is done"},
+  };
+  for (const auto& f : refused) {
+    auto wrong = LoadEntries(",\n          reset: {call: ReplaceEntries, body: replace, empty: items, "
+                             "summary: Delete entries, " +
+                             f.options + "}");
+    ASSERT_FALSE(wrong.has_value()) << f.options;
+    EXPECT_NE(wrong.error().Text().find(f.error), std::string::npos) << wrong.error().Text();
+  }
+}
+
 }  // namespace
 }  // namespace tfgen

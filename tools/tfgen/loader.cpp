@@ -35,6 +35,7 @@
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/reread_update.h"
 #include "tools/tfgen/listing.h"
+#include "tools/tfgen/name_plan_modifiers.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/refused_import.h"
@@ -99,7 +100,8 @@ const std::map<std::string, std::string> kReadRules = {
     {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"},
     {"empty_while_known", "kEmptyWhileKnown"}, {"exact_time", "kExactTime"},
     {"held_if_absent", "kHeldIfAbsent"}, {"holds_object", "kHoldsObject"},
-    {"same_members_or_empty", "kSameMembersOrEmpty"}, {"same_trimmed", "kSameTrimmed"}};
+    {"same_members_or_empty", "kSameMembersOrEmpty"}, {"same_trimmed", "kSameTrimmed"},
+    {"given_after_write", "kGivenAfterWrite"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -168,6 +170,7 @@ class Loader {
     }
     if (const YAML::Node api = root["api"]) ReadApi(api);
     resource_.attributes = ReadAttributes(attributes, "", "");
+    if (auto refused = CheckNamePlanModifiers(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     CheckApiFields();
     if (auto refused = CheckHeldObjects(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     ReadCalls();
@@ -818,6 +821,11 @@ class Loader {
           if (f.read == "kEmptyWhileKnown" && !strings) {
             Fail(fmt::format("{}: {}: api: only a list, set or map of strings is kept empty while known", file_,
                              where));
+          }
+          if (f.read == "kGivenAfterWrite" && (mapped_object_ || IsNested(a.kind) || (!a.required && !a.optional))) {
+            Fail(fmt::format("{}: {}: api: only a top-level input of a primitive, list, set or map kind is kept as "
+                             "given after a write",
+                             file_, where));
           }
         } else {
           Fail(fmt::format("{}: {}: api: unknown read rule {:?}", file_, where, read.Scalar()));

@@ -223,6 +223,8 @@ struct ApiWrite {
   std::string reset_call;
   std::vector<std::string> reset_path;
   std::string reset_body, reset_list, reset_summary;
+  std::string reset_answer = "JSON200";  // the answer's field that holds the record
+  bool reset_missing_is_error = false;   // a 404 is the reset's error, not done
   // The platform never answers with the setting (`read: none`): the read
   // leaves the state as it stands.
   bool unread = false;

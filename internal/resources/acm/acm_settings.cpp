@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "api/gen/loadbalancing.api.gen.h"
 #include "base/text.h"
+#include "codegen/generated/resource_acm_settings_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
@@ -50,34 +50,26 @@ bool sourceSet(const gen::AcmSettings& settings, std::string_view api_name) {
 
 gen::UpdateAcmSettingsRequest acmSettingsRequest(const base::Context&, const acmSettingsModel& m,
                                                  const gen::AcmSettings& current, tf::diag::Diagnostics& diags) {
-  gen::UpdateAcmSettingsRequest body;
+  gen::UpdateAcmSettingsRequest body = resource_acm_settings::PutBody(m, diags);
+  // The body sends each setting given; of the others, those set through the
+  // API go back to their defaults.
+  const std::pair<std::string_view, bool> sent[] = {
+      {"enabled", body.Enabled.has_value()},
+      {"directoryUrl", body.DirectoryUrl.has_value()},
+      {"contacts", body.Contacts.has_value()},
+      {"resolvers", body.Resolvers.has_value()},
+      {"caBundle", body.CaBundle.has_value()},
+      {"staging", body.Staging.has_value()},
+      {"validationZone", body.ValidationZone.has_value()},
+      {"validationProject", body.ValidationProject.has_value()},
+      {"validationCredential", body.ValidationCredential.has_value()},
+      {"caaIdentity", body.CaaIdentity.has_value()},
+  };
   std::vector<gen::UpdateAcmSettingsRequestReset> reset;
-  const auto handle = [&](std::string_view api_name, bool is_given, const std::function<void()>& put) {
-    if (is_given) {
-      put();
-    } else if (sourceSet(current, api_name)) {
-      reset.emplace_back(std::string(api_name));
-    }
-  };
-  const auto strings = [&](const types::ListValue& list) {
-    std::vector<std::string> out;
-    diags.Append(list.ElementsAs(out));
-    return gen::List<std::string>(std::move(out));
-  };
-  handle("enabled", given(m.Enabled), [&] { body.Enabled = m.Enabled.ValueBool(); });
-  handle("directoryUrl", given(m.DirectoryUrl), [&] { body.DirectoryUrl = m.DirectoryUrl.ValueString(); });
-  handle("contacts", given(m.Contacts), [&] { body.Contacts = strings(m.Contacts); });
-  handle("resolvers", given(m.Resolvers), [&] { body.Resolvers = strings(m.Resolvers); });
-  handle("caBundle", given(m.CaBundle), [&] { body.CaBundle = m.CaBundle.ValueString(); });
-  handle("staging", given(m.Staging), [&] { body.Staging = m.Staging.ValueBool(); });
-  handle("validationZone", given(m.ValidationZone), [&] { body.ValidationZone = m.ValidationZone.ValueString(); });
-  handle("validationProject", given(m.ValidationProject),
-         [&] { body.ValidationProject = m.ValidationProject.ValueString(); });
-  handle("validationCredential", given(m.ValidationCredential),
-         [&] { body.ValidationCredential = m.ValidationCredential.ValueString(); });
-  handle("caaIdentity", given(m.CaaIdentity), [&] { body.CaaIdentity = m.CaaIdentity.ValueString(); });
+  for (const auto& [api_name, is_sent] : sent) {
+    if (!is_sent && sourceSet(current, api_name)) reset.emplace_back(std::string(api_name));
+  }
   if (!reset.empty()) body.Reset = gen::List<gen::UpdateAcmSettingsRequestReset>(std::move(reset));
-  if (given(m.ConfirmProduction) && m.ConfirmProduction.ValueBool()) body.ConfirmProduction = true;
   return body;
 }
 
@@ -114,26 +106,11 @@ tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsMode
                                        bool all) {
   tf::diag::Diagnostics diags;
   m.Id = types::StringValue::Known(std::string(kACMSettingsID));
-  const auto take_bool = [&](types::BoolValue& v, bool api) {
-    if (all || !given(v)) v = types::BoolValue::Known(api);
-  };
-  const auto take_string = [&](types::StringValue& v, const std::string& api) {
-    if (all || !given(v)) v = types::StringValue::Known(api);
-  };
-  take_bool(m.Enabled, s.Enabled);
-  take_string(m.DirectoryUrl, s.DirectoryUrl);
-  if (all || !given(m.Resolvers)) m.Resolvers = listOf(s.Resolvers);
-  take_string(m.CaBundle, s.CaBundle);
-  take_bool(m.Staging, s.Staging);
-  take_string(m.ValidationProject, s.ValidationProject);
-  take_string(m.ValidationCredential, s.ValidationCredential);
-  take_string(m.CaaIdentity, s.CaaIdentity);
+  resource_acm_settings::SyncAnswer(m, s, all ? common::AnswerTo::kRead : common::AnswerTo::kWrite, diags);
   if (all ? !sameContactList(ctx, m.Contacts, s.Contacts) : !given(m.Contacts)) m.Contacts = listOf(s.Contacts);
   if (all ? !sameZone(m.ValidationZone, s.ValidationZone) : !given(m.ValidationZone)) {
     m.ValidationZone = types::StringValue::Known(s.ValidationZone);
   }
-  m.Ready = types::BoolValue::Known(s.Ready);
-  m.TestOnly = types::BoolValue::Known(s.TestOnly);
   std::map<std::string, types::AnyValue> sources;
   for (std::string_view name : kACMSettingNames) {
     sources.emplace(std::string(name), types::StringValue::Known(sourceOf(s.Sources, name)->Value()));

@@ -1,20 +1,17 @@
-// velmora_certificate: schema and the resource's operations.
+// velmora_certificate: the resource's operations.
 #include "internal/resources/acm/certificate.h"
 
 #include <utility>
 
 #include "api/gen/loadbalancing.api.gen.h"
 #include "codegen/generated/resource_certificate_api.h"
-#include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/acm/acm.h"
-#include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -22,42 +19,12 @@
 namespace acm {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
-namespace pm = tf::planmodifier;
 
 namespace {
 
-constexpr const char* kReplaceUnlessNew =
-    "Replaces the certificate when the value changes, unless the state has no value yet (after an import).";
-
-// Requires replacement for a changed value unless the prior state holds
-// none: after an import the API has not told us the request-only inputs,
-// and the first configured value is taken in place.
-pm::ModifierPtr replaceUnlessNew() {
-  return pm::RequiresReplaceIf(
-      [](const base::Context&, const pm::Request& req, bool& requires_replace, tf::diag::Diagnostics&) {
-        requires_replace = !req.state_value.IsNull();
-      },
-      kReplaceUnlessNew, kReplaceUnlessNew);
-}
-
-schema::Schema certificateSchema(const base::Context& ctx) {
-  schema::Schema s = resource_certificate::CertificateResourceSchema(ctx);
-  // Both keep the stored spelling before the generic steps plan the value.
-  common::PlanFirst(s, "domain_name", keepSameDomainName());
-  common::PlanFirst(s, "subject_alternative_names", keepSameNameSet("domain_name"));
-  for (const char* name :
-       {"dns_provider", "credential_id", "certificate_pem", "certificate_chain_pem", "private_key_pem"}) {
-    s.attributes.at(name).options.plan_modifiers = {replaceUnlessNew()};
-  }
-  return s;
-}
-
 // The read and import are the description's.
 struct certificateShape : resource_certificate::Frame {
-  static schema::Schema Schema(const base::Context& ctx) { return certificateSchema(ctx); }
-
   static void Sync(const base::Context& ctx, Model& m, const gen::AcmCertificate& r, tf::diag::Diagnostics& diags) {
     diags.Append(applyCertificate(ctx, m, r));
     if (m.WaitForIssued.IsNull()) m.WaitForIssued = types::BoolValue::Known(true);

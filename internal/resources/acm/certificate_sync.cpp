@@ -14,7 +14,6 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/textutil/casefold.h"
 
 namespace acm {
 
@@ -78,9 +77,6 @@ tf::diag::Diagnostics applyCertificate(const base::Context& ctx, certificateMode
   tf::diag::Diagnostics diags;
   resource_certificate::Sync(m, c, diags);
 
-  const bool same_domain = types::Known(m.DomainName) && textutil::EqualFold(m.DomainName.ValueString(), c.DomainName);
-  if (!same_domain) m.DomainName = types::StringValue::Known(c.DomainName);
-
   const std::vector<std::string> api_names = common::sansWithout(c.SubjectAlternativeNames, c.DomainName);
   const std::vector<std::string> model_names =
       common::sansWithout(setStrings(ctx, m.SubjectAlternativeNames), c.DomainName);
@@ -89,10 +85,6 @@ tf::diag::Diagnostics applyCertificate(const base::Context& ctx, certificateMode
     for (const auto& n : api_names) elements.emplace_back(types::StringValue::Known(n));
     m.SubjectAlternativeNames = types::SetValue::New(types::StringType(), std::move(elements), diags);
   }
-
-  std::vector<types::AnyValue> users;
-  for (const auto& arn : c.InUseBy) users.emplace_back(types::StringValue::Known(arn));
-  m.InUseBy = types::ListValue::New(types::StringType(), std::move(users), diags);
 
   if (c.Tags && !c.Tags->empty()) {
     m.Tags = common::TagsToModel(c.Tags, diags);

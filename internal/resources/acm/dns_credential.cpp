@@ -6,11 +6,8 @@
 #include "api/gen/loadbalancing.api.gen.h"
 
 #include "codegen/generated/resource_acm_dns_credential_api.h"
-#include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
 #include "internal/resources/common/list_text.h"
-#include "internal/resources/common/model_values.h"
-#include "internal/resources/common/replacement.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace acm {
@@ -20,21 +17,12 @@ tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredential
   tf::diag::Diagnostics diags;
   resource_acm_dns_credential::Sync(m, c, diags);
   if (!sameNames(setStrings(ctx, m.Zones), c.Zones)) m.Zones = stringSet(c.Zones);
-  m.Warnings = common::StringList(c.Warnings);
   return diags;
 }
 
 void syncDNSCredential(const base::Context& ctx, dnsCredentialModel& m, const gen::AcmDnsCredential& c,
                        tf::diag::Diagnostics& diags) {
   diags.Append(applyDNSCredential(ctx, m, c));
-}
-
-tf::schema::Schema dnsCredentialSchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_acm_dns_credential::AcmDnsCredentialResourceSchema(ctx);
-  // The stored spelling of the zones is kept before a change can replace
-  // the credential.
-  common::PlanFirst(s, "zones", keepSameNameSet());
-  return s;
 }
 
 velmoraclient::IdempotentRequest dnsCredentialCreateRequest(const common::clientBase& client,

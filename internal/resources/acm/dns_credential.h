@@ -10,7 +10,6 @@
 #include "base/context.h"
 #include "codegen/generated/resource_acm_dns_credential.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_base.h"
@@ -28,10 +27,6 @@ tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredential
 // The same copy, its errors added to `diags`: the resource's Sync.
 void syncDNSCredential(const base::Context& ctx, dnsCredentialModel& model, const gen::AcmDnsCredential& credential,
                        tf::diag::Diagnostics& diags);
-
-// The schema of the description, the stored spelling of the zones kept
-// before a change can replace the credential.
-tf::schema::Schema dnsCredentialSchema(const base::Context& ctx);
 
 // The key of a credential's create: scope the project and the name;
 // fingerprint the name, the DNS provider, the token and the zones (sorted),

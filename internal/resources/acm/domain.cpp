@@ -4,36 +4,21 @@
 #include <utility>
 
 #include "codegen/generated/resource_acm_domain_api.h"
-#include "internal/resources/acm/plan.h"
-#include "internal/resources/common/replacement.h"
-#include "internal/textutil/casefold.h"
 
 namespace acm {
 
-namespace schema = tf::schema;
 namespace types = tf::types;
 
 void applyDomain(domainModel& m, const gen::AcmDomainBinding& b) {
   // Scalars only, which add no diagnostics.
   tf::diag::Diagnostics ignored;
   resource_acm_domain::Sync(m, b, ignored);
-  if (!(types::Known(m.Domain) && textutil::EqualFold(m.Domain.ValueString(), b.Domain))) {
-    m.Domain = types::StringValue::Known(b.Domain);
-  }
   if (types::Known(m.CnameName) && types::Known(m.CnameTarget)) {
     m.CnameInstruction = types::StringValue::Known("Create a CNAME record " + m.CnameName.ValueString() +
                                                    " pointing to " + m.CnameTarget.ValueString());
   } else {
     m.CnameInstruction = types::StringValue::Null();
   }
-}
-
-schema::Schema domainSchema(const base::Context& ctx) {
-  schema::Schema s = resource_acm_domain::AcmDomainResourceSchema(ctx);
-  // The stored spelling of the domain is kept before a change can replace
-  // the binding.
-  common::PlanFirst(s, "domain", keepSameDomainName());
-  return s;
 }
 
 // A pending delegation is checked again on every refresh; a check that

@@ -10,7 +10,6 @@
 #include "base/context.h"
 #include "base/error.h"
 #include "codegen/generated/resource_acm_domain.h"
-#include "framework/schema/schema.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace acm {
@@ -20,10 +19,6 @@ using domainModel = resource_acm_domain::AcmDomainModel;
 // Copies an API binding into `model`. A domain the model spells in other
 // letter case stays as spelt; so does a configured empty credential.
 void applyDomain(domainModel& model, const gen::AcmDomainBinding& binding);
-
-// The schema of the description, the stored spelling of the domain kept
-// before a change can replace the binding.
-tf::schema::Schema domainSchema(const base::Context& ctx);
 
 // The read: the binding, and a pending delegation checked again (its
 // answer taken when the check answers the binding; a check that fails

@@ -5,12 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "api/gen/loadbalancing.api.gen.h"
 #include "codegen/generated/resource_front_door_aliases_api.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/client_api.h"
 
 namespace acm {
 
@@ -36,14 +33,6 @@ void syncFrontDoorAliases(frontDoorAliasesModel& m, const gen::FrontDoorAliases&
   }
   m.States = types::MapValue::New(types::StringType(), std::move(states), diags);
   m.StateReasons = types::MapValue::New(types::StringType(), std::move(reasons), diags);
-}
-
-void emptyFrontDoorAliases(const common::frameTools& t, const base::Context& ctx, const frontDoorAliasesModel&,
-                           tf::diag::Diagnostics& diags) {
-  gen::UpdateFrontDoorAliasesRequest body;
-  body.Aliases = gen::List<gen::FrontDoorAliasInput>::Empty();
-  const auto answer = t.client.loadbalancing->UpdateFrontDoorAliasesWithResponse(ctx, body);
-  common::Record(t.client, answer, &gen::UpdateFrontDoorAliasesResponse::JSON202, "Update front door aliases", diags);
 }
 
 }  // namespace acm

@@ -6,10 +6,8 @@
 #define VELMORA_INTERNAL_RESOURCES_ACM_FRONT_DOOR_ALIASES_H_
 
 #include "api/gen/loadbalancing.gen.h"
-#include "base/context.h"
 #include "codegen/generated/resource_front_door_aliases.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/resource_frame.h"
 
 namespace acm {
 
@@ -20,10 +18,6 @@ using frontDoorAliasesModel = resource_front_door_aliases::FrontDoorAliasesModel
 // reason.
 void syncFrontDoorAliases(frontDoorAliasesModel& model, const gen::FrontDoorAliases& answer,
                           tf::diag::Diagnostics& diags);
-
-// Destroy: the cluster serves no alias any more.
-void emptyFrontDoorAliases(const common::frameTools& t, const base::Context& ctx,
-                           const frontDoorAliasesModel& model, tf::diag::Diagnostics& diags);
 
 }  // namespace acm
 

@@ -10,6 +10,7 @@
 #include "base/context.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/certificate_names.h"
 
 namespace acm {
 
@@ -21,10 +22,8 @@ inline constexpr std::chrono::seconds kIssueTimeout{900};
 // null or unknown set or one that does not convert.
 std::vector<std::string> setStrings(const base::Context& ctx, const tf::types::SetValue& value);
 
-// True when `a` and `b` name the same DNS names: each name trimmed of
-// Unicode white space and folded to lower case, empty ones dropped,
-// duplicates dropped, then compared as sorted lists.
-bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>& b);
+// The DNS names' comparison is the one the plan steps keep names by.
+using common::sameNames;
 
 // Strings as a known set of strings.
 tf::types::SetValue stringSet(const std::vector<std::string>& values);

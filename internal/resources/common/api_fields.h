@@ -61,6 +61,8 @@ enum class ReadRule {
   kHeldIfAbsent,      // a field the answer leaves out keeps the held value
   kHoldsObject,       // a nested object's member as answered; the copy of the object makes it null when the
                       // answer leaves this member out
+  kGivenAfterWrite,   // after a write the held value while it is known (the platform took it as given),
+                      // else the answer; the copy is told which (AnswerTo)
 };
 
 // How an attribute goes into a request body.
@@ -238,7 +240,8 @@ V Answered(const A& got, tf::diag::Diagnostics& diags) {
 // from the answer's field `got`, under `rule`.
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
-  static_assert(rule != ReadRule::kKeptAfterWrite && rule != ReadRule::kKeptOrEmpty,
+  static_assert(rule != ReadRule::kKeptAfterWrite && rule != ReadRule::kKeptOrEmpty &&
+                    rule != ReadRule::kGivenAfterWrite,
                 "a kept field is read by a copy told what the answer is to");
   using detail::isOptional;
   if constexpr (rule == ReadRule::kAsAnswered || rule == ReadRule::kHoldsObject) {
@@ -330,8 +333,8 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
 }
 
 // The same, for a copy that is told whether the answer is to a read or to
-// a write: kKeptAfterWrite and kKeptOrEmpty go by it, every other rule as
-// above.
+// a write: kKeptAfterWrite, kKeptOrEmpty and kGivenAfterWrite go by it,
+// every other rule as above.
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
   if constexpr (rule == ReadRule::kKeptOrEmpty) {
@@ -339,6 +342,9 @@ V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
                   "only a text the answer may leave out keeps an empty one");
     return to == AnswerTo::kWrite ? KeptString(held, detail::OptionalText(got), to)
                                   : StringKeepingEmpty(held, detail::OptionalText(got));
+  } else if constexpr (rule == ReadRule::kGivenAfterWrite) {
+    if (to == AnswerTo::kWrite && !held.IsNull() && !held.IsUnknown()) return held;
+    return detail::Answered<V>(got, diags);
   } else if constexpr (rule == ReadRule::kKeptAfterWrite) {
     static_assert(detail::isOptional<A>::value, "only a field the answer may leave out is kept in its place");
     using T = typename detail::isOptional<A>::type;

@@ -1,6 +1,10 @@
 #include "internal/resources/common/certificate_names.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "internal/textutil/casefold.h"
+#include "internal/textutil/unicode.h"
 
 namespace common {
 
@@ -11,6 +15,25 @@ std::vector<std::string> sansWithout(const std::vector<std::string>& names, std:
     if (textutil::FoldCase(name) != folded) out.push_back(name);
   }
   return out;
+}
+
+namespace {
+
+std::vector<std::string> normalisedNames(const std::vector<std::string>& names) {
+  std::vector<std::string> out;
+  for (const auto& name : names) {
+    std::string n = textutil::FoldCase(textutil::TrimUnicodeSpace(name));
+    if (n.empty() || std::find(out.begin(), out.end(), n) != out.end()) continue;
+    out.push_back(std::move(n));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  return normalisedNames(a) == normalisedNames(b);
 }
 
 }  // namespace common

@@ -14,6 +14,11 @@ namespace common {
 // its primary name.
 std::vector<std::string> sansWithout(const std::vector<std::string>& names, std::string_view domain);
 
+// True when `a` and `b` name the same DNS names: each name trimmed of
+// Unicode white space and folded to lower case, empty ones dropped,
+// duplicates dropped, then compared as sorted lists.
+bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
 }  // namespace common
 
 #endif  // VELMORA_INTERNAL_RESOURCES_COMMON_CERTIFICATE_NAMES_H_

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/planmodifier/standard.h"
 #include "framework/tfsdk/data.h"
 
 namespace common {
@@ -57,6 +58,16 @@ class RequiresReplaceEmptyIsNull final : public tf::planmodifier::Modifier {
 tf::planmodifier::ModifierPtr sameMembersKeepState() { return std::make_shared<SameMembersKeepState>(); }
 
 tf::planmodifier::ModifierPtr requiresReplaceEmptyIsNull() { return std::make_shared<RequiresReplaceEmptyIsNull>(); }
+
+tf::planmodifier::ModifierPtr requiresReplaceUnlessNew(const std::string& noun) {
+  const std::string text =
+      "Replaces the " + noun + " when the value changes, unless the state has no value yet (after an import).";
+  return tf::planmodifier::RequiresReplaceIf(
+      [](const base::Context&, const tf::planmodifier::Request& req, bool& requires_replace, tf::diag::Diagnostics&) {
+        requires_replace = !req.state_value.IsNull();
+      },
+      text, text);
+}
 
 bool IsRequiresReplaceEmptyIsNull(const tf::planmodifier::ModifierPtr& m) {
   return dynamic_cast<const RequiresReplaceEmptyIsNull*>(m.get()) != nullptr;

@@ -3,6 +3,8 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_SAME_MEMBERS_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_SAME_MEMBERS_H_
 
+#include <string>
+
 #include "framework/planmodifier/planmodifier.h"
 
 namespace common {
@@ -20,6 +22,12 @@ tf::planmodifier::ModifierPtr sameMembersKeepState();
 // value, so the resource's plan step (keepPriorWhenInputsUnchanged) plans the
 // rest as stored and its Update writes the plan.
 tf::planmodifier::ModifierPtr requiresReplaceEmptyIsNull();
+
+// Requires-replace for an input the platform never answers with (a value a
+// create sends once): a changed value replaces the object unless the prior
+// state holds none, which it does not after an import, so that the first
+// configured value is taken in place. Its text names the object as `noun`.
+tf::planmodifier::ModifierPtr requiresReplaceUnlessNew(const std::string& noun);
 
 // True when `m` is requiresReplaceEmptyIsNull's modifier.
 bool IsRequiresReplaceEmptyIsNull(const tf::planmodifier::ModifierPtr& m);

@@ -1,5 +1,5 @@
 // Plan steps that keep stored DNS names spelt as the platform keeps them.
-#include "internal/resources/acm/plan.h"
+#include "internal/resources/common/dns_names_plan.h"
 
 #include <memory>
 #include <string>
@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "framework/tfsdk/data.h"
-#include "internal/resources/acm/values.h"
 #include "internal/resources/common/certificate_names.h"
 #include "internal/textutil/casefold.h"
 
-namespace acm {
+namespace common {
 
 namespace pm = tf::planmodifier;
 using tf::tftypes::Value;
@@ -55,8 +54,8 @@ class sameNameSet final : public pm::Modifier {
     if (!domain_attribute_.empty()) {
       auto d = req.state->GetAttribute(tf::tftypes::AttributePath().WithAttributeName(domain_attribute_));
       const std::string domain = d && knownString(*d) ? d->AsString() : std::string();
-      stored = common::sansWithout(stored, domain);
-      configured = common::sansWithout(configured, domain);
+      stored = sansWithout(stored, domain);
+      configured = sansWithout(configured, domain);
     }
     if (sameNames(stored, configured)) resp.plan_value = req.state_value;
   }
@@ -72,4 +71,4 @@ pm::ModifierPtr keepSameNameSet(std::string domain_attribute) {
   return std::make_shared<sameNameSet>(std::move(domain_attribute));
 }
 
-}  // namespace acm
+}  // namespace common
