@@ -319,6 +319,13 @@ struct Api {
   // with; none for none.
   std::vector<std::string> import_pair;
   std::string import_pair_expected;
+  // An identifier alias whose configured value the plan refuses unless it
+  // is the id (tools/tfgen/identifier_alias.h): the attribute and the
+  // object's kind in the texts; none for none.
+  struct IdentifierAlias {
+    std::string attribute, kind;
+  };
+  std::optional<IdentifierAlias> identifier_alias;
 };
 
 struct Resource {

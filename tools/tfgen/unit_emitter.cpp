@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/after_create.h"
+#include "tools/tfgen/identifier_alias.h"
 #include "tools/tfgen/answer_sync.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/composite_import.h"
@@ -168,6 +169,7 @@ std::string HookLines(const Api& api) {
   o += SingletonImportLines(api);
   o += AssociationLines(api);
   o += AfterCreateLines(api);
+  o += IdentifierAliasLines(api);
   o += PairImportLines(api);
   return o;
 }

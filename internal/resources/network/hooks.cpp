@@ -9,7 +9,6 @@
 #include "codegen/generated/resource_vpc_api.h"
 #include "framework/log/logger.h"
 #include "internal/resources/common/waited_delete.h"
-#include "internal/resources/network/identifier_alias.h"
 #include "internal/resources/network/string_lists.h"
 
 namespace network {
@@ -60,11 +59,6 @@ void syncCVPNState(const base::Context& ctx, resource_client_vpn_endpoint::Clien
   m.NicIds = stringListOrEmpty(ctx, e.NicIds);
   m.SubnetIds = answeredInputList(ctx, m.SubnetIds, e.SubnetIds);
   m.SecurityGroupIds = answeredInputList(ctx, m.SecurityGroupIds, e.SecurityGroupIds);
-}
-
-void refuseForeignEndpointAlias(const base::Context&, const tf::resource::ModifyPlanRequest& req,
-                                tf::resource::ModifyPlanResponse& resp) {
-  refuseForeignAlias(req, resp, "client_vpn_endpoint_id", "endpoint");
 }
 
 bool foundTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a) {

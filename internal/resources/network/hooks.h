@@ -1,8 +1,7 @@
 // What the descriptions of the network resources bind beyond their generated
 // steps (codegen/<type>.yaml, `hooks:`): the state copy that keeps what an
-// answer leaves out, the VPC's delete and the client VPN
-// endpoint's plan rule, and the client VPN target network's read, import and
-// created state. None keeps state between calls.
+// answer leaves out, the VPC's delete, and the client VPN target network's
+// read, import and created state. None keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_HOOKS_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_HOOKS_H_
 
@@ -32,11 +31,6 @@ base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, cons
 // order for the same members).
 void syncCVPNState(const base::Context& ctx, resource_client_vpn_endpoint::ClientVpnEndpointModel& m,
                    const gen::ClientVpnEndpoint& endpoint);
-
-// Refuses a configured client_vpn_endpoint_id the apply could not keep
-// (refuseForeignAlias).
-void refuseForeignEndpointAlias(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
-                                tf::resource::ModifyPlanResponse& resp);
 
 using clientVpnTargetNetworkModel = resource_client_vpn_target_network::ClientVpnTargetNetworkModel;
 
