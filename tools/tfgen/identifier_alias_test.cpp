@@ -23,14 +23,14 @@ base::Result<Resource> LoadAliased(const std::string& api, const std::string& al
                                alias + "\n"});
 }
 
-constexpr const char* kAlias = "{kind: string, optional: true, computed: true, api: {field: id, send: []}}";
+constexpr const char* kAliasLines = "{kind: string, optional: true, computed: true, api: {field: id, send: []}}";
 
-std::string ThingHeader(const Resource& r) { return Emit(r, "codegen/thing.yaml").at("resource_thing_api.h"); }
+std::string AliasedThingHeader(const Resource& r) { return Emit(r, "codegen/thing.yaml").at("resource_thing_api.h"); }
 
 TEST(TfgenIdentifierAlias, ThePlanRulesRefuseAForeignAlias) {
-  auto r = LoadAliased("  identifier_alias: {attribute: thing_id, kind: thing}\n", kAlias);
+  auto r = LoadAliased("  identifier_alias: {attribute: thing_id, kind: thing}\n", kAliasLines);
   ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = ThingHeader(*r);
+  const std::string h = AliasedThingHeader(*r);
   EXPECT_NE(h.find("#include \"internal/resources/common/identifier_alias.h\"\n"), std::string::npos) << h;
   EXPECT_NE(h.find("  static void PlanRules(const base::Context&, const tf::resource::ModifyPlanRequest& req,\n"
                    "                        tf::resource::ModifyPlanResponse& resp) {\n"
@@ -41,9 +41,9 @@ TEST(TfgenIdentifierAlias, ThePlanRulesRefuseAForeignAlias) {
 }
 
 TEST(TfgenIdentifierAlias, AThingWithoutAnAliasHasNoPlanRules) {
-  auto r = LoadAliased("", kAlias);
+  auto r = LoadAliased("", kAliasLines);
   ASSERT_TRUE(r.has_value()) << r.error().Text();
-  EXPECT_EQ(ThingHeader(*r).find("PlanRules"), std::string::npos);
+  EXPECT_EQ(AliasedThingHeader(*r).find("PlanRules"), std::string::npos);
 }
 
 TEST(TfgenIdentifierAlias, AWrongUseIsRefusedWithTheFileAndTheKey) {
@@ -53,15 +53,15 @@ TEST(TfgenIdentifierAlias, AWrongUseIsRefusedWithTheFileAndTheKey) {
     std::string alias;
     std::string error;
   } cases[] = {
-      {"  identifier_alias: thing_id\n", kAlias,
+      {"  identifier_alias: thing_id\n", kAliasLines,
        "thing.yaml: api: identifier_alias: a mapping of the alias's attribute and the object's kind"},
-      {"  identifier_alias: {attribute: thing_id}\n", kAlias,
+      {"  identifier_alias: {attribute: thing_id}\n", kAliasLines,
        "thing.yaml: api: identifier_alias: a mapping of the alias's attribute and the object's kind"},
-      {form + "  hooks: {PlanRules: things::refuse}\n", kAlias,
+      {form + "  hooks: {PlanRules: things::refuse}\n", kAliasLines,
        "thing.yaml: api: identifier_alias: PlanRules is the alias's check; hooks name none"},
-      {"  identifier_alias: {attribute: other, kind: thing}\n", kAlias,
+      {"  identifier_alias: {attribute: other, kind: thing}\n", kAliasLines,
        "thing.yaml: api: identifier_alias: attribute \"other\" is not a string attribute other than id"},
-      {"  identifier_alias: {attribute: id, kind: thing}\n", kAlias,
+      {"  identifier_alias: {attribute: id, kind: thing}\n", kAliasLines,
        "thing.yaml: api: identifier_alias: attribute \"id\" is not a string attribute other than id"},
       {form, "{kind: string, computed: true, api: id}",
        "thing.yaml: api: identifier_alias: thing_id is optional and computed"},

@@ -16,6 +16,7 @@
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/after_create.h"
 #include "tools/tfgen/identifier_alias.h"
+#include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/sparse_update.h"
@@ -480,6 +481,10 @@ class Loader {
         }
       } else if (import["singleton"]) {
         if (auto refused = ReadSingletonImport(import["singleton"], resource_, api)) {
+          Fail(fmt::format("{}: api: {}", file_, *refused));
+        }
+      } else if (import["slashed"]) {
+        if (auto refused = ReadSlashedImport(import["slashed"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
       } else {

@@ -326,6 +326,14 @@ struct Api {
     std::string attribute, kind;
   };
   std::optional<IdentifierAlias> identifier_alias;
+  // An import of the parts between the identifier's slashes, as given
+  // (tools/tfgen/slashed_import.h): the attributes they set, in order, and
+  // the refusal's texts; none for another import.
+  struct SlashedImport {
+    std::vector<std::string> parts;
+    std::string summary, detail;
+  };
+  std::optional<SlashedImport> import_slashed;
 };
 
 struct Resource {

@@ -1,7 +1,6 @@
 #include "internal/resources/network/hooks.h"
 
 #include <string>
-#include <vector>
 
 #include "api/gen/netadmin.api.gen.h"
 #include "api/gen/network.api.gen.h"
@@ -14,22 +13,6 @@
 namespace network {
 
 namespace types = tf::types;
-
-namespace {
-
-// The parts of `id` between the slashes, empty ones included.
-std::vector<std::string> SplitAll(const std::string& id) {
-  std::vector<std::string> parts;
-  std::size_t at = 0;
-  for (;;) {
-    const std::size_t slash = id.find('/', at);
-    parts.push_back(id.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
-    if (slash == std::string::npos) return parts;
-    at = slash + 1;
-  }
-}
-
-}  // namespace
 
 base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, const base::Context& ctx,
                                                const resource_vpc::VpcModel& m) {
@@ -67,22 +50,6 @@ bool foundTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTarg
   m.SubnetId = types::StringValue::Known(a.SubnetId);
   m.State = types::StringValue::Known(state);
   return true;
-}
-
-void importTargetNetwork(const base::Context&, const tf::resource::ImportStateRequest& req,
-                         tf::resource::ImportStateResponse& resp, std::string_view) {
-  const std::vector<std::string> parts = SplitAll(req.id);
-  if (parts.size() != 3) {
-    resp.diagnostics.AddError("Import client VPN target network",
-                              "import id must be <projectId>/<clientVpnEndpointId>/<associationId>");
-    return;
-  }
-  const char* names[] = {"project_id", "client_vpn_endpoint_id", "id"};
-  for (int i = 0; i < 3; ++i) {
-    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName(names[i]),
-                                                    types::StringValue::Known(parts[i])));
-    if (resp.diagnostics.HasError()) return;
-  }
 }
 
 void syncCreatedTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a) {

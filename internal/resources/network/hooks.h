@@ -1,11 +1,9 @@
 // What the descriptions of the network resources bind beyond their generated
 // steps (codegen/<type>.yaml, `hooks:`): the state copy that keeps what an
 // answer leaves out, the VPC's delete, and the client VPN target network's
-// read, import and created state. None keeps state between calls.
+// read and created state. None keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_HOOKS_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_HOOKS_H_
-
-#include <string_view>
 
 #include "api/gen/netadmin.gen.h"
 #include "api/gen/network.gen.h"
@@ -37,11 +35,6 @@ using clientVpnTargetNetworkModel = resource_client_vpn_target_network::ClientVp
 // Whether the association is still there (a disassociated one is gone,
 // though the platform still shows it); then copies its subnet and state.
 bool foundTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a);
-
-// Takes the import id as given: no white space trimmed, empty parts kept,
-// no default project.
-void importTargetNetwork(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                         tf::resource::ImportStateResponse& resp, std::string_view type_name);
 
 // Copies the created association's id and state.
 void syncCreatedTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a);
