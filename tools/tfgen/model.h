@@ -334,6 +334,9 @@ struct Api {
     std::string summary, detail;
   };
   std::optional<SlashedImport> import_slashed;
+  // The field of the attribute the id repeats, which the generated Sync
+  // copies into it (tools/tfgen/id_from.h); "" for none.
+  std::string id_from;
 };
 
 struct Resource {
