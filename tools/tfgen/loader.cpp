@@ -93,7 +93,8 @@ const std::map<std::string, std::string> kReadRules = {
     {"trimmed", "kTrimmed"},          {"zero_if_absent", "kZeroIfAbsent"},
     {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"},
     {"empty_while_known", "kEmptyWhileKnown"}, {"exact_time", "kExactTime"},
-    {"held_if_absent", "kHeldIfAbsent"}};
+    {"held_if_absent", "kHeldIfAbsent"},
+    {"same_members_or_empty", "kSameMembersOrEmpty"}, {"same_members_keeping_empty", "kSameMembersKeepingEmpty"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -765,6 +766,11 @@ class Loader {
                                a.element == Kind::kString;
           if (f.read == "kExactTime" && a.kind != Kind::kString) {
             Fail(fmt::format("{}: {}: api: only a string holds a time as the answer wrote it", file_, where));
+          }
+          const bool list = a.kind == Kind::kList && a.element == Kind::kString;
+          if ((f.read == "kSameMembersOrEmpty" || f.read == "kSameMembersKeepingEmpty") && !list) {
+            Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its form of none", file_,
+                             where));
           }
           if (f.read == "kEmptyWhileKnown" && !strings) {
             Fail(fmt::format("{}: {}: api: only a list, set or map of strings is kept empty while known", file_,

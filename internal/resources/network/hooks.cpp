@@ -4,11 +4,9 @@
 
 #include "api/gen/netadmin.api.gen.h"
 #include "api/gen/network.api.gen.h"
-#include "codegen/generated/resource_client_vpn_endpoint_api.h"
 #include "codegen/generated/resource_vpc_api.h"
 #include "framework/log/logger.h"
 #include "internal/resources/common/waited_delete.h"
-#include "internal/resources/network/string_lists.h"
 
 namespace network {
 
@@ -32,16 +30,6 @@ base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, cons
   return common::DeletedAndGone(ctx, t, "VPC", id, common::kAcceptedTyped,
                                 t.client.network->DeleteVPCWithResponse(ctx, project, id, nullptr),
                                 [&](const base::Context& c) { return resource_vpc::Frame::Get(t, c, m); });
-}
-
-void syncCVPNState(const base::Context& ctx, resource_client_vpn_endpoint::ClientVpnEndpointModel& m,
-                   const gen::ClientVpnEndpoint& e) {
-  // The generated copy moves texts alone, which add no diagnostics.
-  tf::diag::Diagnostics texts;
-  resource_client_vpn_endpoint::Sync(m, e, texts);
-  m.NicIds = stringListOrEmpty(ctx, e.NicIds);
-  m.SubnetIds = answeredInputList(ctx, m.SubnetIds, e.SubnetIds);
-  m.SecurityGroupIds = answeredInputList(ctx, m.SecurityGroupIds, e.SecurityGroupIds);
 }
 
 bool foundTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a) {

@@ -1,7 +1,6 @@
 // What the descriptions of the network resources bind beyond their generated
-// steps (codegen/<type>.yaml, `hooks:`): the state copy that keeps what an
-// answer leaves out, the VPC's delete, and the client VPN target network's
-// read and created state. None keeps state between calls.
+// steps (codegen/<type>.yaml, `hooks:`): the VPC's delete, and the client
+// VPN target network's read and created state. None keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_HOOKS_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_HOOKS_H_
 
@@ -9,7 +8,6 @@
 #include "api/gen/network.gen.h"
 #include "base/context.h"
 #include "base/error.h"
-#include "codegen/generated/resource_client_vpn_endpoint.h"
 #include "codegen/generated/resource_client_vpn_target_network.h"
 #include "codegen/generated/resource_vpc.h"
 #include "framework/diag/diagnostics.h"
@@ -22,13 +20,6 @@ namespace network {
 // failure only warns), then deletes the VPC and waits until it is gone.
 base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, const base::Context& ctx,
                                                const resource_vpc::VpcModel& model);
-
-// Copies the endpoint into `m`: the identifier into id and
-// client_vpn_endpoint_id, nic_ids never null, subnet_ids and
-// security_group_ids only while `m` holds them non-null (keeping `m`'s
-// order for the same members).
-void syncCVPNState(const base::Context& ctx, resource_client_vpn_endpoint::ClientVpnEndpointModel& m,
-                   const gen::ClientVpnEndpoint& endpoint);
 
 using clientVpnTargetNetworkModel = resource_client_vpn_target_network::ClientVpnTargetNetworkModel;
 
