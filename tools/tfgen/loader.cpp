@@ -18,6 +18,7 @@
 #include "tools/tfgen/identifier_alias.h"
 #include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/id_from.h"
+#include "tools/tfgen/gone_states.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/sparse_update.h"
@@ -59,7 +60,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "update", "create", "import", "include", "area", "hooks",
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write",
-                                        "association", "identifier_alias", "id_from"};
+                                        "association", "identifier_alias", "id_from", "gone_states"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -511,6 +512,7 @@ class Loader {
     if (auto refused = ReadAfterCreate(n["create"], api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadIdentifierAlias(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadIdFrom(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDeleteBody(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (data_source_) ReadDataSource(n, api);
     for (const auto* step : {&api.read, &api.del, &api.update, &api.create}) {

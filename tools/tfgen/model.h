@@ -337,6 +337,9 @@ struct Api {
   // The field of the attribute the id repeats, which the generated Sync
   // copies into it (tools/tfgen/id_from.h); "" for none.
   std::string id_from;
+  // The states in which the read's record says its object is gone
+  // (tools/tfgen/gone_states.h); none for none.
+  std::vector<std::string> gone_states;
 };
 
 struct Resource {

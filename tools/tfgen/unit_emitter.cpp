@@ -10,6 +10,7 @@
 #include "tools/tfgen/after_create.h"
 #include "tools/tfgen/identifier_alias.h"
 #include "tools/tfgen/slashed_import.h"
+#include "tools/tfgen/gone_states.h"
 #include "tools/tfgen/answer_sync.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/composite_import.h"
@@ -172,6 +173,7 @@ std::string HookLines(const Api& api) {
   o += AfterCreateLines(api);
   o += IdentifierAliasLines(api);
   o += SlashedImportLines(api);
+  o += GoneStatesLines(api);
   o += PairImportLines(api);
   return o;
 }

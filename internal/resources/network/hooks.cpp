@@ -32,14 +32,6 @@ base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, cons
                                 [&](const base::Context& c) { return resource_vpc::Frame::Get(t, c, m); });
 }
 
-bool foundTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a) {
-  const std::string state = a.State.Value();
-  if (state == "disassociated") return false;
-  m.SubnetId = types::StringValue::Known(a.SubnetId);
-  m.State = types::StringValue::Known(state);
-  return true;
-}
-
 void syncCreatedTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a) {
   m.Id = types::StringValue::Known(a.Id);
   m.State = types::StringValue::Known(std::string(a.State.Value()));

@@ -1,6 +1,6 @@
 // What the descriptions of the network resources bind beyond their generated
 // steps (codegen/<type>.yaml, `hooks:`): the VPC's delete, and the client
-// VPN target network's read and created state. None keeps state between calls.
+// VPN target network's created state. None keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_HOOKS_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_HOOKS_H_
 
@@ -22,10 +22,6 @@ base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, cons
                                                const resource_vpc::VpcModel& model);
 
 using clientVpnTargetNetworkModel = resource_client_vpn_target_network::ClientVpnTargetNetworkModel;
-
-// Whether the association is still there (a disassociated one is gone,
-// though the platform still shows it); then copies its subnet and state.
-bool foundTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a);
 
 // Copies the created association's id and state.
 void syncCreatedTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a);
