@@ -340,6 +340,10 @@ struct Api {
   // The states in which the read's record says its object is gone
   // (tools/tfgen/gone_states.h); none for none.
   std::vector<std::string> gone_states;
+  // The lines of the copy of the attributes a create's answer sets
+  // (tools/tfgen/created_copy.h), in order; none for a create that copies
+  // its record whole.
+  std::vector<std::string> created_copies;
 };
 
 struct Resource {

@@ -43,9 +43,4 @@ gen::CreateDhcpOptionSetRequest dhcpCreateBodyOf(const dhcpOptionSetModel& m, tf
   return dhcpCreateBody(m);
 }
 
-void syncCreatedDhcpOptionSet(dhcpOptionSetModel& m, const gen::DhcpOptionSet& r) {
-  m.Id = types::StringValue::Known(r.Id);
-  m.Name = types::StringValue::Known(r.Name);
-}
-
 }  // namespace network

@@ -1,7 +1,7 @@
 // What velmora_network_dhcp_option_set (codegen/network_dhcp_option_set.yaml)
-// does beyond its generated steps: the server lists of its body, and the copy
-// of a created set. (Its state copy keeps an option's form of none by the
-// description's read rules.)
+// does beyond its generated steps: the server lists of its body. (Its state
+// copy keeps an option's form of none by the description's read rules, and
+// its created copy takes the id and name alone.)
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_DHCP_OPTION_SET_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_DHCP_OPTION_SET_H_
 
@@ -27,10 +27,6 @@ gen::CreateDhcpOptionSetRequest dhcpCreateBody(const dhcpOptionSetModel& model);
 
 // The same in the form the frame calls it.
 gen::CreateDhcpOptionSetRequest dhcpCreateBodyOf(const dhcpOptionSetModel& model, tf::diag::Diagnostics& diags);
-
-// The created set's id and name; the options stay as planned, the next Read
-// takes them from the platform.
-void syncCreatedDhcpOptionSet(dhcpOptionSetModel& model, const gen::DhcpOptionSet& set);
 
 }  // namespace network
 

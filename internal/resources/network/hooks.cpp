@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "api/gen/netadmin.api.gen.h"
 #include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_vpc_api.h"
 #include "framework/log/logger.h"
@@ -30,11 +29,6 @@ base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, cons
   return common::DeletedAndGone(ctx, t, "VPC", id, common::kAcceptedTyped,
                                 t.client.network->DeleteVPCWithResponse(ctx, project, id, nullptr),
                                 [&](const base::Context& c) { return resource_vpc::Frame::Get(t, c, m); });
-}
-
-void syncCreatedTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a) {
-  m.Id = types::StringValue::Known(a.Id);
-  m.State = types::StringValue::Known(std::string(a.State.Value()));
 }
 
 }  // namespace network

@@ -1,17 +1,13 @@
 // What the descriptions of the network resources bind beyond their generated
-// steps (codegen/<type>.yaml, `hooks:`): the VPC's delete, and the client
-// VPN target network's created state. None keeps state between calls.
+// steps (codegen/<type>.yaml, `hooks:`) and share no file of their own with:
+// the VPC's delete. Nothing here keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_HOOKS_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_HOOKS_H_
 
-#include "api/gen/netadmin.gen.h"
 #include "api/gen/network.gen.h"
 #include "base/context.h"
 #include "base/error.h"
-#include "codegen/generated/resource_client_vpn_target_network.h"
 #include "codegen/generated/resource_vpc.h"
-#include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace network {
@@ -20,11 +16,6 @@ namespace network {
 // failure only warns), then deletes the VPC and waits until it is gone.
 base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, const base::Context& ctx,
                                                const resource_vpc::VpcModel& model);
-
-using clientVpnTargetNetworkModel = resource_client_vpn_target_network::ClientVpnTargetNetworkModel;
-
-// Copies the created association's id and state.
-void syncCreatedTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a);
 
 }  // namespace network
 
