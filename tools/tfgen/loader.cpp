@@ -96,7 +96,8 @@ const std::map<std::string, std::string> kReadRules = {
     {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"},
     {"empty_while_known", "kEmptyWhileKnown"}, {"exact_time", "kExactTime"},
     {"held_if_absent", "kHeldIfAbsent"},
-    {"same_members_or_empty", "kSameMembersOrEmpty"}, {"same_members_keeping_empty", "kSameMembersKeepingEmpty"}};
+    {"same_members_empty_unless_null", "kSameMembersEmptyUnlessNull"},
+    {"same_members_keeping_empty", "kSameMembersKeepingEmpty"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -772,7 +773,7 @@ class Loader {
             Fail(fmt::format("{}: {}: api: only a string holds a time as the answer wrote it", file_, where));
           }
           const bool list = a.kind == Kind::kList && a.element == Kind::kString;
-          if ((f.read == "kSameMembersOrEmpty" || f.read == "kSameMembersKeepingEmpty") && !list) {
+          if ((f.read == "kSameMembersEmptyUnlessNull" || f.read == "kSameMembersKeepingEmpty") && !list) {
             Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its form of none", file_,
                              where));
           }

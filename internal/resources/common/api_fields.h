@@ -57,7 +57,7 @@ enum class ReadRule {
                       // one while the held value was known, else null
   kExactTime,         // a time as the answer wrote it, its fraction of a second kept (exactTime)
   kHeldIfAbsent,      // a field the answer leaves out keeps the held value
-  kSameMembersOrEmpty,  // a list of strings: the held list while the answer holds the same members, else the
+  kSameMembersEmptyUnlessNull,  // a list of strings: the held list while the answer holds the same members, else the
                         // answer; one the answer leaves out or answers empty is null while the held list is
                         // null, else a known, empty list
   kSameMembersKeepingEmpty,  // the same, but one the answer leaves out or answers empty is a known, empty
@@ -241,7 +241,7 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
   using detail::isOptional;
   if constexpr (rule == ReadRule::kAsAnswered) {
     return detail::Answered<V>(got, diags);
-  } else if constexpr (rule == ReadRule::kSameMembersOrEmpty || rule == ReadRule::kSameMembersKeepingEmpty ||
+  } else if constexpr (rule == ReadRule::kSameMembersEmptyUnlessNull || rule == ReadRule::kSameMembersKeepingEmpty ||
                        (rule == ReadRule::kKeepEmpty && std::is_same_v<V, tf::types::ListValue>)) {
     const auto* present = detail::Present(got);
     if (present != nullptr && !present->empty()) {
@@ -257,7 +257,7 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     }
     // The platform holds no members both for a list left out and for an
     // empty one: the held form of none stands where the rule keeps it.
-    if constexpr (rule == ReadRule::kSameMembersOrEmpty) {
+    if constexpr (rule == ReadRule::kSameMembersEmptyUnlessNull) {
       if (held.IsNull()) return held;
       return detail::Collection<V>({});
     } else {

@@ -26,7 +26,7 @@ TEST(ApiFieldsLists, EachRuleKeepsItsFormOfNoneAndItsOrder) {
     const char* what;
     types::ListValue held;
     Ids got;
-    types::ListValue or_empty;       // kSameMembersOrEmpty
+    types::ListValue or_empty;       // kSameMembersEmptyUnlessNull
     types::ListValue keeping_empty;  // kSameMembersKeepingEmpty
     types::ListValue keep_empty;     // kKeepEmpty
   };
@@ -51,7 +51,7 @@ TEST(ApiFieldsLists, EachRuleKeepsItsFormOfNoneAndItsOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tf::diag::Diagnostics diags;
-    const types::ListValue or_empty = Read<ReadRule::kSameMembersOrEmpty>(c.held, c.got, diags);
+    const types::ListValue or_empty = Read<ReadRule::kSameMembersEmptyUnlessNull>(c.held, c.got, diags);
     const types::ListValue keeping_empty = Read<ReadRule::kSameMembersKeepingEmpty>(c.held, c.got, diags);
     const types::ListValue keep_empty = Read<ReadRule::kKeepEmpty>(c.held, c.got, diags);
     EXPECT_FALSE(diags.HasError());
