@@ -13,6 +13,7 @@
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/association.h"
+#include "tools/tfgen/id_from.h"
 #include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/sparse_update.h"
@@ -406,6 +407,11 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       }
       line(fmt::format("  m.{0} = common::fields::Read<common::fields::ReadRule::{1}>(m.{0}, r.{2}, {3}diags);",
                        a.field, a.api->read, a.api->member, ToArgument(a.api->read)));
+    }
+    if (const std::string id = IdFromLine(r, api); !id.empty()) {
+      if (!any) line("  (void)r, (void)diags;");
+      any = true;
+      line(id);
     }
     if (!any) line("  (void)m, (void)r, (void)diags;");
     line("}");

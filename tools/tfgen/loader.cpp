@@ -15,6 +15,11 @@
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/after_create.h"
+#include "tools/tfgen/identifier_alias.h"
+#include "tools/tfgen/slashed_import.h"
+#include "tools/tfgen/id_from.h"
+#include "tools/tfgen/gone_states.h"
+#include "tools/tfgen/created_copy.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/sparse_update.h"
@@ -65,7 +70,8 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "update", "create", "import", "include", "area", "hooks",
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write",
-                                        "association", "refuse_changes"};
+                                        "association", "refuse_changes", "identifier_alias", "id_from",
+                                        "gone_states"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -73,7 +79,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
                                          "accepted", "sealed_inputs", "before", "alive", "request",
-                                         "after", "desired", "unchanged", "unsent"};
+                                         "after", "desired", "unchanged", "unsent", "copies"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -101,7 +107,8 @@ const std::map<std::string, std::string> kReadRules = {
     {"empty_while_known", "kEmptyWhileKnown"}, {"exact_time", "kExactTime"},
     {"held_if_absent", "kHeldIfAbsent"}, {"holds_object", "kHoldsObject"},
     {"same_members_or_empty", "kSameMembersOrEmpty"}, {"same_trimmed", "kSameTrimmed"},
-    {"given_after_write", "kGivenAfterWrite"}};
+    {"given_after_write", "kGivenAfterWrite"}, {"same_members_empty_unless_null", "kSameMembersEmptyUnlessNull"},
+    {"same_members_keeping_empty", "kSameMembersKeepingEmpty"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -509,9 +516,13 @@ class Loader {
         if (auto refused = ReadDefaultProjectImport(import["project_or_default"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
+      } else if (import["slashed"]) {
+        if (auto refused = ReadSlashedImport(import["slashed"], resource_, api)) {
+          Fail(fmt::format("{}: api: {}", file_, *refused));
+        }
       } else {
-        Fail(fmt::format("{}: api: import: parts, attribute, pair, project_and_id, whole, singleton, refused, split "
-                         "or project_or_default",
+        Fail(fmt::format("{}: api: import: parts, attribute, pair, project_and_id, whole, singleton, refused, split, "
+                         "project_or_default or slashed",
                          file_));
       }
     }
@@ -531,6 +542,10 @@ class Loader {
     }
     if (auto refused = ReadAssociation(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadAfterCreate(n["create"], api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadIdentifierAlias(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadIdFrom(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDeleteBody(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (data_source_) ReadDataSource(n, api);
     for (const auto* step : {&api.read, &api.del, &api.update, &api.create}) {
@@ -814,8 +829,13 @@ class Loader {
           if (f.read == "kExactTime" && a.kind != Kind::kString) {
             Fail(fmt::format("{}: {}: api: only a string holds a time as the answer wrote it", file_, where));
           }
-          if (f.read == "kSameMembersOrEmpty" && (a.kind != Kind::kList || a.element != Kind::kString)) {
+          const bool list = a.kind == Kind::kList && a.element == Kind::kString;
+          if (f.read == "kSameMembersOrEmpty" && !list) {
             Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its empty value", file_,
+                             where));
+          }
+          if ((f.read == "kSameMembersEmptyUnlessNull" || f.read == "kSameMembersKeepingEmpty") && !list) {
+            Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its form of none", file_,
                              where));
           }
           if (f.read == "kEmptyWhileKnown" && !strings) {

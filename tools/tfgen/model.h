@@ -361,6 +361,31 @@ struct Api {
     std::vector<std::string> provider_only;
   };
   std::optional<DefaultProjectImport> import_default_project;
+  // An identifier alias whose configured value the plan refuses unless it
+  // is the id (tools/tfgen/identifier_alias.h): the attribute and the
+  // object's kind in the texts; none for none.
+  struct IdentifierAlias {
+    std::string attribute, kind;
+  };
+  std::optional<IdentifierAlias> identifier_alias;
+  // An import of the parts between the identifier's slashes, as given
+  // (tools/tfgen/slashed_import.h): the attributes they set, in order, and
+  // the refusal's texts; none for another import.
+  struct SlashedImport {
+    std::vector<std::string> parts;
+    std::string summary, detail;
+  };
+  std::optional<SlashedImport> import_slashed;
+  // The field of the attribute the id repeats, which the generated Sync
+  // copies into it (tools/tfgen/id_from.h); "" for none.
+  std::string id_from;
+  // The states in which the read's record says its object is gone
+  // (tools/tfgen/gone_states.h); none for none.
+  std::vector<std::string> gone_states;
+  // The lines of the copy of the attributes a create's answer sets
+  // (tools/tfgen/created_copy.h), in order; none for a create that copies
+  // its record whole.
+  std::vector<std::string> created_copies;
 };
 
 struct Resource {

@@ -50,8 +50,8 @@ TEST(TfgenRefusedImport, RefusesAFormWithoutItsTextsOrBesideAnImportHook) {
            {"  hooks: {Import: things::importThing}\n  import: {refused: {summary: S, detail: D}}\n",
             "thing.yaml: api: hooks: Import is the import; leave out import"},
            {"  import: {refuse: {summary: S, detail: D}}\n",
-            "thing.yaml: api: import: parts, attribute, pair, project_and_id, whole, singleton, refused, split or "
-            "project_or_default"},
+            "thing.yaml: api: import: parts, attribute, pair, project_and_id, whole, singleton, refused, split, "
+            "project_or_default or slashed"},
        }) {
     auto r = LoadRefused(c.extra);
     ASSERT_FALSE(r.has_value()) << c.extra;

@@ -8,6 +8,10 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/after_create.h"
+#include "tools/tfgen/identifier_alias.h"
+#include "tools/tfgen/slashed_import.h"
+#include "tools/tfgen/gone_states.h"
+#include "tools/tfgen/created_copy.h"
 #include "tools/tfgen/answer_sync.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/composite_import.h"
@@ -174,6 +178,10 @@ std::string HookLines(const Api& api) {
   o += SingletonImportLines(api);
   o += AssociationLines(api);
   o += AfterCreateLines(api);
+  o += IdentifierAliasLines(api);
+  o += SlashedImportLines(api);
+  o += GoneStatesLines(api);
+  o += CreatedCopyLines(api);
   o += PairImportLines(api);
   o += RefusedImportLines(api);
   o += RefusedChangeLines(api);

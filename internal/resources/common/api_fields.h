@@ -37,7 +37,8 @@ namespace common::fields {
 enum class ReadRule {
   kAsAnswered,        // by the two types alone
   kKeepEmpty,         // a configured "" or empty map the platform leaves out (or, for a map it always
-                      // answers, answers empty) stays: StringKeepingEmpty, TagsKeepingEmpty
+                      // answers, answers empty) stays: StringKeepingEmpty, TagsKeepingEmpty; so does a
+                      // configured empty list of strings the answer leaves out or answers empty
   kTextKeepingEmpty,  // the same, an answered "" counted as left out (TextKeepingEmpty)
   kNullIfEmpty,       // an answered "" is null
   kUTCTime,           // a time as the same instant in UTC
@@ -63,6 +64,11 @@ enum class ReadRule {
                       // answer leaves this member out
   kGivenAfterWrite,   // after a write the held value while it is known (the platform took it as given),
                       // else the answer; the copy is told which (AnswerTo)
+  kSameMembersEmptyUnlessNull,  // a list of strings: the held list while the answer holds the same members, else
+                                // the answer; one the answer leaves out or answers empty is null while the held
+                                // list is null, else a known, empty list
+  kSameMembersKeepingEmpty,  // the same, but one the answer leaves out or answers empty is a known, empty
+                             // list only while the held list is one, else null
 };
 
 // How an attribute goes into a request body.
@@ -246,6 +252,29 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
   using detail::isOptional;
   if constexpr (rule == ReadRule::kAsAnswered || rule == ReadRule::kHoldsObject) {
     return detail::Answered<V>(got, diags);
+  } else if constexpr (rule == ReadRule::kSameMembersEmptyUnlessNull || rule == ReadRule::kSameMembersKeepingEmpty ||
+                       (rule == ReadRule::kKeepEmpty && std::is_same_v<V, tf::types::ListValue>)) {
+    const auto* present = detail::Present(got);
+    if (present != nullptr && !present->empty()) {
+      V fresh = detail::Answered<V>(got, diags);
+      if constexpr (rule == ReadRule::kKeepEmpty) {
+        return fresh;
+      } else {
+        if (held.IsNull() || held.IsUnknown() || fresh.IsNull()) return fresh;
+        tf::diag::Diagnostics ignored;
+        auto answered = detail::Strings(fresh, ignored);
+        return answered && sameMembers(base::Context::Background(), held, *answered) ? held : fresh;
+      }
+    }
+    // The platform holds no members both for a list left out and for an
+    // empty one: the held form of none stands where the rule keeps it.
+    if constexpr (rule == ReadRule::kSameMembersEmptyUnlessNull) {
+      if (held.IsNull()) return held;
+      return detail::Collection<V>({});
+    } else {
+      const bool held_empty = !held.IsNull() && !held.IsUnknown() && held.Elements().empty();
+      return held_empty ? detail::Collection<V>({}) : detail::NullCollection<V>();
+    }
   } else if constexpr (rule == ReadRule::kKeepEmpty || rule == ReadRule::kTextKeepingEmpty ||
                        rule == ReadRule::kNullIfEmpty) {
     std::optional<std::string> text;

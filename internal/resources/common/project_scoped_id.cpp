@@ -1,5 +1,6 @@
 #include "internal/resources/common/project_scoped_id.h"
 
+#include <string>
 #include <vector>
 
 #include "base/text.h"
@@ -84,6 +85,28 @@ void ImportWholeID(const tf::resource::ImportStateRequest& req, tf::resource::Im
   for (const std::string_view name : attributes) {
     resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName(std::string(name)),
                                                     tf::types::StringValue::Known(req.id)));
+  }
+}
+
+void ImportSlashedParts(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                        std::initializer_list<std::string_view> parts, std::string_view summary,
+                        std::string_view detail) {
+  std::vector<std::string> texts;
+  for (std::size_t at = 0;;) {
+    const std::size_t slash = req.id.find('/', at);
+    texts.push_back(req.id.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
+    if (slash == std::string::npos) break;
+    at = slash + 1;
+  }
+  if (texts.size() != parts.size()) {
+    resp.diagnostics.AddError(std::string(summary), std::string(detail));
+    return;
+  }
+  std::size_t i = 0;
+  for (const std::string_view name : parts) {
+    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName(std::string(name)),
+                                                    tf::types::StringValue::Known(texts[i++])));
+    if (resp.diagnostics.HasError()) return;
   }
 }
 

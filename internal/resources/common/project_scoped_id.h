@@ -1,5 +1,6 @@
 // Identifiers as import takes them: "<project>/<object>" (or "<object>" in
-// the provider's project), one of named parts "<a>/<b>/...", an identifier
+// the provider's project), one of named parts "<a>/<b>/...", one whose
+// parts between its slashes set an attribute each as given, an identifier
 // that is the value of several attributes, and the one fixed id of a
 // singleton, an object of which a scope holds exactly one (the install's
 // ACME settings, the front door alias list).
@@ -57,6 +58,15 @@ void ImportProjectOrDefault(const tf::resource::ImportStateRequest& req, tf::res
 // per-project singleton named by its project (its `project_id` and `id`).
 void ImportWholeID(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                    std::initializer_list<std::string_view> attributes);
+
+// An ImportState whose identifier's parts between its slashes, as they are
+// (no white space trimmed, empty parts kept, no default project), set the
+// string attributes `parts` in order; an identifier of another number of
+// parts is the error `summary`: `detail`. The first part that does not set
+// ends it with the error.
+void ImportSlashedParts(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                        std::initializer_list<std::string_view> parts, std::string_view summary,
+                        std::string_view detail);
 
 // An ImportState whose identifier must be `id` (surrounding white space
 // aside): `id` becomes the state's `id`; any other identifier is the error

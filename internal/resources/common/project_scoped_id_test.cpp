@@ -1,6 +1,7 @@
 // The imports of an identifier: a project and an object (or the object alone
 // in the provider's project), one that is the value of several attributes,
-// the one fixed id of a singleton, and one of named parts.
+// one whose parts between its slashes set an attribute each, the one fixed
+// id of a singleton, and one of named parts.
 #include "internal/resources/common/project_scoped_id.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,37 @@ TEST(WholeIDImport, SetsEachNamedAttributeToTheIdentifierAndLeavesTheOthers) {
     EXPECT_EQ(resp.state.Raw().Attribute("project_id"), Value::String(c.id));
     EXPECT_EQ(resp.state.Raw().Attribute("id"), Value::String(c.id));
     EXPECT_TRUE(resp.state.Raw().Attribute("note").IsNull());
+  }
+}
+
+TEST(SlashedPartsImport, SetsEachPartAsGivenOrRefusesAnotherNumberOfParts) {
+  tf::schema::Schema schema;
+  schema.attributes["id"] = tf::schema::StringAttribute({.computed = true});
+  schema.attributes["project_id"] = tf::schema::StringAttribute({.optional = true, .computed = true});
+  schema.attributes["endpoint_id"] = tf::schema::StringAttribute({.required = true});
+  struct Case {
+    std::string given;
+    std::vector<std::string> want;  // project_id, endpoint_id, id; none for the refusal
+  };
+  for (const Case& tc : {Case{"p-one/cvpn-1/cvpnas-1", {"p-one", "cvpn-1", "cvpnas-1"}},
+                         Case{" p-one/cvpn-1/cvpnas-1 ", {" p-one", "cvpn-1", "cvpnas-1 "}},
+                         Case{"p-one//cvpnas-1", {"p-one", "", "cvpnas-1"}}, Case{"cvpn-1/cvpnas-1", {}},
+                         Case{"p-one/cvpn-1/cvpnas-1/x", {}}}) {
+    SCOPED_TRACE(tc.given);
+    tf::resource::ImportStateResponse resp{.state = tf::tfsdk::State(&schema, Value::Null(schema.GetType()))};
+    ImportSlashedParts({.id = tc.given}, resp, {"project_id", "endpoint_id", "id"}, "Import thing",
+                       "import id must be <projectId>/<endpointId>/<id>");
+    if (tc.want.empty()) {
+      ASSERT_EQ(resp.diagnostics.size(), 1u);
+      EXPECT_EQ(resp.diagnostics[0].summary, "Import thing");
+      EXPECT_EQ(resp.diagnostics[0].detail, "import id must be <projectId>/<endpointId>/<id>");
+      EXPECT_TRUE(resp.state.Raw().IsNull());
+      continue;
+    }
+    ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+    EXPECT_EQ(resp.state.Raw().Attribute("project_id"), Value::String(tc.want[0]));
+    EXPECT_EQ(resp.state.Raw().Attribute("endpoint_id"), Value::String(tc.want[1]));
+    EXPECT_EQ(resp.state.Raw().Attribute("id"), Value::String(tc.want[2]));
   }
 }
 

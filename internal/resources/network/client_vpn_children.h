@@ -1,7 +1,7 @@
 // What velmora_client_vpn_authorization_rule and velmora_client_vpn_route,
 // the children of a client VPN endpoint (codegen/client_vpn_*.yaml), do
-// beyond their generated steps: the plan rules that refuse a configured
-// identifier alias other than the identifier.
+// beyond their generated steps: the Configure both take, as a value. (Their
+// plan rules are the descriptions' identifier_alias.)
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_CHILDREN_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_CHILDREN_H_
 
@@ -26,14 +26,6 @@ using resource_client_vpn_route::ClientVpnRouteModel;
 // "unexpected provider data type <T>" in `resp` and false.
 std::pair<std::shared_ptr<const common::clientAPI>, bool> configureFromProvider(
     const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp);
-
-// Refuse a planned authorization_rule_id / route_id other than the
-// identifier (refuseForeignAlias).
-void refuseForeignRuleAlias(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
-                            tf::resource::ModifyPlanResponse& resp);
-void refuseForeignRouteAlias(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
-                             tf::resource::ModifyPlanResponse& resp);
-
 }  // namespace network
 
 #endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_CHILDREN_H_

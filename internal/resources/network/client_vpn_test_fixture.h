@@ -11,19 +11,23 @@
 #include <optional>
 #include <string>
 
+#include "api/gen/netadmin.gen.h"
+#include "api/gen/network.gen.h"
 #include "codegen/generated/resource_client_vpn_endpoint.h"
 #include "codegen/generated/resource_client_vpn_endpoint_resource.h"
+#include "codegen/generated/resource_client_vpn_target_network.h"
 #include "codegen/generated/resource_client_vpn_target_network_resource.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/tftypes/value.h"
 #include "framework/types/reflect.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/client_vpn_children.h"
-#include "internal/resources/network/hooks.h"
 #include "internal/resources/network/test_support.h"
 
 namespace network {
 
 using resource_client_vpn_endpoint::ClientVpnEndpointModel;
+using clientVpnTargetNetworkModel = resource_client_vpn_target_network::ClientVpnTargetNetworkModel;
 
 }  // namespace network
 

@@ -16,7 +16,6 @@
 #include "codegen/generated/resource_flow_log_resource.h"
 #include "internal/resources/network/client_vpn_test_fixture.h"
 #include "internal/resources/network/flow_log_test_model.h"
-#include "internal/resources/network/resolver_inbound_endpoint.h"
 #include "internal/resources/network/resolver_inbound_endpoint_test_model.h"
 #include "internal/resources/network/test_support.h"
 

@@ -17,16 +17,6 @@ std::optional<gen::List<std::string>> NonEmptyList(const types::ListValue& list)
   return gen::List<std::string>(std::move(strings));
 }
 
-types::ListValue ListKeepingNone(const types::ListValue& held, const std::optional<gen::List<std::string>>& got) {
-  if (got && !got->empty()) {
-    std::vector<types::AnyValue> elements;
-    for (const std::string& s : *got) elements.emplace_back(types::StringValue::Known(s));
-    return types::ListValue::Must(types::StringType(), std::move(elements));
-  }
-  if (held.IsNull() || (types::Known(held) && held.Elements().empty())) return held;
-  return types::ListValue::Null(types::StringType());
-}
-
 }  // namespace
 
 std::vector<std::string> stringListValue(const types::ListValue& list) {
@@ -49,23 +39,8 @@ gen::CreateDhcpOptionSetRequest dhcpCreateBody(const dhcpOptionSetModel& m) {
   return body;
 }
 
-void dhcpAPIToModel(const gen::DhcpOptionSet& set, dhcpOptionSetModel& m) {
-  // The generated copy moves texts alone, which add no diagnostics.
-  tf::diag::Diagnostics texts;
-  resource_network_dhcp_option_set::Sync(m, set, texts);
-  m.DomainNameServers = ListKeepingNone(m.DomainNameServers, set.DomainNameServers);
-  m.NtpServers = ListKeepingNone(m.NtpServers, set.NtpServers);
-}
-
 gen::CreateDhcpOptionSetRequest dhcpCreateBodyOf(const dhcpOptionSetModel& m, tf::diag::Diagnostics&) {
   return dhcpCreateBody(m);
-}
-
-void syncDhcpOptionSet(dhcpOptionSetModel& m, const gen::DhcpOptionSet& r) { dhcpAPIToModel(r, m); }
-
-void syncCreatedDhcpOptionSet(dhcpOptionSetModel& m, const gen::DhcpOptionSet& r) {
-  m.Id = types::StringValue::Known(r.Id);
-  m.Name = types::StringValue::Known(r.Name);
 }
 
 }  // namespace network

@@ -1,6 +1,7 @@
 // What velmora_network_dhcp_option_set (codegen/network_dhcp_option_set.yaml)
-// does beyond its generated steps: the server lists of its body and state
-// copy, and the copy of a created set.
+// does beyond its generated steps: the server lists of its body. (Its state
+// copy keeps an option's form of none by the description's read rules, and
+// its created copy takes the id and name alone.)
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_DHCP_OPTION_SET_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_DHCP_OPTION_SET_H_
 
@@ -24,18 +25,8 @@ std::vector<std::string> stringListValue(const tf::types::ListValue& list);
 // included), each server list only with at least one element; never tags.
 gen::CreateDhcpOptionSetRequest dhcpCreateBody(const dhcpOptionSetModel& model);
 
-// Copies the set's name and options into `model`. An option the platform
-// has none of (absent, "" or an empty list) keeps the model's null or empty
-// form; any other value held for it becomes null.
-void dhcpAPIToModel(const gen::DhcpOptionSet& set, dhcpOptionSetModel& model);
-
-// The same two in the forms the frame calls them.
+// The same in the form the frame calls it.
 gen::CreateDhcpOptionSetRequest dhcpCreateBodyOf(const dhcpOptionSetModel& model, tf::diag::Diagnostics& diags);
-void syncDhcpOptionSet(dhcpOptionSetModel& model, const gen::DhcpOptionSet& set);
-
-// The created set's id and name; the options stay as planned, the next Read
-// takes them from the platform.
-void syncCreatedDhcpOptionSet(dhcpOptionSetModel& model, const gen::DhcpOptionSet& set);
 
 }  // namespace network
 

@@ -5,8 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_network_dhcp_option_set_api.h"
+
 namespace network {
 namespace {
+
+// The generated state copy (its server lists by the description's read
+// rule), in the form these cases call it.
+void dhcpAPIToModel(const gen::DhcpOptionSet& set, dhcpOptionSetModel& m) {
+  tf::diag::Diagnostics diags;
+  resource_network_dhcp_option_set::Sync(m, set, diags);
+  EXPECT_FALSE(diags.HasError());
+}
 
 namespace types = tf::types;
 using types::StringValue;

@@ -1,36 +1,15 @@
 #include "internal/resources/network/hooks.h"
 
 #include <string>
-#include <vector>
 
-#include "api/gen/netadmin.api.gen.h"
 #include "api/gen/network.api.gen.h"
-#include "codegen/generated/resource_client_vpn_endpoint_api.h"
 #include "codegen/generated/resource_vpc_api.h"
 #include "framework/log/logger.h"
 #include "internal/resources/common/waited_delete.h"
-#include "internal/resources/network/identifier_alias.h"
-#include "internal/resources/network/string_lists.h"
 
 namespace network {
 
 namespace types = tf::types;
-
-namespace {
-
-// The parts of `id` between the slashes, empty ones included.
-std::vector<std::string> SplitAll(const std::string& id) {
-  std::vector<std::string> parts;
-  std::size_t at = 0;
-  for (;;) {
-    const std::size_t slash = id.find('/', at);
-    parts.push_back(id.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
-    if (slash == std::string::npos) return parts;
-    at = slash + 1;
-  }
-}
-
-}  // namespace
 
 base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, const base::Context& ctx,
                                                const resource_vpc::VpcModel& m) {
@@ -50,50 +29,6 @@ base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, cons
   return common::DeletedAndGone(ctx, t, "VPC", id, common::kAcceptedTyped,
                                 t.client.network->DeleteVPCWithResponse(ctx, project, id, nullptr),
                                 [&](const base::Context& c) { return resource_vpc::Frame::Get(t, c, m); });
-}
-
-void syncCVPNState(const base::Context& ctx, resource_client_vpn_endpoint::ClientVpnEndpointModel& m,
-                   const gen::ClientVpnEndpoint& e) {
-  // The generated copy moves texts alone, which add no diagnostics.
-  tf::diag::Diagnostics texts;
-  resource_client_vpn_endpoint::Sync(m, e, texts);
-  m.NicIds = stringListOrEmpty(ctx, e.NicIds);
-  m.SubnetIds = answeredInputList(ctx, m.SubnetIds, e.SubnetIds);
-  m.SecurityGroupIds = answeredInputList(ctx, m.SecurityGroupIds, e.SecurityGroupIds);
-}
-
-void refuseForeignEndpointAlias(const base::Context&, const tf::resource::ModifyPlanRequest& req,
-                                tf::resource::ModifyPlanResponse& resp) {
-  refuseForeignAlias(req, resp, "client_vpn_endpoint_id", "endpoint");
-}
-
-bool foundTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a) {
-  const std::string state = a.State.Value();
-  if (state == "disassociated") return false;
-  m.SubnetId = types::StringValue::Known(a.SubnetId);
-  m.State = types::StringValue::Known(state);
-  return true;
-}
-
-void importTargetNetwork(const base::Context&, const tf::resource::ImportStateRequest& req,
-                         tf::resource::ImportStateResponse& resp, std::string_view) {
-  const std::vector<std::string> parts = SplitAll(req.id);
-  if (parts.size() != 3) {
-    resp.diagnostics.AddError("Import client VPN target network",
-                              "import id must be <projectId>/<clientVpnEndpointId>/<associationId>");
-    return;
-  }
-  const char* names[] = {"project_id", "client_vpn_endpoint_id", "id"};
-  for (int i = 0; i < 3; ++i) {
-    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName(names[i]),
-                                                    types::StringValue::Known(parts[i])));
-    if (resp.diagnostics.HasError()) return;
-  }
-}
-
-void syncCreatedTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a) {
-  m.Id = types::StringValue::Known(a.Id);
-  m.State = types::StringValue::Known(std::string(a.State.Value()));
 }
 
 }  // namespace network

@@ -1,22 +1,13 @@
 // What the descriptions of the network resources bind beyond their generated
-// steps (codegen/<type>.yaml, `hooks:`): the state copy that keeps what an
-// answer leaves out, the VPC's delete and the client VPN
-// endpoint's plan rule, and the client VPN target network's read, import and
-// created state. None keeps state between calls.
+// steps (codegen/<type>.yaml, `hooks:`) and share no file of their own with:
+// the VPC's delete. Nothing here keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_HOOKS_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_HOOKS_H_
 
-#include <string_view>
-
-#include "api/gen/netadmin.gen.h"
 #include "api/gen/network.gen.h"
 #include "base/context.h"
 #include "base/error.h"
-#include "codegen/generated/resource_client_vpn_endpoint.h"
-#include "codegen/generated/resource_client_vpn_target_network.h"
 #include "codegen/generated/resource_vpc.h"
-#include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace network {
@@ -25,32 +16,6 @@ namespace network {
 // failure only warns), then deletes the VPC and waits until it is gone.
 base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, const base::Context& ctx,
                                                const resource_vpc::VpcModel& model);
-
-// Copies the endpoint into `m`: the identifier into id and
-// client_vpn_endpoint_id, nic_ids never null, subnet_ids and
-// security_group_ids only while `m` holds them non-null (keeping `m`'s
-// order for the same members).
-void syncCVPNState(const base::Context& ctx, resource_client_vpn_endpoint::ClientVpnEndpointModel& m,
-                   const gen::ClientVpnEndpoint& endpoint);
-
-// Refuses a configured client_vpn_endpoint_id the apply could not keep
-// (refuseForeignAlias).
-void refuseForeignEndpointAlias(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
-                                tf::resource::ModifyPlanResponse& resp);
-
-using clientVpnTargetNetworkModel = resource_client_vpn_target_network::ClientVpnTargetNetworkModel;
-
-// Whether the association is still there (a disassociated one is gone,
-// though the platform still shows it); then copies its subnet and state.
-bool foundTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a);
-
-// Takes the import id as given: no white space trimmed, empty parts kept,
-// no default project.
-void importTargetNetwork(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                         tf::resource::ImportStateResponse& resp, std::string_view type_name);
-
-// Copies the created association's id and state.
-void syncCreatedTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a);
 
 }  // namespace network
 

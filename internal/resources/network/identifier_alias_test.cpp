@@ -1,6 +1,6 @@
 // The identifier aliases of the client VPN endpoint and its children at plan
 // time: only the object's own identifier, or nothing, may be configured.
-#include "internal/resources/network/identifier_alias.h"
+#include "internal/resources/common/identifier_alias.h"
 
 #include <gtest/gtest.h>
 

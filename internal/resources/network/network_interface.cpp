@@ -38,17 +38,9 @@ std::string StringsFingerprint(const types::ListValue& list) {
 
 }  // namespace
 
-void syncNICState(const base::Context& ctx, NetworkInterfaceModel& m, const gen::NetworkInterface& nic,
+void syncNICState(const base::Context&, NetworkInterfaceModel& m, const gen::NetworkInterface& nic,
                   tf::diag::Diagnostics& diags) {
   resource_network_interface::Sync(m, nic, diags);
-  // The platform keeps the groups in an order of its own; the configured
-  // order stays while the members are the same.
-  const std::vector<std::string>& groups = nic.SecurityGroupIds;
-  if (nic.SecurityGroupIds.IsNull()) {
-    m.SecurityGroupIds = types::ListValue::Null(types::StringType());
-  } else if (!common::sameMembers(ctx, m.SecurityGroupIds, groups)) {
-    m.SecurityGroupIds = common::StringList(groups);
-  }
   common::NullIfUnknown(m.ThroughputMbps);
 }
 

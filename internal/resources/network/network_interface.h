@@ -18,10 +18,10 @@ namespace network {
 
 using resource_network_interface::NetworkInterfaceModel;
 
-// Copies the platform's interface into `model` (the generated copy, and the
-// groups by hand). security_group_ids keeps the model's order when it holds
-// the same groups; throughput_mbps, which the platform never reports, stays
-// (an unknown one becomes null).
+// Copies the platform's interface into `model`: the generated copy
+// (security_group_ids keeps the model's order when it holds the same
+// groups), and throughput_mbps, which the platform never reports, stays (an
+// unknown one becomes null).
 void syncNICState(const base::Context& ctx, NetworkInterfaceModel& model, const gen::NetworkInterface& nic,
                   tf::diag::Diagnostics& diags);
 

@@ -7,7 +7,6 @@
 
 #include "codegen/generated/resource_dns_resolver_inbound_endpoint_resource.h"
 #include "internal/resources/common/test_values.h"
-#include "internal/resources/network/resolver_inbound_endpoint.h"
 #include "internal/resources/network/resolver_inbound_endpoint_test_model.h"
 #include "internal/resources/network/test_support.h"
 

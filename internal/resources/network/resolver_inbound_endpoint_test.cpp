@@ -1,21 +1,35 @@
 // How the resolver inbound endpoint and the client VPN endpoint store the
 // platform's lists: never-null interfaces, inputs kept null when unset, a
 // configured empty allow list kept, and the configured order kept.
-#include "internal/resources/network/resolver_inbound_endpoint.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_client_vpn_endpoint_api.h"
+#include "codegen/generated/resource_dns_resolver_inbound_endpoint_api.h"
 #include "internal/resources/common/test_values.h"
-#include "internal/resources/network/hooks.h"
+#include "internal/resources/network/resolver_inbound_endpoint_test_model.h"
 
 namespace network {
 namespace {
 
 using resource_client_vpn_endpoint::ClientVpnEndpointModel;
+
+// The generated state copies (their lists by the descriptions' read rules),
+// in the forms these cases call them.
+void resolverInboundAPIToModel(const base::Context&, const gen::ResolverInboundEndpoint& e,
+                               resolverInboundEndpointModel& m) {
+  tf::diag::Diagnostics diags;
+  resource_dns_resolver_inbound_endpoint::Sync(m, e, diags);
+  EXPECT_FALSE(diags.HasError());
+}
+void syncCVPNState(const base::Context&, ClientVpnEndpointModel& m, const gen::ClientVpnEndpoint& e) {
+  tf::diag::Diagnostics diags;
+  resource_client_vpn_endpoint::Sync(m, e, diags);
+  EXPECT_FALSE(diags.HasError());
+}
 
 namespace types = tf::types;
 

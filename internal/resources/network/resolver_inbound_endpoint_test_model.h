@@ -1,7 +1,8 @@
-// The reads and writes of velmora_dns_resolver_inbound_endpoint's model,
-// which its tests against the fake platform and those of the waited
-// deletes make: compiled once, in resolver_inbound_endpoint_test_model.cpp
-// (built into the integration tests only).
+// The model of velmora_dns_resolver_inbound_endpoint as its tests name it,
+// and the reads and writes of it which its tests against the fake platform
+// and those of the waited deletes make: compiled once, in
+// resolver_inbound_endpoint_test_model.cpp (built into the integration tests
+// only).
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_RESOLVER_INBOUND_ENDPOINT_TEST_MODEL_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_RESOLVER_INBOUND_ENDPOINT_TEST_MODEL_H_
 
@@ -10,7 +11,13 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/tftypes/value.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/network/resolver_inbound_endpoint.h"
+#include "codegen/generated/resource_dns_resolver_inbound_endpoint.h"
+
+namespace network {
+
+using resolverInboundEndpointModel = resource_dns_resolver_inbound_endpoint::DnsResolverInboundEndpointModel;
+
+}  // namespace network
 
 extern template void tf::types::ReadValue<network::resolverInboundEndpointModel>(
     const tf::tftypes::Value& v, const tf::types::AnyType& type, const tf::tftypes::AttributePath& path,

@@ -87,9 +87,4 @@ base::Result<std::optional<gen::RouteList>> findRoutes(const common::frameTools&
   return gen::RouteList{.Items = std::move(*listed)};
 }
 
-void syncRoutes(routeTableRoutesModel& model, const gen::RouteList& listed, tf::diag::Diagnostics& diags) {
-  routes::Sync(model, listed, diags);
-  model.Id = model.RouteTableId;
-}
-
 }  // namespace network

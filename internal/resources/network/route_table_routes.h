@@ -55,9 +55,6 @@ void syncPutRoutes(routeTableRoutesModel& model, const gen::RouteList& answered,
 base::Result<std::optional<gen::RouteList>> findRoutes(const common::frameTools& t, const base::Context& ctx,
                                                        const routeTableRoutesModel& model);
 
-// Copies the listed routes into `model`; its id is the table's.
-void syncRoutes(routeTableRoutesModel& model, const gen::RouteList& listed, tf::diag::Diagnostics& diags);
-
 }  // namespace network
 
 #endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_ROUTE_TABLE_ROUTES_H_

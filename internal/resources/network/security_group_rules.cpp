@@ -9,11 +9,6 @@ namespace network {
 namespace types = tf::types;
 namespace rules = resource_network_security_group_rules;
 
-void syncSGRules(sgRulesModel& m, const gen::SecurityGroupRuleList& list, tf::diag::Diagnostics& diags) {
-  rules::Sync(m, list, diags);
-  m.Id = m.SecurityGroupId;
-}
-
 void syncPutSGRules(sgRulesModel& m, const gen::SecurityGroupRuleList& list, tf::diag::Diagnostics& diags) {
   tf::diag::Diagnostics converted;
   sgRulesModel stored = m;

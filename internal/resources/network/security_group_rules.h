@@ -13,9 +13,6 @@ namespace network {
 
 using sgRulesModel = resource_network_security_group_rules::NetworkSecurityGroupRulesModel;
 
-// Copies the group's rule list into `model`; the id is the group's id.
-void syncSGRules(sgRulesModel& model, const gen::SecurityGroupRuleList& list, tf::diag::Diagnostics& diags);
-
 // The copy of the PUT's answer of Create and Update. After a 200 that holds
 // as many rules as planned, the planned set is stored: the platform may
 // write a rule in its own form (a normalised block, the full port range of an

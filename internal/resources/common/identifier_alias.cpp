@@ -1,4 +1,4 @@
-#include "internal/resources/network/identifier_alias.h"
+#include "internal/resources/common/identifier_alias.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 
 #include "internal/resources/common/attribute_path.h"
 
-namespace network {
+namespace common {
 
 void refuseForeignAlias(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
                         std::string_view alias, std::string_view kind) {
@@ -17,7 +17,7 @@ void refuseForeignAlias(const tf::resource::ModifyPlanRequest& req, tf::resource
   const tf::tftypes::Value& prior = req.state.Raw();
   if (prior.IsNull()) {
     resp.diagnostics.AddAttributeError(
-        common::Attr(std::string(alias)), "Identifier set by the platform",
+        Attr(std::string(alias)), "Identifier set by the platform",
         fmt::format("{} repeats the {}'s own identifier, which the platform gives a new {} when it creates it: {} "
                     "cannot be chosen, and the state would hold another. Remove {} from the configuration.",
                     alias, kind, kind, configured.AsString(), alias));
@@ -26,10 +26,10 @@ void refuseForeignAlias(const tf::resource::ModifyPlanRequest& req, tf::resource
   const tf::tftypes::Value id = prior.Attribute("id");
   if (id.IsNull() || !id.IsKnown() || id.AsString() == configured.AsString()) return;
   resp.diagnostics.AddAttributeError(
-      common::Attr(std::string(alias)), "Identifier alias names another object",
+      Attr(std::string(alias)), "Identifier alias names another object",
       fmt::format("{} repeats the {}'s own identifier, {}, and is never sent: {} cannot change it. Set {} to {} or "
                   "remove it from the configuration.",
                   alias, kind, id.AsString(), configured.AsString(), alias, id.AsString()));
 }
 
-}  // namespace network
+}  // namespace common
