@@ -235,6 +235,14 @@ struct steppingShape : writingShape {
   }
 };
 
+// An imported id "<project>/<id>" split into the two.
+void splitProjectFromID(thingModel& m) {
+  if (auto parts = splitImportID(m.ID.ValueString(), 2)) {
+    m.ProjectID = StringValue::Known((*parts)[0]);
+    m.ID = StringValue::Known((*parts)[1]);
+  }
+}
+
 // A shape that reads its note from another call after the copy, refused
 // for a thing named "unnoted"; its import leaves "<project>/<id>" in the id.
 struct notedShape : fullShape {
@@ -249,12 +257,7 @@ struct notedShape : fullShape {
   }
 };
 struct notedImportedShape : notedShape {
-  static void Imported(Model& m) {
-    if (auto parts = splitImportID(m.ID.ValueString(), 2)) {
-      m.ProjectID = StringValue::Known((*parts)[0]);
-      m.ID = StringValue::Known((*parts)[1]);
-    }
-  }
+  static void Imported(Model& m) { splitProjectFromID(m); }
 };
 
 // A shape whose object answers as "deleting" while it is torn down.
@@ -264,12 +267,7 @@ struct fadingShape : fullShape {
 
 // A shape whose import leaves "<project>/<id>" in the id.
 struct importedShape : fullShape {
-  static void Imported(Model& m) {
-    if (auto parts = splitImportID(m.ID.ValueString(), 2)) {
-      m.ProjectID = StringValue::Known((*parts)[0]);
-      m.ID = StringValue::Known((*parts)[1]);
-    }
-  }
+  static void Imported(Model& m) { splitProjectFromID(m); }
 };
 
 // A shape whose delete warns on a thing in use (its own text) and on a
