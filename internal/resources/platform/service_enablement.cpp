@@ -9,9 +9,7 @@
 
 namespace platform {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
-using tf::tftypes::AttributePath;
 
 void syncServiceState(serviceEnablementModel& m, const gen::ServiceState& s) {
   // Scalars only, which add no diagnostics.
@@ -25,18 +23,6 @@ bool serviceNeedsSwitchOn(const gen::ServiceState& s) { return !s.Enabled && s.A
 base::Result<gen::GetServiceResponse> getServiceEnablement(const common::frameTools& t, const base::Context& ctx,
                                                            const serviceEnablementModel& m) {
   return t.client.tenancy->GetServiceWithResponse(ctx, gen::ServiceKey(m.Key.ValueString()));
-}
-
-void importServiceEnablement(const base::Context&, const resource::ImportStateRequest& req,
-                             resource::ImportStateResponse& resp, std::string_view) {
-  if (req.id.empty()) {
-    resp.diagnostics.AddError("Import velmora_service_enablement", "import ID must be the service key, e.g. db");
-    return;
-  }
-  for (const char* name : {"key", "id"}) {
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(req.id)));
-  }
 }
 
 bool writeServiceEnablement(const common::frameTools& t, const base::Context& ctx, serviceEnablementModel& model,

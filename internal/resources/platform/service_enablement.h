@@ -32,10 +32,6 @@ bool serviceNeedsSwitchOn(const gen::ServiceState& state);
 base::Result<gen::GetServiceResponse> getServiceEnablement(const common::frameTools& t, const base::Context& ctx,
                                                            const serviceEnablementModel& model);
 
-// The import of a switch by its service key, which is its id too.
-void importServiceEnablement(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                             tf::resource::ImportStateResponse& resp, std::string_view default_project);
-
 // Writes the model's switch (a PATCH under the client's random
 // idempotency key) and copies the answer in; false after an error headed
 // `summary`.
