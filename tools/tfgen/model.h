@@ -260,7 +260,7 @@ struct Api {
   // the area whose library it is compiled into ("backup"), "" for none; the
   // frame's statics bound to the area's functions (Import ->
   // "backup::importVault"; a data source's read: Convert ->
-  // "platform::projectFromAPI", in name order), and the plan's constants.
+  // "db::engineVersionsFromAPI", in name order), and the plan's constants.
   std::string area;
   std::vector<std::pair<std::string, std::string>> hooks;
   bool keep_prior = false;              // kKeepPriorWhenInputsUnchanged
