@@ -11,13 +11,6 @@ namespace platform {
 
 namespace types = tf::types;
 
-void syncServiceState(serviceEnablementModel& m, const gen::ServiceState& s) {
-  // Scalars only, which add no diagnostics.
-  tf::diag::Diagnostics ignored;
-  resource_service_enablement::Sync(m, s, ignored);
-  m.Reason = types::StringValue::Known(s.Reason.value_or(""));
-}
-
 bool serviceNeedsSwitchOn(const gen::ServiceState& s) { return !s.Enabled && s.Available && s.Switchable; }
 
 base::Result<gen::GetServiceResponse> getServiceEnablement(const common::frameTools& t, const base::Context& ctx,
@@ -31,7 +24,7 @@ bool writeServiceEnablement(const common::frameTools& t, const base::Context& ct
                                                             resource_service_enablement::UpdateBody(model, diags));
   const auto* got = common::Record(t.client, answer, summary, diags);
   if (!got) return false;
-  syncServiceState(model, *got);
+  resource_service_enablement::Sync(model, *got, diags);
   return true;
 }
 

@@ -21,9 +21,6 @@ namespace platform {
 
 using serviceEnablementModel = resource_service_enablement::ServiceEnablementModel;
 
-// Copies a service's state into `model`; an absent reason is "".
-void syncServiceState(serviceEnablementModel& model, const gen::ServiceState& state);
-
 // Whether destroying the resource switches the service back on: only a
 // disabled service that is available and switchable.
 bool serviceNeedsSwitchOn(const gen::ServiceState& state);
