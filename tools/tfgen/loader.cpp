@@ -16,6 +16,7 @@
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/after_create.h"
 #include "tools/tfgen/identifier_alias.h"
+#include "tools/tfgen/key_import.h"
 #include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/id_from.h"
 #include "tools/tfgen/gone_states.h"
@@ -525,6 +526,10 @@ class Loader {
                          "project_or_default or slashed",
                          file_));
       }
+    }
+    // An import by a key refuses the empty one (key_import.h).
+    if (const YAML::Node import = n["import"]) {
+      if (auto refused = ReadKeyImport(import, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
     // The composite identifier an import leaves, and a delete's warnings.
     if (const YAML::Node import = n["import"]; import && import["as"]) {

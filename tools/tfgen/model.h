@@ -260,7 +260,7 @@ struct Api {
   // the area whose library it is compiled into ("backup"), "" for none; the
   // frame's statics bound to the area's functions (Import ->
   // "backup::importVault"; a data source's read: Convert ->
-  // "platform::projectFromAPI", in name order), and the plan's constants.
+  // "db::engineVersionsFromAPI", in name order), and the plan's constants.
   std::string area;
   std::vector<std::pair<std::string, std::string>> hooks;
   bool keep_prior = false;              // kKeepPriorWhenInputsUnchanged
@@ -310,6 +310,9 @@ struct Api {
   // An import whose identifier, whole, is the value of each of these
   // attributes (tools/tfgen/whole_import.h); none for another import.
   std::vector<std::string> import_whole;
+  // Of such an import by a key (tools/tfgen/key_import.h), the summary and
+  // detail of the empty identifier's refusal; "" for none.
+  std::string import_key_summary, import_key_detail;
   // The import of a singleton (tools/tfgen/singleton_import.h): its one
   // id, and the summary and detail of its refusal; none for another import.
   struct SingletonImport {

@@ -155,6 +155,40 @@ TEST(TfgenWholeImport, TheFrameSetsEachAttributeToTheWholeIdentifierInOrder) {
   EXPECT_EQ(h.find("kImportAttribute"), std::string::npos) << h;
 }
 
+TEST(TfgenKeyImport, TheFrameImportsTheKeyAndRefusesTheEmptyOne) {
+  auto r = LoadScopedThing("  import: {whole: [name, id], empty: \"import ID must be the name, e.g. web\"}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = ScopedThingHeader(*r);
+  EXPECT_NE(h.find("#include \"internal/resources/common/project_scoped_id.h\""), std::string::npos) << h;
+  EXPECT_NE(h.find("  static void Import(const base::Context&, const tf::resource::ImportStateRequest& req,\n"
+                   "                     tf::resource::ImportStateResponse& resp, std::string_view) {\n"
+                   "    common::ImportWholeKey(req, resp, {\"name\", \"id\"}, \"Import velmora_thing\",\n"
+                   "                           \"import ID must be the name, e.g. web\");\n"
+                   "  }\n"),
+            std::string::npos)
+      << h;
+  EXPECT_EQ(h.find("common::ImportWholeID("), std::string::npos) << h;
+}
+
+TEST(TfgenKeyImport, AWrongUseIsRefusedWithTheFileAndTheKey) {
+  const struct {
+    std::string import;
+    std::string error;
+  } cases[] = {
+      {"  import: {attribute: id, empty: \"import ID must be the key\"}\n",
+       "thing.yaml: api: import: empty: refuses the empty key of `whole:`"},
+      {"  import: {whole: [name, id], empty: \"\"}\n",
+       "thing.yaml: api: import: empty: the detail of its refusal, a text"},
+      {"  import: {whole: [name, id], empty: [a, b]}\n",
+       "thing.yaml: api: import: empty: the detail of its refusal, a text"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadScopedThing(c.import);
+    ASSERT_FALSE(r.has_value()) << c.import;
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
+  }
+}
+
 TEST(TfgenGoneAnswer, ATrackedCreateKeepsTheAnsweredObjectThatReadsAsGone) {
   auto r = LoadScopedThing(
       "  create: {call: CreateThing, body: create, summary: Create thing, noun: thing, key: own_random, "

@@ -9,6 +9,7 @@
 
 #include "tools/tfgen/after_create.h"
 #include "tools/tfgen/identifier_alias.h"
+#include "tools/tfgen/key_import.h"
 #include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/gone_states.h"
 #include "tools/tfgen/created_copy.h"
@@ -174,7 +175,7 @@ std::string HookLines(const Api& api) {
   o += WarningLines(api);
   o += RefusalLines(api);
   o += ScopedImportLines(api);
-  o += WholeImportLines(api);
+  o += api.import_key_detail.empty() ? WholeImportLines(api) : KeyImportLines(api);
   o += SingletonImportLines(api);
   o += AssociationLines(api);
   o += AfterCreateLines(api);

@@ -1,16 +1,32 @@
-#include "internal/datasources/platform/tenancy_models.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
+#include "codegen/generated/data_source_organization_api.h"
+#include "codegen/generated/data_source_project_api.h"
 #include "codegen/generated/data_source_project_quotas_api.h"
 
 namespace platform {
 namespace {
 
 namespace types = tf::types;
+using orgModel = data_source_organization::OrganizationModel;
+using projectModel = data_source_project::ProjectModel;
+
+// The data sources' copies of the answers, each into an empty model as the
+// generated read makes them.
+orgModel orgFromAPI(const gen::Organization& org, tf::diag::Diagnostics& diags) {
+  orgModel m;
+  data_source_organization::Sync(m, org, diags);
+  return m;
+}
+
+projectModel projectFromAPI(const gen::Project& p, tf::diag::Diagnostics& diags) {
+  projectModel m;
+  data_source_project::Sync(m, p, diags);
+  return m;
+}
 
 // The quotas the generated copy gives a configuration without any: one
 // element per item; none when the copy is null.

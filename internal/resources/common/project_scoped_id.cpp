@@ -88,6 +88,16 @@ void ImportWholeID(const tf::resource::ImportStateRequest& req, tf::resource::Im
   }
 }
 
+void ImportWholeKey(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                    std::initializer_list<std::string_view> attributes, std::string_view summary,
+                    std::string_view detail) {
+  if (req.id.empty()) {
+    resp.diagnostics.AddError(std::string(summary), std::string(detail));
+    return;
+  }
+  ImportWholeID(req, resp, attributes);
+}
+
 void ImportSlashedParts(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                         std::initializer_list<std::string_view> parts, std::string_view summary,
                         std::string_view detail) {

@@ -59,6 +59,13 @@ void ImportProjectOrDefault(const tf::resource::ImportStateRequest& req, tf::res
 void ImportWholeID(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                    std::initializer_list<std::string_view> attributes);
 
+// ImportWholeID of an identifier that names an object by its key (a quota
+// dimension, a service): the empty identifier names none, and is the error
+// `summary`: `detail` that sets nothing.
+void ImportWholeKey(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                    std::initializer_list<std::string_view> attributes, std::string_view summary,
+                    std::string_view detail);
+
 // An ImportState whose identifier's parts between its slashes, as they are
 // (no white space trimmed, empty parts kept, no default project), set the
 // string attributes `parts` in order; an identifier of another number of

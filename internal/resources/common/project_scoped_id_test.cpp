@@ -131,6 +131,32 @@ TEST(WholeIDImport, SetsEachNamedAttributeToTheIdentifierAndLeavesTheOthers) {
   }
 }
 
+TEST(WholeKeyImport, SetsEachNamedAttributeToTheKeyOrRefusesTheEmptyIdentifier) {
+  tf::schema::Schema schema;
+  schema.attributes["id"] = tf::schema::StringAttribute({.computed = true});
+  schema.attributes["key"] = tf::schema::StringAttribute({.required = true});
+  const struct {
+    std::string id;
+    bool refused;
+  } cases[] = {{"db", false}, {"network.vpcs.count", false}, {" spaced ", false}, {"", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    tf::resource::ImportStateResponse resp{tf::tfsdk::State(&schema, Value::Null(schema.GetType())), nullptr, {}};
+    ImportWholeKey({c.id}, resp, {"key", "id"}, "Import thing", "import ID must be the key");
+    if (c.refused) {
+      ASSERT_EQ(resp.diagnostics.size(), 1u);
+      EXPECT_EQ(resp.diagnostics[0].summary, "Import thing");
+      EXPECT_EQ(resp.diagnostics[0].detail, "import ID must be the key");
+      EXPECT_TRUE(resp.state.Raw().Attribute("key").IsNull());
+      EXPECT_TRUE(resp.state.Raw().Attribute("id").IsNull());
+      continue;
+    }
+    ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+    EXPECT_EQ(resp.state.Raw().Attribute("key"), Value::String(c.id));
+    EXPECT_EQ(resp.state.Raw().Attribute("id"), Value::String(c.id));
+  }
+}
+
 TEST(SlashedPartsImport, SetsEachPartAsGivenOrRefusesAnotherNumberOfParts) {
   tf::schema::Schema schema;
   schema.attributes["id"] = tf::schema::StringAttribute({.computed = true});

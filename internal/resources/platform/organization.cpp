@@ -106,12 +106,6 @@ tf::schema::Schema organizationSchema(const base::Context& ctx) {
   return s;
 }
 
-void syncCreatedOrganization(const base::Context& ctx, OrganizationModel& m, const gen::Organization& org,
-                             tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(org.Id);
-  syncOrgStateFromAPI(ctx, m, org, diags);
-}
-
 common::IdempotencyInputs organizationUpdateIdempotency(const OrganizationModel& plan) {
   // The key covers the organization's update time as well (the update is
   // sent at it), so that a change made once before (A to B, back to A, then

@@ -44,11 +44,8 @@ gen::UpdateOrganizationRequest organizationUpdateBody(const resource_organizatio
 std::string organizationUpdateFingerprint(const resource_organization::OrganizationModel& model);
 
 // The description's hooks: the schema with owner_user_id fixed after the
-// create, the create's copy (its id too), and the update's key, scoped to
-// the organization's id.
+// create, and the update's key, scoped to the organization's id.
 tf::schema::Schema organizationSchema(const base::Context& ctx);
-void syncCreatedOrganization(const base::Context& ctx, resource_organization::OrganizationModel& model,
-                             const gen::Organization& org, tf::diag::Diagnostics& diags);
 common::IdempotencyInputs organizationUpdateIdempotency(const resource_organization::OrganizationModel& plan);
 
 }  // namespace platform

@@ -44,7 +44,6 @@ struct projectShape : resource_project::Frame {
 
   static void SyncCreated(const base::Context&, Model& m, const gen::Project& project,
                           tf::diag::Diagnostics& diags) {
-    m.Id = types::StringValue::Known(project.Id);
     // Left out of the configuration, the platform builds the default VPC.
     if (m.DefaultVpc.IsUnknown()) m.DefaultVpc = types::BoolValue::Known(true);
     resource_project::Sync(m, project, diags);

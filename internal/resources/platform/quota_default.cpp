@@ -1,6 +1,6 @@
 // velmora_quota_default: the install-wide default of one quota dimension.
-// The write of a limit is the description's; these are its read in the
-// list, its import and its destroy, which writes the built-in limit back.
+// The write of a limit and the import are the description's; these are its
+// read in the list and its destroy, which writes the built-in limit back.
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,10 +12,6 @@
 #include "internal/resources/platform/quota_settings.h"
 
 namespace platform {
-
-namespace resource = tf::resource;
-namespace types = tf::types;
-using tf::tftypes::AttributePath;
 
 std::optional<std::int64_t> quotaDefaultRestoreLimit(const std::optional<gen::QuotaDefault>& found) {
   if (!found || found->Limit == found->BuiltinLimit) return std::nullopt;
@@ -33,19 +29,6 @@ std::optional<gen::QuotaDefault> listedDefault(const gen::QuotaDefaultList& list
 }
 
 }  // namespace
-
-void importQuotaDefault(const base::Context&, const resource::ImportStateRequest& req,
-                        resource::ImportStateResponse& resp, std::string_view) {
-  if (req.id.empty()) {
-    resp.diagnostics.AddError("Import velmora_quota_default",
-                              "import ID must be the dimension key, e.g. network.vpcs.count");
-    return;
-  }
-  for (const char* name : {"dimension", "id"}) {
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(req.id)));
-  }
-}
 
 bool quotaDefaultListed(quotaDefaultModel& m, const gen::QuotaDefaultList& list, tf::diag::Diagnostics& diags) {
   std::optional<gen::QuotaDefault> found = listedDefault(list, m.Dimension.ValueString());

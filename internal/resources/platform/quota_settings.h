@@ -35,10 +35,6 @@ using quotaDefaultModel = resource_quota_default::QuotaDefaultModel;
 // or already at its built-in value.
 std::optional<std::int64_t> quotaDefaultRestoreLimit(const std::optional<gen::QuotaDefault>& found);
 
-// The import of a default by its dimension key, which is its id too.
-void importQuotaDefault(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                        tf::resource::ImportStateResponse& resp, std::string_view default_project);
-
 // True when the list holds the model's dimension, copied into `model`.
 bool quotaDefaultListed(quotaDefaultModel& model, const gen::QuotaDefaultList& list, tf::diag::Diagnostics& diags);
 

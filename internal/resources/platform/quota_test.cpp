@@ -11,6 +11,7 @@
 #include "codegen/generated/resource_organization_quota_default_resource.h"
 #include "codegen/generated/resource_organization_quota_resource.h"
 #include "codegen/generated/resource_quota_allocation_resource.h"
+#include "codegen/generated/resource_service_enablement_api.h"
 #include "internal/resources/platform/org_quota.h"
 #include "internal/resources/platform/quota_settings.h"
 #include "internal/resources/platform/service_enablement.h"
@@ -263,7 +264,8 @@ TEST(ServiceEnablementDelete, SwitchesBackOnOnlyADisabledSwitchableService) {
   gen::ServiceState s;
   s.Key = "db";
   serviceEnablementModel m;
-  syncServiceState(m, s);
+  tf::diag::Diagnostics diags;
+  resource_service_enablement::Sync(m, s, diags);
   EXPECT_TRUE(m.Reason.Equal(StringValue::Known("")));
   EXPECT_EQ(m.Id.ValueString(), "db");
 }

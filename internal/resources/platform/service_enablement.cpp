@@ -9,16 +9,7 @@
 
 namespace platform {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
-using tf::tftypes::AttributePath;
-
-void syncServiceState(serviceEnablementModel& m, const gen::ServiceState& s) {
-  // Scalars only, which add no diagnostics.
-  tf::diag::Diagnostics ignored;
-  resource_service_enablement::Sync(m, s, ignored);
-  m.Reason = types::StringValue::Known(s.Reason.value_or(""));
-}
 
 bool serviceNeedsSwitchOn(const gen::ServiceState& s) { return !s.Enabled && s.Available && s.Switchable; }
 
@@ -27,25 +18,13 @@ base::Result<gen::GetServiceResponse> getServiceEnablement(const common::frameTo
   return t.client.tenancy->GetServiceWithResponse(ctx, gen::ServiceKey(m.Key.ValueString()));
 }
 
-void importServiceEnablement(const base::Context&, const resource::ImportStateRequest& req,
-                             resource::ImportStateResponse& resp, std::string_view) {
-  if (req.id.empty()) {
-    resp.diagnostics.AddError("Import velmora_service_enablement", "import ID must be the service key, e.g. db");
-    return;
-  }
-  for (const char* name : {"key", "id"}) {
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(req.id)));
-  }
-}
-
 bool writeServiceEnablement(const common::frameTools& t, const base::Context& ctx, serviceEnablementModel& model,
                             const std::string& summary, tf::diag::Diagnostics& diags) {
   auto answer = t.client.tenancy->UpdateServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()),
                                                             resource_service_enablement::UpdateBody(model, diags));
   const auto* got = common::Record(t.client, answer, summary, diags);
   if (!got) return false;
-  syncServiceState(model, *got);
+  resource_service_enablement::Sync(model, *got, diags);
   return true;
 }
 

@@ -21,9 +21,6 @@ namespace platform {
 
 using serviceEnablementModel = resource_service_enablement::ServiceEnablementModel;
 
-// Copies a service's state into `model`; an absent reason is "".
-void syncServiceState(serviceEnablementModel& model, const gen::ServiceState& state);
-
 // Whether destroying the resource switches the service back on: only a
 // disabled service that is available and switchable.
 bool serviceNeedsSwitchOn(const gen::ServiceState& state);
@@ -31,10 +28,6 @@ bool serviceNeedsSwitchOn(const gen::ServiceState& state);
 // The read of the model's service.
 base::Result<gen::GetServiceResponse> getServiceEnablement(const common::frameTools& t, const base::Context& ctx,
                                                            const serviceEnablementModel& model);
-
-// The import of a switch by its service key, which is its id too.
-void importServiceEnablement(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                             tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 // Writes the model's switch (a PATCH under the client's random
 // idempotency key) and copies the answer in; false after an error headed
