@@ -111,4 +111,33 @@ TEST(NestedMapping, AnObjectNestedDeeperIsReadAgainstTheHeldOneAndSentBack) {
   EXPECT_FALSE(sent[1].Health.has_value());  // a null object is left out
 }
 
+// A single object read zero_if_absent is known though the answer leaves it
+// out, each member read from an empty record; an answered one as answered.
+TEST(NestedMapping, AnObjectLeftOutIsReadFromAnEmptyRecordWhenZeroIfAbsent) {
+  tf::diag::Diagnostics diags;
+  const auto read = [&](const std::optional<healthRecord>& got) {
+    return fields::ReadObjects<fields::ReadRule::kZeroIfAbsent, HealthValue>(
+        HealthValue{}, got,
+        [&](const HealthValue& h, const auto& e) {
+          return resource_sample::NewHealthValue(
+              HealthValue::AttributeTypes(),
+              {{"interval_ms", fields::Read<fields::ReadRule::kAsAnswered>(h.IntervalMs, e.IntervalMs, diags)},
+               {"path", fields::Read<fields::ReadRule::kAsAnswered>(h.Path, e.Path, diags)},
+               {"type", h.HealthType}},
+              diags);
+        },
+        diags);
+  };
+  const HealthValue absent = read(std::nullopt);
+  ASSERT_FALSE(diags.HasError()) << diags[0].detail;
+  EXPECT_FALSE(absent.IsNull());
+  EXPECT_FALSE(absent.IsUnknown());
+  EXPECT_TRUE(absent.IntervalMs.IsNull());
+  EXPECT_TRUE(absent.Path.IsNull());
+  const HealthValue answered = read(healthRecord{.Path = "/up", .IntervalMs = 500});
+  ASSERT_FALSE(diags.HasError()) << diags[0].detail;
+  EXPECT_EQ(answered.Path, StringValue::Known("/up"));
+  EXPECT_EQ(answered.IntervalMs, types::Int64Value::Known(500));
+}
+
 }  // namespace

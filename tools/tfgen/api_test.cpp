@@ -69,6 +69,9 @@ TEST(TfgenApi, RefusesAMappingThatCannotHold) {
       {"  o: {kind: list_nested, optional: true, api: {field: o, read: trimmed}, attributes: {x: {kind: string, "
        "optional: true}}}\n",
        "a nested attribute is read as_answered"},
+      {"  o: {kind: list_nested, optional: true, api: {field: o, read: zero_if_absent}, attributes: {x: {kind: "
+       "string, optional: true}}}\n",
+       "only a single nested attribute is read zero_if_absent"},
       {"  o: {kind: set_nested, optional: true, api: {field: o, send_rule: cleared}, attributes: {x: {kind: string, "
        "optional: true}}}\n",
        "a nested attribute is sent as_planned or non_empty"},

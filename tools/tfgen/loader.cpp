@@ -329,7 +329,7 @@ class Loader {
                          file_, where));
       }
       a.api = ReadApiField(api, a, where);
-      if (IsNested(a.kind)) CheckNestedRules(*a.api, where);
+      if (IsNested(a.kind)) CheckNestedRules(*a.api, a.kind, where);
       if (member) CheckMemberRules(*a.api, where);
       if (auto e = ReadJSONText(api, a, member, *a.api)) Fail(fmt::format("{}: {}: api: json: {}", file_, where, *e));
       if (auto refused = ReadAloneBlock(api, resource_, a, top)) Fail(fmt::format("{}: {}: api: {}", file_, where, *refused));
@@ -906,9 +906,13 @@ class Loader {
   }
 
   // A nested object is read as answered, null if empty, or keeping an empty
-  // one, and sent as planned or only when it holds an entry.
-  void CheckNestedRules(const ApiField& f, const std::string& where) {
-    if (!f.read.empty() && f.read != "kAsAnswered" && f.read != "kNullIfEmpty" && f.read != "kKeepEmpty") {
+  // one (a single one also as from an empty record when left out), and sent
+  // as planned or only when it holds an entry.
+  void CheckNestedRules(const ApiField& f, Kind kind, const std::string& where) {
+    if (f.read == "kZeroIfAbsent" && kind != Kind::kSingleNested) {
+      Fail(fmt::format("{}: {}: api: only a single nested attribute is read zero_if_absent", file_, where));
+    } else if (!f.read.empty() && f.read != "kAsAnswered" && f.read != "kNullIfEmpty" && f.read != "kKeepEmpty" &&
+               f.read != "kZeroIfAbsent") {
       Fail(fmt::format("{}: {}: api: a nested attribute is read as_answered, null_if_empty or keep_empty", file_,
                        where));
     }

@@ -589,16 +589,27 @@ tf::types::AnyValue Stored(const Value& v, const tf::types::AnyType& element_typ
 //   kNullIfEmpty: an absent or empty list is null.
 //   kKeepEmpty: an absent or empty list keeps a held, known empty
 //     collection, else null.
+//   kZeroIfAbsent: a single object the answer leaves out is known, read
+//     from an empty record (each member as its rule reads an absent field).
 template <ReadRule rule, class Value, class Coll, class A, class F>
 Coll ReadObjects(const Coll& held, const A& got, F&& element, tf::diag::Diagnostics& diags) {
-  static_assert(rule == ReadRule::kAsAnswered || rule == ReadRule::kNullIfEmpty || rule == ReadRule::kKeepEmpty,
-                "a nested object is read as answered, null if empty, or keeping an empty one");
+  static_assert(rule == ReadRule::kAsAnswered || rule == ReadRule::kNullIfEmpty || rule == ReadRule::kKeepEmpty ||
+                    rule == ReadRule::kZeroIfAbsent,
+                "a nested object is read as answered, null if empty, keeping an empty one, or from an empty record");
   const auto* present = detail::Present(got);
   if constexpr (std::is_same_v<Coll, Value>) {
+    if constexpr (rule == ReadRule::kZeroIfAbsent) {
+      if (present == nullptr) return element(held, std::remove_cvref_t<decltype(*present)>{});
+    }
     if (present == nullptr) return Value{};
     return element(held, *present);
   } else if constexpr (std::is_same_v<Coll, tf::types::ObjectValue>) {
     // An object nested deeper, held as a plain object of the pair's members.
+    if constexpr (rule == ReadRule::kZeroIfAbsent) {
+      if (present == nullptr) {
+        return element(detail::AsValue<Value>(held), std::remove_cvref_t<decltype(*present)>{}).ToObjectValue(diags);
+      }
+    }
     if (present == nullptr) return tf::types::ObjectValue::Null(Value::AttributeTypes());
     return element(detail::AsValue<Value>(held), *present).ToObjectValue(diags);
   } else {

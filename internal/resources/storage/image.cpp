@@ -9,13 +9,7 @@
 
 namespace storage {
 
-namespace types = tf::types;
 using resource_compute_image_from_snapshot::ComputeImageFromSnapshotModel;
-
-void syncImageState(ComputeImageFromSnapshotModel& m, const gen::Image& image, tf::diag::Diagnostics& diags) {
-  resource_compute_image_from_snapshot::Sync(m, image, diags);
-  if (image.SourceSnapshotId) m.SourceSnapshotId = types::StringValue::Known(*image.SourceSnapshotId);
-}
 
 gen::DeleteImageParams imageDeleteParams(const ComputeImageFromSnapshotModel&) { return gen::DeleteImageParams(); }
 

@@ -14,11 +14,6 @@
 
 namespace storage {
 
-// Copies the image into `model`: the generated copy, then what it does not
-// say: `source_snapshot_id` stays when the record has none.
-void syncImageState(resource_compute_image_from_snapshot::ComputeImageFromSnapshotModel& model, const gen::Image& image,
-                    tf::diag::Diagnostics& diags);
-
 // The delete's parameters: none of them set.
 gen::DeleteImageParams imageDeleteParams(
     const resource_compute_image_from_snapshot::ComputeImageFromSnapshotModel& model);

@@ -42,7 +42,7 @@ TEST(ImageFromSnapshotSync, KeepsTheSnapshotAndTagsTheRecordLacks) {
   m.SourceSnapshotId = StringValue::Known("snap-1");
   m.Tags = types::MapValue::Unknown(types::StringType());
   tf::diag::Diagnostics diags;
-  syncImageState(m, image, diags);
+  resource_compute_image_from_snapshot::Sync(m, image, diags);
   ASSERT_FALSE(diags.HasError());
   EXPECT_EQ(m.SourceSnapshotId, StringValue::Known("snap-1"));
   EXPECT_TRUE(m.Tags.IsNull());

@@ -55,15 +55,6 @@ void syncStorageClassState(StorageClassModel& m, const gen::StorageClass& sc, tf
   // answers empty are a known empty map, even when none were configured.
   m.Options = common::TagsKeepingEmpty(
       m.Options, sc.Options.IsNull() ? std::nullopt : std::optional<gen::Tags>(sc.Options), diags);
-  const gen::StorageClassQoS q = sc.Qos.value_or(gen::StorageClassQoS{});
-  m.Qos = resource_storage_class::NewQosValue(QosValue::AttributeTypes(),
-                                              {{"default_iops_limit", common::NullableInt64(q.DefaultIopsLimit)},
-                                               {"default_throughput_limit_mbps",
-                                                common::NullableInt64(q.DefaultThroughputLimitMbps)},
-                                               {"max_iops_limit", common::NullableInt64(q.MaxIopsLimit)},
-                                               {"max_throughput_limit_mbps",
-                                                common::NullableInt64(q.MaxThroughputLimitMbps)}},
-                                              diags);
 }
 
 base::Result<gen::UpdateStorageClassResponse> updateStorageClass(const common::frameTools& t,

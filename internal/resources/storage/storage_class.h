@@ -35,9 +35,9 @@ std::string qosKey(const gen::StorageClassQoS& qos);
 IdempotencyInputs storageClassUpdateIdempotency(const resource_storage_class::StorageClassModel& model,
                                                 const gen::StorageClassQoS& sent);
 
-// Copies the class into `model`: the generated copy, then the options (empty
-// ones the record leaves out stay as `model` holds them) and `qos`, always a
-// known object (absent limits null).
+// Copies the class into `model`: the generated copy (`qos` always a known
+// object, absent limits null), then the options (empty ones the record
+// leaves out stay as `model` holds them).
 void syncStorageClassState(resource_storage_class::StorageClassModel& model, const gen::StorageClass& sc,
                            tf::diag::Diagnostics& diags);
 

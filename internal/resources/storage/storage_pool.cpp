@@ -47,8 +47,6 @@ DiskDiff diffDisks(const std::vector<std::string>& planned, const std::vector<st
 void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& m, const gen::StoragePool& pool,
                           tf::diag::Diagnostics& diags) {
   resource_storage_pool::Sync(m, pool, diags);
-  m.StateReason = types::StringValue::Known(pool.StateReason.value_or(""));
-  m.VolumeGroup = types::StringValue::Known(pool.VolumeGroup.value_or(""));
   const std::vector<std::string> paths(pool.DevicePaths.begin(), pool.DevicePaths.end());
   // The platform lists the device paths in its own order; the same members
   // in the configured order are the same pool.
