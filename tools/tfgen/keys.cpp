@@ -129,8 +129,11 @@ class KeyReader {
                                          where, at.name));
     }
     const Pair& pair = resource_->pairs[static_cast<std::size_t>(at.pair)];
+    // The members' list is held here: the iterator that reaches it is a
+    // temporary, gone before a loop over what it points at would end.
+    const YAML::Node listed = e.begin()->second;
     std::string members;
-    for (const auto& m : e.begin()->second) {
+    for (const auto& m : listed) {
       const Attribute* member = nullptr;
       for (const auto& candidate : pair.members) {
         if (candidate.name == m.Scalar()) member = &candidate;
