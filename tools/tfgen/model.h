@@ -175,6 +175,9 @@ struct ApiCall {
   // delete: the members of its parameters set to fixed values, C++
   // literals, in order (delete_params.h).
   std::vector<std::pair<std::string, std::string>> params_set;
+  // read, delete: the members of its parameters set from string
+  // attributes, each with the attribute's model field (model_query.h).
+  std::vector<std::pair<std::string, std::string>> query;
   // create: the attribute it does not take, which an update of it alone
   // follows with (desired_state.h), that update's error summary, and
   // whether its answer copies that attribute alone.

@@ -25,7 +25,7 @@ namespace resource = tf::resource;
 
 namespace {
 
-// The update is the description's.
+// The read, delete and update are the description's.
 struct resolverRuleShape : resource_dns_resolver_rule::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_dns_resolver_rule::DnsResolverRuleResourceSchema(ctx);
@@ -33,25 +33,14 @@ struct resolverRuleShape : resource_dns_resolver_rule::Frame {
     common::PlanFirst(schema, "forward_to", targetsKeepStoredSpelling());
     return schema;
   }
-  static constexpr const char* kRead = "Read DNS resolver rule";
   static void Sync(const base::Context& ctx, Model& m, const gen::ResolverRule& rule, tf::diag::Diagnostics& diags) {
     diags.Append(syncResolverRuleState(ctx, m, rule));
-  }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    const gen::GetResolverRuleParams params{.VpcId = m.VpcId.ValueString()};
-    return t.client.dns->GetResolverRuleWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueInt64(), &params);
-  }
-  static constexpr const char* kDelete = "Delete DNS resolver rule";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    const gen::DeleteResolverRuleParams params{.VpcId = m.VpcId.ValueString()};
-    return t.client.dns->DeleteResolverRuleWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueInt64(), &params);
   }
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view default_project) {
     importProjectAndInteger(req, resp, default_project, "Import DNS resolver rule", "`<project_id>/<vpc_id>/<id>`",
                             {"vpc_id"});
   }
-  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 };
 
 class resolverRuleResource final : public common::resourceFrame<resolverRuleShape> {
