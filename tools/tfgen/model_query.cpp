@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
+
+#include "tools/tfgen/delete_params.h"
 
 namespace tfgen {
 
@@ -29,14 +33,9 @@ std::optional<std::string> ReadModelQuery(const YAML::Node& n, const std::string
 
 std::string ModelQueryLines(const ApiCall& c, const std::string& name, const std::string& view,
                             const std::string& path) {
-  std::string o;
-  o += "  template <class Tools>\n";
-  o += fmt::format("  static auto {}(const Tools& t, const base::Context& ctx, const Model& m) {{\n", name);
-  o += fmt::format("    ::gen::{}Params params;\n", c.call);
-  for (const auto& [member, from] : c.query) o += fmt::format("    params.{} = m.{}.ValueString();\n", member, from);
-  o += fmt::format("    return {}{}WithResponse(ctx{}, &params);\n", view, c.call, path);
-  o += "  }\n";
-  return o;
+  std::vector<std::pair<std::string, std::string>> members;
+  for (const auto& [member, from] : c.query) members.emplace_back(member, "m." + from + ".ValueString()");
+  return ParamsStepLines(name, c.call, members, view, path);
 }
 
 }  // namespace tfgen
