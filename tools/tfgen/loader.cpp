@@ -46,6 +46,7 @@
 #include "tools/tfgen/refused_import.h"
 #include "tools/tfgen/refused_changes.h"
 #include "tools/tfgen/rules.h"
+#include "tools/tfgen/integer_import.h"
 #include "tools/tfgen/model_query.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -520,6 +521,10 @@ class Loader {
         }
       } else if (import["slashed"]) {
         if (auto refused = ReadSlashedImport(import["slashed"], resource_, api)) {
+          Fail(fmt::format("{}: api: {}", file_, *refused));
+        }
+      } else if (import["project_and_integer"]) {
+        if (auto refused = ReadIntegerImport(import["project_and_integer"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
       } else {

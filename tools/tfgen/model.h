@@ -310,6 +310,13 @@ struct Api {
   std::string import_scoped_detail;
   // The prefix its id starts with before a "-" ("bv"), "" for any id.
   std::string import_scoped_prefix;
+  // An import of "<project>/<integer id>" (tools/tfgen/integer_import.h):
+  // the summary of its refusals, "" for none; the identifier's form its
+  // refusal names ("" for the runtime's), and the string attributes the
+  // parts between the project and the id set.
+  std::string import_integer_summary;
+  std::string import_integer_form;
+  std::vector<std::string> import_integer_between;
   // An import whose identifier, whole, is the value of each of these
   // attributes (tools/tfgen/whole_import.h); none for another import.
   std::vector<std::string> import_whole;

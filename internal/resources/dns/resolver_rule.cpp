@@ -14,7 +14,6 @@
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/dns/dns.h"
-#include "internal/resources/dns/integer_import.h"
 #include "internal/resources/dns/planmodifiers.h"
 #include "internal/resources/dns/values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -25,7 +24,7 @@ namespace resource = tf::resource;
 
 namespace {
 
-// The read, delete and update are the description's.
+// The read, delete, update and import are the description's.
 struct resolverRuleShape : resource_dns_resolver_rule::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_dns_resolver_rule::DnsResolverRuleResourceSchema(ctx);
@@ -35,11 +34,6 @@ struct resolverRuleShape : resource_dns_resolver_rule::Frame {
   }
   static void Sync(const base::Context& ctx, Model& m, const gen::ResolverRule& rule, tf::diag::Diagnostics& diags) {
     diags.Append(syncResolverRuleState(ctx, m, rule));
-  }
-  static void Import(const base::Context&, const resource::ImportStateRequest& req,
-                     resource::ImportStateResponse& resp, std::string_view default_project) {
-    importProjectAndInteger(req, resp, default_project, "Import DNS resolver rule", "`<project_id>/<vpc_id>/<id>`",
-                            {"vpc_id"});
   }
 };
 
