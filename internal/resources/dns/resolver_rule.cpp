@@ -1,7 +1,6 @@
 #include "internal/resources/dns/resolver_rule.h"
 
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "api/gen/dns.api.gen.h"
@@ -10,7 +9,6 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/dns/dns.h"
