@@ -15,6 +15,7 @@
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/id_from.h"
 #include "tools/tfgen/delete_params.h"
+#include "tools/tfgen/model_query.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/held_object.h"
@@ -196,7 +197,12 @@ void EmitFrame(const Resource& r, Line& line) {
   if (api.read) {
     line(fmt::format("  static constexpr const char* kRead = {};", CppString(api.read->summary)));
   }
-  if (api.read && !StepHooked(api, "read")) {
+  if (api.read && !api.read->query.empty() && !StepHooked(api, "read")) {
+    const std::string get = ModelQueryLines(*api.read, "Get", view, PathArgs(*api.read, "m"));
+    for (std::string_view rest = get; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+      line(rest.substr(0, rest.find('\n')));
+    }
+  } else if (api.read && !StepHooked(api, "read")) {
     line("  template <class Tools>");
     line("  static auto Get(const Tools& t, const base::Context& ctx, const Model& m) {");
     line(fmt::format("    return {}{}WithResponse(ctx{});", view, api.read->call, PathArgs(*api.read, "m")));
@@ -209,6 +215,11 @@ void EmitFrame(const Resource& r, Line& line) {
   }
   if (const std::string with_body = DeleteBodyLines(api); !with_body.empty()) {
     for (std::string_view rest = with_body; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+      line(rest.substr(0, rest.find('\n')));
+    }
+  } else if (api.del && !api.del->query.empty() && !Hooked(api, "Delete")) {
+    const std::string del = ModelQueryLines(*api.del, "Delete", view, PathArgs(*api.del, "m"));
+    for (std::string_view rest = del; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
       line(rest.substr(0, rest.find('\n')));
     }
   } else if (api.del && !api.del->params_set.empty() && !Hooked(api, "Delete")) {

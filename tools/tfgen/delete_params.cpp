@@ -28,12 +28,18 @@ std::optional<std::string> ReadDeleteParams(const YAML::Node& n, const std::stri
 
 std::string DeleteParamsLines(const ApiCall& c, const std::string& view, const std::string& path) {
   if (c.params_set.empty()) return "";
+  return ParamsStepLines("Delete", c.call, c.params_set, view, path);
+}
+
+std::string ParamsStepLines(const std::string& name, const std::string& call,
+                            const std::vector<std::pair<std::string, std::string>>& members, const std::string& view,
+                            const std::string& path) {
   std::string o;
   o += "  template <class Tools>\n";
-  o += "  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {\n";
-  o += fmt::format("    ::gen::{}Params params;\n", c.call);
-  for (const auto& [member, value] : c.params_set) o += fmt::format("    params.{} = {};\n", member, value);
-  o += fmt::format("    return {}{}WithResponse(ctx{}, &params);\n", view, c.call, path);
+  o += fmt::format("  static auto {}(const Tools& t, const base::Context& ctx, const Model& m) {{\n", name);
+  o += fmt::format("    ::gen::{}Params params;\n", call);
+  for (const auto& [member, value] : members) o += fmt::format("    params.{} = {};\n", member, value);
+  o += fmt::format("    return {}{}WithResponse(ctx{}, &params);\n", view, call, path);
   o += "  }\n";
   return o;
 }

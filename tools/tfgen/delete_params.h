@@ -11,6 +11,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <yaml-cpp/yaml.h>
 
@@ -29,6 +31,12 @@ std::optional<std::string> ReadDeleteParams(const YAML::Node& n, const std::stri
 // The Frame's `Delete`, `view` the client's member and `path` the call's
 // path arguments (", m.Id.ValueString()"), or "".
 std::string DeleteParamsLines(const ApiCall& c, const std::string& view, const std::string& path);
+
+// The Frame's static `name` (Get or Delete) that sends the call's
+// `<Call>Params` with each of `members` set to its C++ value, by address.
+std::string ParamsStepLines(const std::string& name, const std::string& call,
+                            const std::vector<std::pair<std::string, std::string>>& members, const std::string& view,
+                            const std::string& path);
 
 }  // namespace tfgen
 

@@ -47,6 +47,8 @@
 #include "tools/tfgen/refused_import.h"
 #include "tools/tfgen/refused_changes.h"
 #include "tools/tfgen/rules.h"
+#include "tools/tfgen/integer_import.h"
+#include "tools/tfgen/model_query.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/write_steps.h"
@@ -80,7 +82,8 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
                                          "accepted", "sealed_inputs", "before", "alive", "request",
-                                         "after", "desired", "unchanged", "unsent", "copies"};
+                                         "after", "desired", "unchanged", "unsent", "copies",
+                                         "query"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -521,6 +524,10 @@ class Loader {
         if (auto refused = ReadSlashedImport(import["slashed"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
+      } else if (import["project_and_integer"]) {
+        if (auto refused = ReadIntegerImport(import["project_and_integer"], resource_, api)) {
+          Fail(fmt::format("{}: api: {}", file_, *refused));
+        }
       } else {
         Fail(fmt::format("{}: api: import: parts, attribute, pair, project_and_id, whole, singleton, refused, split, "
                          "project_or_default or slashed",
@@ -705,6 +712,17 @@ class Loader {
     if ((c.call.empty() && !hooked) || c.summary.empty()) Fail(fmt::format("{}: api: {}: name its call and summary", file_, step));
     if (const YAML::Node path = n["path"]) {
       for (const auto& p : path) c.path.push_back(PathValue(p.Scalar(), step));
+    }
+    if (n["query"]) {
+      const auto field = [&](const std::string& name) {
+        for (const auto& a : resource_.attributes) {
+          if (a.name == name && a.kind == Kind::kString) return a.field;
+        }
+        return std::string();
+      };
+      if (auto refused = ReadModelQuery(n, step, c, field)) {
+        Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
+      }
     }
     if (const std::string body = text("body"); !body.empty()) {
       bool found = false;

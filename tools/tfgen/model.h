@@ -175,6 +175,9 @@ struct ApiCall {
   // delete: the members of its parameters set to fixed values, C++
   // literals, in order (delete_params.h).
   std::vector<std::pair<std::string, std::string>> params_set;
+  // read, delete: the members of its parameters set from string
+  // attributes, each with the attribute's model field (model_query.h).
+  std::vector<std::pair<std::string, std::string>> query;
   // create: the attribute it does not take, which an update of it alone
   // follows with (desired_state.h), that update's error summary, and
   // whether its answer copies that attribute alone.
@@ -307,6 +310,13 @@ struct Api {
   std::string import_scoped_detail;
   // The prefix its id starts with before a "-" ("bv"), "" for any id.
   std::string import_scoped_prefix;
+  // An import of "<project>/<integer id>" (tools/tfgen/integer_import.h):
+  // the summary of its refusals, "" for none; the identifier's form its
+  // refusal names ("" for the runtime's), and the string attributes the
+  // parts between the project and the id set.
+  std::string import_integer_summary;
+  std::string import_integer_form;
+  std::vector<std::string> import_integer_between;
   // An import whose identifier, whole, is the value of each of these
   // attributes (tools/tfgen/whole_import.h); none for another import.
   std::vector<std::string> import_whole;

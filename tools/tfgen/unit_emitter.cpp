@@ -19,6 +19,7 @@
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/pair_import.h"
+#include "tools/tfgen/integer_import.h"
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/default_project_import.h"
 #include "tools/tfgen/whole_import.h"
@@ -188,6 +189,7 @@ std::string HookLines(const Api& api) {
   o += RefusedChangeLines(api);
   o += SplitImportLines(api);
   o += DefaultProjectImportLines(api);
+  o += IntegerImportLines(api);
   return o;
 }
 

@@ -13,14 +13,10 @@ tf::schema::Schema recordSetSchema(const base::Context& ctx) {
   return schema;
 }
 
-void syncRecordSetRead(const base::Context& ctx, DnsRecordSetModel& m, const gen::RecordSet& rs,
-                       tf::diag::Diagnostics& diags) {
-  syncRecordSetState(ctx, m, rs, diags, common::AnswerTo::kRead);
-}
-
-void syncRecordSetWritten(const base::Context& ctx, DnsRecordSetModel& m, const gen::RecordSet& rs,
-                          tf::diag::Diagnostics& diags) {
-  syncRecordSetState(ctx, m, rs, diags, common::AnswerTo::kWrite);
+void syncRecordSetAnswer(DnsRecordSetModel& m, const gen::RecordSet& rs, common::AnswerTo to,
+                         tf::diag::Diagnostics& diags) {
+  // The copy reads no context.
+  syncRecordSetState(base::Context::Background(), m, rs, diags, to);
 }
 
 gen::CreateRecordSetRequest recordSetCreateBody(const DnsRecordSetModel& plan, tf::diag::Diagnostics& diags) {

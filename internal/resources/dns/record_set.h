@@ -65,10 +65,8 @@ common::IdempotencyInputs recordSetCreateIdempotency(const DnsRecordSetModel& pl
 // nothing is sent); the update, one PUT of the records alone (nothing is
 // sent when they do not convert).
 tf::schema::Schema recordSetSchema(const base::Context& ctx);
-void syncRecordSetRead(const base::Context& ctx, DnsRecordSetModel& m, const gen::RecordSet& rs,
-                       tf::diag::Diagnostics& diags);
-void syncRecordSetWritten(const base::Context& ctx, DnsRecordSetModel& m, const gen::RecordSet& rs,
-                          tf::diag::Diagnostics& diags);
+void syncRecordSetAnswer(DnsRecordSetModel& m, const gen::RecordSet& rs, common::AnswerTo to,
+                         tf::diag::Diagnostics& diags);
 gen::CreateRecordSetRequest recordSetCreateBody(const DnsRecordSetModel& plan, tf::diag::Diagnostics& diags);
 base::Result<gen::ChangeRecordSetRecordsResponse> updateRecordSet(const common::frameTools& t,
                                                                   const base::Context& ctx,

@@ -1,7 +1,6 @@
 #include "internal/resources/dns/resolver_rule.h"
 
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "api/gen/dns.api.gen.h"
@@ -10,11 +9,9 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/dns/dns.h"
-#include "internal/resources/dns/integer_import.h"
 #include "internal/resources/dns/planmodifiers.h"
 #include "internal/resources/dns/values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -25,7 +22,7 @@ namespace resource = tf::resource;
 
 namespace {
 
-// The update is the description's.
+// The read, delete, update and import are the description's.
 struct resolverRuleShape : resource_dns_resolver_rule::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_dns_resolver_rule::DnsResolverRuleResourceSchema(ctx);
@@ -33,25 +30,9 @@ struct resolverRuleShape : resource_dns_resolver_rule::Frame {
     common::PlanFirst(schema, "forward_to", targetsKeepStoredSpelling());
     return schema;
   }
-  static constexpr const char* kRead = "Read DNS resolver rule";
   static void Sync(const base::Context& ctx, Model& m, const gen::ResolverRule& rule, tf::diag::Diagnostics& diags) {
     diags.Append(syncResolverRuleState(ctx, m, rule));
   }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    const gen::GetResolverRuleParams params{.VpcId = m.VpcId.ValueString()};
-    return t.client.dns->GetResolverRuleWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueInt64(), &params);
-  }
-  static constexpr const char* kDelete = "Delete DNS resolver rule";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    const gen::DeleteResolverRuleParams params{.VpcId = m.VpcId.ValueString()};
-    return t.client.dns->DeleteResolverRuleWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueInt64(), &params);
-  }
-  static void Import(const base::Context&, const resource::ImportStateRequest& req,
-                     resource::ImportStateResponse& resp, std::string_view default_project) {
-    importProjectAndInteger(req, resp, default_project, "Import DNS resolver rule", "`<project_id>/<vpc_id>/<id>`",
-                            {"vpc_id"});
-  }
-  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 };
 
 class resolverRuleResource final : public common::resourceFrame<resolverRuleShape> {

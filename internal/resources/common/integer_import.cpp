@@ -1,4 +1,4 @@
-#include "internal/resources/dns/integer_import.h"
+#include "internal/resources/common/integer_import.h"
 
 #include <charconv>
 #include <cstdint>
@@ -8,9 +8,9 @@
 #include "framework/types/primitive.h"
 #include "internal/projectscope/projectscope.h"
 
-namespace dns {
+namespace common {
 
-void importProjectAndInteger(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+void ImportProjectAndInteger(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                              std::string_view default_project, std::string_view summary, std::string_view form,
                              std::initializer_list<const char*> between) {
   auto parts = projectscope::SplitImportID(req.id, default_project, 1 + between.size());
@@ -37,4 +37,4 @@ void importProjectAndInteger(const tf::resource::ImportStateRequest& req, tf::re
       resp.state.SetAttribute(AttributePath().WithAttributeName("id"), tf::types::Int64Value::Known(id)));
 }
 
-}  // namespace dns
+}  // namespace common

@@ -1,0 +1,72 @@
+// A read and a delete whose calls take parameters the model gives.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/tfgen/emitter.h"
+#include "tools/tfgen/loader.h"
+
+namespace tfgen {
+namespace {
+
+constexpr const char* kQueryHead = R"(type: velmora_thing
+api:
+  file: things
+  record: Thing
+)";
+constexpr const char* kQueryAttributes = R"(attributes:
+  id: {kind: int64, computed: true, api: id}
+  size: {kind: int64, optional: true, api: size}
+  vpc_id: {kind: string, required: true, api: vpcId}
+)";
+
+base::Result<Resource> LoadQuery(const std::string& steps) {
+  return LoadResource({.file = "thing.yaml", .text = kQueryHead + steps + kQueryAttributes});
+}
+
+TEST(TfgenModelQuery, TheReadAndTheDeleteSendTheModelsValuesByAddress) {
+  auto r = LoadQuery(
+      "  read: {call: GetThing, path: [id], query: {VpcId: vpc_id}, summary: Read thing}\n"
+      "  delete: {call: DeleteThing, path: [id], query: {VpcId: vpc_id}, summary: Delete thing}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string& h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(h.find("  static auto Get(const Tools& t, const base::Context& ctx, const Model& m) {\n"
+                   "    ::gen::GetThingParams params;\n"
+                   "    params.VpcId = m.VpcId.ValueString();\n"
+                   "    return t.client.things->GetThingWithResponse(ctx, m.Id.ValueInt64(), &params);\n"),
+            std::string::npos)
+      << h;
+  EXPECT_NE(h.find("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {\n"
+                   "    ::gen::DeleteThingParams params;\n"
+                   "    params.VpcId = m.VpcId.ValueString();\n"
+                   "    return t.client.things->DeleteThingWithResponse(ctx, m.Id.ValueInt64(), &params);\n"),
+            std::string::npos)
+      << h;
+}
+
+TEST(TfgenModelQuery, RefusesAQueryThatNamesNoStringAttributeOrIsNoReadsOrDeletes) {
+  const struct {
+    std::string steps, error;
+  } cases[] = {
+      {"  read: {call: GetThing, path: [id], query: {vpcId: vpc_id}, summary: Read thing}\n",
+       "thing.yaml: api: read: query: vpcId names a member of the call's parameters (VpcId) and a string attribute"},
+      {"  read: {call: GetThing, path: [id], query: {VpcId: size}, summary: Read thing}\n",
+       "thing.yaml: api: read: query: VpcId names a member of the call's parameters (VpcId) and a string attribute"},
+      {"  read: {call: GetThing, path: [id], query: {VpcId: nothing}, summary: Read thing}\n",
+       "thing.yaml: api: read: query: VpcId names a member of the call's parameters (VpcId) and a string attribute"},
+      {"  read: {call: GetThing, path: [id], query: [vpc_id], summary: Read thing}\n",
+       "thing.yaml: api: read: query is a mapping of the call's parameters to attributes"},
+      {"  delete: {call: DeleteThing, path: [id], query: {VpcId: vpc_id}, params: none, summary: Delete thing}\n",
+       "thing.yaml: api: delete: query takes no params or wait beside it"},
+      {"  update: {call: UpdateThing, path: [id], query: {VpcId: vpc_id}, summary: Update thing}\n",
+       "thing.yaml: api: update: query is a read's or a delete's"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadQuery(c.steps);
+    ASSERT_FALSE(r.has_value()) << c.steps;
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
+  }
+}
+
+}  // namespace
+}  // namespace tfgen
