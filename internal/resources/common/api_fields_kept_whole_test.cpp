@@ -1,0 +1,80 @@
+// The read rule of a set or map the platform leaves out once it holds it as
+// sent: after a write the held collection stands, after a read only a held
+// empty one does.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "internal/resources/common/api_fields.h"
+
+namespace common::fields {
+namespace {
+
+namespace types = tf::types;
+using tf::types::StringValue;
+
+types::SetValue Set(std::initializer_list<const char*> members) {
+  std::vector<types::AnyValue> elements;
+  for (const char* m : members) elements.emplace_back(StringValue::Known(m));
+  return types::SetValue::Must(types::StringType(), std::move(elements));
+}
+
+TEST(ApiFieldsKeptWholeAfterWrite, ASetLeftOutStandsAfterAWriteAndOnlyEmptyAfterARead) {
+  using Ids = std::optional<gen::List<std::string>>;
+  const types::SetValue null_set = types::SetValue::Null(types::StringType());
+  const struct {
+    const char* what;
+    types::SetValue held;
+    Ids got;
+    AnswerTo to;
+    types::SetValue want;
+  } cases[] = {
+      {"answered, after a read", Set({"a"}), Ids(gen::List<std::string>{"b"}), AnswerTo::kRead, Set({"b"})},
+      {"answered, after a write", null_set, Ids(gen::List<std::string>{"b"}), AnswerTo::kWrite, Set({"b"})},
+      {"left out, after a write", Set({"a"}), Ids(), AnswerTo::kWrite, Set({"a"})},
+      {"answered empty, after a write", Set({"a"}), Ids(gen::List<std::string>::Empty()), AnswerTo::kWrite,
+       Set({"a"})},
+      {"left out, after a read", Set({"a"}), Ids(), AnswerTo::kRead, null_set},
+      {"left out and held empty, after a read", Set({}), Ids(), AnswerTo::kRead, Set({})},
+      {"left out and held unknown, after a write", types::SetValue::Unknown(types::StringType()), Ids(),
+       AnswerTo::kWrite, null_set},
+      {"left out and held null, after a write", null_set, Ids(), AnswerTo::kWrite, null_set},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tf::diag::Diagnostics diags;
+    EXPECT_EQ((Read<ReadRule::kKeptWholeAfterWrite>(c.held, c.got, c.to, diags)), c.want);
+    EXPECT_FALSE(diags.HasError());
+  }
+}
+
+TEST(ApiFieldsKeptWholeAfterWrite, AMapLeftOutStandsAfterAWriteAndOnlyEmptyAfterARead) {
+  using Tags = std::optional<gen::Tags>;
+  const types::MapValue null_map = types::MapValue::Null(types::StringType());
+  const types::MapValue empty_map = types::MapValue::Must(types::StringType(), {});
+  const types::MapValue held = types::MapValue::Must(types::StringType(), {{"k", StringValue::Known("v")}});
+  const types::MapValue answered = types::MapValue::Must(types::StringType(), {{"n", StringValue::Known("w")}});
+  const struct {
+    const char* what;
+    types::MapValue held;
+    Tags got;
+    AnswerTo to;
+    types::MapValue want;
+  } cases[] = {
+      {"answered, after a read", held, Tags(gen::Tags{{"n", "w"}}), AnswerTo::kRead, answered},
+      {"answered empty, after a write", held, Tags(gen::Tags{}), AnswerTo::kWrite, held},
+      {"answered empty, after a read", held, Tags(gen::Tags{}), AnswerTo::kRead, null_map},
+      {"left out and held empty, after a read", empty_map, Tags(), AnswerTo::kRead, empty_map},
+      {"left out and held null, after a write", null_map, Tags(), AnswerTo::kWrite, null_map},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tf::diag::Diagnostics diags;
+    EXPECT_EQ((Read<ReadRule::kKeptWholeAfterWrite>(c.held, c.got, c.to, diags)), c.want);
+    EXPECT_FALSE(diags.HasError());
+  }
+}
+
+}  // namespace
+}  // namespace common::fields
