@@ -1,5 +1,6 @@
-// The read rule kept_whole_after_write: the copy of such a type is told what
-// the answer is to, and the rule fits only a set or map of strings.
+// The read rules kept_whole_after_write (the copy of such a type is told
+// what the answer is to) and held_if_absent_empty_while_known, which fit
+// only collections of strings.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +42,25 @@ TEST(TfgenKeptWholeAfterWrite, RefusesAnythingButASetOrMapOfStrings) {
               std::string::npos)
         << r.error().Text();
   }
+}
+
+TEST(TfgenHeldIfAbsentEmptyWhileKnown, TheCopyReadsTheFieldByTheRuleAndRefusesAnythingButStrings) {
+  auto r = LoadKeptWholeThing(
+      "  tags: {kind: map, element: string, optional: true, api: {field: tags, read: "
+      "held_if_absent_empty_while_known}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(h.find("  m.Tags = common::fields::Read<common::fields::ReadRule::kHeldIfAbsentEmptyWhileKnown>(m.Tags, "
+                   "r.Tags, diags);\n"),
+            std::string::npos)
+      << h;
+  auto wrong = LoadKeptWholeThing(
+      "  name: {kind: string, optional: true, api: {field: name, read: held_if_absent_empty_while_known}}\n");
+  ASSERT_FALSE(wrong.has_value());
+  EXPECT_NE(wrong.error().Text().find("thing.yaml: attribute "), std::string::npos) << wrong.error().Text();
+  EXPECT_NE(wrong.error().Text().find("api: only a list, set or map of strings is kept empty while known"),
+            std::string::npos)
+      << wrong.error().Text();
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ const std::map<std::string, std::string> kReadRules = {
     {"same_members_or_empty", "kSameMembersOrEmpty"}, {"same_trimmed", "kSameTrimmed"},
     {"given_after_write", "kGivenAfterWrite"}, {"same_members_empty_unless_null", "kSameMembersEmptyUnlessNull"},
     {"same_members_keeping_empty", "kSameMembersKeepingEmpty"},
-    {"kept_whole_after_write", "kKeptWholeAfterWrite"}};
+    {"kept_whole_after_write", "kKeptWholeAfterWrite"},
+    {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -839,7 +840,7 @@ class Loader {
             Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its form of none", file_,
                              where));
           }
-          if (f.read == "kEmptyWhileKnown" && !strings) {
+          if ((f.read == "kEmptyWhileKnown" || f.read == "kHeldIfAbsentEmptyWhileKnown") && !strings) {
             Fail(fmt::format("{}: {}: api: only a list, set or map of strings is kept empty while known", file_,
                              where));
           }

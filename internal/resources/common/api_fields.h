@@ -69,6 +69,8 @@ enum class ReadRule {
                                 // list is null, else a known, empty list
   kSameMembersKeepingEmpty,  // the same, but one the answer leaves out or answers empty is a known, empty
                              // list only while the held list is one, else null
+  kHeldIfAbsentEmptyWhileKnown,  // a list, set or map of strings the answer leaves out keeps the held value (an
+                                 // unknown one null); one it answers empty is kEmptyWhileKnown's
   kKeptWholeAfterWrite,  // a set or map of strings the answer leaves out or answers empty keeps the held value
                          // while known after a write, after a read only a held empty one, else null; the copy
                          // is told which (AnswerTo)
@@ -331,6 +333,10 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     } else {
       return detail::Collection<V>({});
     }
+  } else if constexpr (rule == ReadRule::kHeldIfAbsentEmptyWhileKnown) {
+    static_assert(isOptional<A>::value, "only a field the answer may leave out keeps the held value in its place");
+    if (!got) return held.IsUnknown() ? detail::NullCollection<V>() : held;
+    return Read<ReadRule::kEmptyWhileKnown>(held, got, diags);
   } else if constexpr (rule == ReadRule::kSameMembersOrEmpty) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
     V kept = Read<ReadRule::kEmptyWhileKnown>(held, got, diags);

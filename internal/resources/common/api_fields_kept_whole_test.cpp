@@ -1,6 +1,6 @@
-// The read rule of a set or map the platform leaves out once it holds it as
-// sent: after a write the held collection stands, after a read only a held
-// empty one does.
+// The read rules of a set or map the platform leaves out: one it holds as
+// sent (after a write the held collection stands, after a read only a held
+// empty one does), and one whose absence keeps the held value.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -72,6 +72,32 @@ TEST(ApiFieldsKeptWholeAfterWrite, AMapLeftOutStandsAfterAWriteAndOnlyEmptyAfter
     SCOPED_TRACE(c.what);
     tf::diag::Diagnostics diags;
     EXPECT_EQ((Read<ReadRule::kKeptWholeAfterWrite>(c.held, c.got, c.to, diags)), c.want);
+    EXPECT_FALSE(diags.HasError());
+  }
+}
+
+TEST(ApiFieldsHeldIfAbsentEmptyWhileKnown, AnAbsentFieldKeepsTheHeldValueAndAnEmptyOneIsKnownWhileHeld) {
+  using Ids = std::optional<gen::List<std::string>>;
+  const types::SetValue null_set = types::SetValue::Null(types::StringType());
+  const types::SetValue unknown_set = types::SetValue::Unknown(types::StringType());
+  const struct {
+    const char* what;
+    types::SetValue held;
+    Ids got;
+    types::SetValue want;
+  } cases[] = {
+      {"absent over members", Set({"a"}), Ids(), Set({"a"})},
+      {"absent over null", null_set, Ids(), null_set},
+      {"absent over unknown", unknown_set, Ids(), null_set},
+      {"empty over members", Set({"a"}), Ids(gen::List<std::string>::Empty()), Set({})},
+      {"empty over null", null_set, Ids(gen::List<std::string>::Empty()), null_set},
+      {"empty over unknown", unknown_set, Ids(gen::List<std::string>::Empty()), null_set},
+      {"members over anything", unknown_set, Ids(gen::List<std::string>{"b"}), Set({"b"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tf::diag::Diagnostics diags;
+    EXPECT_EQ((Read<ReadRule::kHeldIfAbsentEmptyWhileKnown>(c.held, c.got, diags)), c.want);
     EXPECT_FALSE(diags.HasError());
   }
 }

@@ -134,8 +134,6 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, common
     m.Distribution = rc::NewDistributionValueMust(
         rc::DistributionValue::AttributeTypes(), {{"instance_refresh", refresh}, {"launch_template", launch_template}});
   }
-
-  m.Tags = tagsToState(recipe.Tags, m.Tags);
 }
 
 }  // namespace images
