@@ -62,7 +62,7 @@ const ApiBody& BodyNamed(const Api& api, const std::string& name) {
 // it takes ("to, ", else "").
 bool ReadByAnswer(const std::string& read) {
   return read == "kKeptAfterWrite" || read == "kKeptOrEmpty" || read == "kGivenAfterWrite" ||
-         read == "kKeptWholeAfterWrite";
+         read == "kKeptWholeAfterWrite" || read == "kTextKeptOrEmpty";
 }
 std::string ToArgument(const std::string& read) { return ReadByAnswer(read) ? "to, " : ""; }
 

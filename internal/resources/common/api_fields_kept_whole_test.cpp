@@ -1,6 +1,7 @@
 // The read rules of a set or map the platform leaves out: one it holds as
 // sent (after a write the held collection stands, after a read only a held
-// empty one does), and one whose absence keeps the held value.
+// empty one does), and one whose absence keeps the held value; and a text
+// kept or empty whose answered "" counts as left out.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -98,6 +99,32 @@ TEST(ApiFieldsHeldIfAbsentEmptyWhileKnown, AnAbsentFieldKeepsTheHeldValueAndAnEm
     SCOPED_TRACE(c.what);
     tf::diag::Diagnostics diags;
     EXPECT_EQ((Read<ReadRule::kHeldIfAbsentEmptyWhileKnown>(c.held, c.got, diags)), c.want);
+    EXPECT_FALSE(diags.HasError());
+  }
+}
+
+TEST(ApiFieldsTextKeptOrEmpty, AnAnsweredEmptyTextCountsAsLeftOut) {
+  using Text = std::optional<std::string>;
+  const struct {
+    const char* what;
+    StringValue held;
+    Text got;
+    AnswerTo to;
+    StringValue want;
+  } cases[] = {
+      {"answered, after a read", StringValue::Known("held"), Text("got"), AnswerTo::kRead, StringValue::Known("got")},
+      {"answered empty, after a write", StringValue::Known("held"), Text(""), AnswerTo::kWrite,
+       StringValue::Known("held")},
+      {"left out and unknown, after a write", StringValue::Unknown(), Text(), AnswerTo::kWrite, StringValue::Null()},
+      {"left out and null, after a write", StringValue::Null(), Text(), AnswerTo::kWrite, StringValue::Null()},
+      {"answered empty, after a read", StringValue::Known("held"), Text(""), AnswerTo::kRead, StringValue::Null()},
+      {"answered empty and held empty, after a read", StringValue::Known(""), Text(""), AnswerTo::kRead,
+       StringValue::Known("")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tf::diag::Diagnostics diags;
+    EXPECT_EQ((Read<ReadRule::kTextKeptOrEmpty>(c.held, c.got, c.to, diags)), c.want);
     EXPECT_FALSE(diags.HasError());
   }
 }

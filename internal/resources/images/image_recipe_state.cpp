@@ -64,17 +64,10 @@ bool KeptWhole(const V& held, common::AnswerTo to) {
 
 void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, common::AnswerTo to,
                      tf::diag::Diagnostics& diags) {
-  // The identifiers, the name, the build count, the schedule's times and the
-  // nested objects' members a rule keeps are the description's.
+  // The identifiers, the name, the description, the build count, the
+  // schedule's times and the nested objects' members a rule keeps are the
+  // description's.
   rc::SyncAnswer(m, recipe, to, diags);
-  if (to == common::AnswerTo::kRead) {
-    // A description cleared on the platform shows as none.
-    m.Description = common::TextKeepingEmpty(m.Description, recipe.Description);
-  } else if (recipe.Description && !recipe.Description->empty()) {
-    m.Description = types::StringValue::Known(*recipe.Description);
-  } else if (m.Description.IsUnknown()) {
-    m.Description = types::StringValue::Null();
-  }
 
   // A read that finds no visibility or keep-last action finds the
   // platform's defaults.
