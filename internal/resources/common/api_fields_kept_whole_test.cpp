@@ -21,16 +21,32 @@ types::SetValue Set(std::initializer_list<const char*> members) {
   return types::SetValue::Must(types::StringType(), std::move(elements));
 }
 
+// A case of a rule told what the answer is to.
+template <class V, class A>
+struct AfterCase {
+  const char* what;
+  V held;
+  A got;
+  AnswerTo to;
+  V want;
+};
+
+// Each case's `held` read from its `got` by `rule`, told what the answer is
+// to (`to`), is its `want`, without a diagnostic.
+template <ReadRule rule, class Cases>
+void ExpectReadAfter(const Cases& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tf::diag::Diagnostics diags;
+    EXPECT_EQ((Read<rule>(c.held, c.got, c.to, diags)), c.want);
+    EXPECT_FALSE(diags.HasError());
+  }
+}
+
 TEST(ApiFieldsKeptWholeAfterWrite, ASetLeftOutStandsAfterAWriteAndOnlyEmptyAfterARead) {
   using Ids = std::optional<gen::List<std::string>>;
   const types::SetValue null_set = types::SetValue::Null(types::StringType());
-  const struct {
-    const char* what;
-    types::SetValue held;
-    Ids got;
-    AnswerTo to;
-    types::SetValue want;
-  } cases[] = {
+  const AfterCase<types::SetValue, Ids> cases[] = {
       {"answered, after a read", Set({"a"}), Ids(gen::List<std::string>{"b"}), AnswerTo::kRead, Set({"b"})},
       {"answered, after a write", null_set, Ids(gen::List<std::string>{"b"}), AnswerTo::kWrite, Set({"b"})},
       {"left out, after a write", Set({"a"}), Ids(), AnswerTo::kWrite, Set({"a"})},
@@ -42,12 +58,7 @@ TEST(ApiFieldsKeptWholeAfterWrite, ASetLeftOutStandsAfterAWriteAndOnlyEmptyAfter
        AnswerTo::kWrite, null_set},
       {"left out and held null, after a write", null_set, Ids(), AnswerTo::kWrite, null_set},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    tf::diag::Diagnostics diags;
-    EXPECT_EQ((Read<ReadRule::kKeptWholeAfterWrite>(c.held, c.got, c.to, diags)), c.want);
-    EXPECT_FALSE(diags.HasError());
-  }
+  ExpectReadAfter<ReadRule::kKeptWholeAfterWrite>(cases);
 }
 
 TEST(ApiFieldsKeptWholeAfterWrite, AMapLeftOutStandsAfterAWriteAndOnlyEmptyAfterARead) {
@@ -56,25 +67,14 @@ TEST(ApiFieldsKeptWholeAfterWrite, AMapLeftOutStandsAfterAWriteAndOnlyEmptyAfter
   const types::MapValue empty_map = types::MapValue::Must(types::StringType(), {});
   const types::MapValue held = types::MapValue::Must(types::StringType(), {{"k", StringValue::Known("v")}});
   const types::MapValue answered = types::MapValue::Must(types::StringType(), {{"n", StringValue::Known("w")}});
-  const struct {
-    const char* what;
-    types::MapValue held;
-    Tags got;
-    AnswerTo to;
-    types::MapValue want;
-  } cases[] = {
+  const AfterCase<types::MapValue, Tags> cases[] = {
       {"answered, after a read", held, Tags(gen::Tags{{"n", "w"}}), AnswerTo::kRead, answered},
       {"answered empty, after a write", held, Tags(gen::Tags{}), AnswerTo::kWrite, held},
       {"answered empty, after a read", held, Tags(gen::Tags{}), AnswerTo::kRead, null_map},
       {"left out and held empty, after a read", empty_map, Tags(), AnswerTo::kRead, empty_map},
       {"left out and held null, after a write", null_map, Tags(), AnswerTo::kWrite, null_map},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    tf::diag::Diagnostics diags;
-    EXPECT_EQ((Read<ReadRule::kKeptWholeAfterWrite>(c.held, c.got, c.to, diags)), c.want);
-    EXPECT_FALSE(diags.HasError());
-  }
+  ExpectReadAfter<ReadRule::kKeptWholeAfterWrite>(cases);
 }
 
 TEST(ApiFieldsHeldIfAbsentEmptyWhileKnown, AnAbsentFieldKeepsTheHeldValueAndAnEmptyOneIsKnownWhileHeld) {
@@ -105,13 +105,7 @@ TEST(ApiFieldsHeldIfAbsentEmptyWhileKnown, AnAbsentFieldKeepsTheHeldValueAndAnEm
 
 TEST(ApiFieldsTextKeptOrEmpty, AnAnsweredEmptyTextCountsAsLeftOut) {
   using Text = std::optional<std::string>;
-  const struct {
-    const char* what;
-    StringValue held;
-    Text got;
-    AnswerTo to;
-    StringValue want;
-  } cases[] = {
+  const AfterCase<StringValue, Text> cases[] = {
       {"answered, after a read", StringValue::Known("held"), Text("got"), AnswerTo::kRead, StringValue::Known("got")},
       {"answered empty, after a write", StringValue::Known("held"), Text(""), AnswerTo::kWrite,
        StringValue::Known("held")},
@@ -121,12 +115,7 @@ TEST(ApiFieldsTextKeptOrEmpty, AnAnsweredEmptyTextCountsAsLeftOut) {
       {"answered empty and held empty, after a read", StringValue::Known(""), Text(""), AnswerTo::kRead,
        StringValue::Known("")},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    tf::diag::Diagnostics diags;
-    EXPECT_EQ((Read<ReadRule::kTextKeptOrEmpty>(c.held, c.got, c.to, diags)), c.want);
-    EXPECT_FALSE(diags.HasError());
-  }
+  ExpectReadAfter<ReadRule::kTextKeptOrEmpty>(cases);
 }
 
 }  // namespace
