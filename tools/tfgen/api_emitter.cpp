@@ -62,7 +62,8 @@ const ApiBody& BodyNamed(const Api& api, const std::string& name) {
 // A rule told what the answer is to (a read or a write), and the argument
 // it takes ("to, ", else "").
 bool ReadByAnswer(const std::string& read) {
-  return read == "kKeptAfterWrite" || read == "kKeptOrEmpty" || read == "kGivenAfterWrite";
+  return read == "kKeptAfterWrite" || read == "kKeptOrEmpty" || read == "kGivenAfterWrite" ||
+         read == "kKeptWholeAfterWrite" || read == "kTextKeptOrEmpty";
 }
 std::string ToArgument(const std::string& read) { return ReadByAnswer(read) ? "to, " : ""; }
 

@@ -112,7 +112,9 @@ const std::map<std::string, std::string> kReadRules = {
     {"held_if_absent", "kHeldIfAbsent"}, {"holds_object", "kHoldsObject"},
     {"same_members_or_empty", "kSameMembersOrEmpty"}, {"same_trimmed", "kSameTrimmed"},
     {"given_after_write", "kGivenAfterWrite"}, {"same_members_empty_unless_null", "kSameMembersEmptyUnlessNull"},
-    {"same_members_keeping_empty", "kSameMembersKeepingEmpty"}};
+    {"same_members_keeping_empty", "kSameMembersKeepingEmpty"},
+    {"kept_whole_after_write", "kKeptWholeAfterWrite"},
+    {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"}, {"text_kept_or_empty", "kTextKeptOrEmpty"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -861,9 +863,15 @@ class Loader {
             Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its form of none", file_,
                              where));
           }
-          if (f.read == "kEmptyWhileKnown" && !strings) {
+          if ((f.read == "kEmptyWhileKnown" || f.read == "kHeldIfAbsentEmptyWhileKnown") && !strings) {
             Fail(fmt::format("{}: {}: api: only a list, set or map of strings is kept empty while known", file_,
                              where));
+          }
+          if (f.read == "kTextKeptOrEmpty" && a.kind != Kind::kString) {
+            Fail(fmt::format("{}: {}: api: only a string is a text kept or empty", file_, where));
+          }
+          if (f.read == "kKeptWholeAfterWrite" && !(strings && a.kind != Kind::kList)) {
+            Fail(fmt::format("{}: {}: api: only a set or map of strings is kept whole after a write", file_, where));
           }
           if (f.read == "kGivenAfterWrite" && (mapped_object_ || IsNested(a.kind) || (!a.required && !a.optional))) {
             Fail(fmt::format("{}: {}: api: only a top-level input of a primitive, list, set or map kind is kept as "

@@ -69,6 +69,12 @@ enum class ReadRule {
                                 // list is null, else a known, empty list
   kSameMembersKeepingEmpty,  // the same, but one the answer leaves out or answers empty is a known, empty
                              // list only while the held list is one, else null
+  kHeldIfAbsentEmptyWhileKnown,  // a list, set or map of strings the answer leaves out keeps the held value (an
+                                 // unknown one null); one it answers empty is kEmptyWhileKnown's
+  kTextKeptOrEmpty,  // kKeptOrEmpty with an answered "" counted as left out; the copy is told which (AnswerTo)
+  kKeptWholeAfterWrite,  // a set or map of strings the answer leaves out or answers empty keeps the held value
+                         // while known after a write, after a read only a held empty one, else null; the copy
+                         // is told which (AnswerTo)
 };
 
 // How an attribute goes into a request body.
@@ -247,7 +253,8 @@ V Answered(const A& got, tf::diag::Diagnostics& diags) {
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
   static_assert(rule != ReadRule::kKeptAfterWrite && rule != ReadRule::kKeptOrEmpty &&
-                    rule != ReadRule::kGivenAfterWrite,
+                    rule != ReadRule::kGivenAfterWrite && rule != ReadRule::kKeptWholeAfterWrite &&
+                    rule != ReadRule::kTextKeptOrEmpty,
                 "a kept field is read by a copy told what the answer is to");
   using detail::isOptional;
   if constexpr (rule == ReadRule::kAsAnswered || rule == ReadRule::kHoldsObject) {
@@ -328,6 +335,10 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     } else {
       return detail::Collection<V>({});
     }
+  } else if constexpr (rule == ReadRule::kHeldIfAbsentEmptyWhileKnown) {
+    static_assert(isOptional<A>::value, "only a field the answer may leave out keeps the held value in its place");
+    if (!got) return held.IsUnknown() ? detail::NullCollection<V>() : held;
+    return Read<ReadRule::kEmptyWhileKnown>(held, got, diags);
   } else if constexpr (rule == ReadRule::kSameMembersOrEmpty) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
     V kept = Read<ReadRule::kEmptyWhileKnown>(held, got, diags);
@@ -362,7 +373,8 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
 }
 
 // The same, for a copy that is told whether the answer is to a read or to
-// a write: kKeptAfterWrite, kKeptOrEmpty and kGivenAfterWrite go by it,
+// a write: kKeptAfterWrite, kKeptOrEmpty, kTextKeptOrEmpty, kGivenAfterWrite and kKeptWholeAfterWrite go
+// by it,
 // every other rule as above.
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
@@ -371,6 +383,21 @@ V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
                   "only a text the answer may leave out keeps an empty one");
     return to == AnswerTo::kWrite ? KeptString(held, detail::OptionalText(got), to)
                                   : StringKeepingEmpty(held, detail::OptionalText(got));
+  } else if constexpr (rule == ReadRule::kTextKeptOrEmpty) {
+    static_assert(std::is_same_v<V, tf::types::StringValue> && detail::isOptional<A>::value,
+                  "only a text the answer may leave out keeps an empty one");
+    std::optional<std::string> text = detail::OptionalText(got);
+    if (text && text->empty()) text.reset();
+    return to == AnswerTo::kWrite ? KeptString(held, text, to) : StringKeepingEmpty(held, text);
+  } else if constexpr (rule == ReadRule::kKeptWholeAfterWrite) {
+    static_assert(std::is_same_v<V, tf::types::SetValue> || std::is_same_v<V, tf::types::MapValue>,
+                  "only a set or map of strings is kept whole");
+    const auto* present = detail::Present(got);
+    if (present != nullptr && !present->empty()) return detail::Answered<V>(got, diags);
+    // The platform leaves out what it holds as sent; after a read it holds
+    // none, which a held empty collection already says.
+    const bool kept = !held.IsNull() && !held.IsUnknown() && (to == AnswerTo::kWrite || held.Elements().empty());
+    return kept ? held : detail::NullCollection<V>();
   } else if constexpr (rule == ReadRule::kGivenAfterWrite) {
     if (to == AnswerTo::kWrite && !held.IsNull() && !held.IsUnknown()) return held;
     return detail::Answered<V>(got, diags);

@@ -115,7 +115,6 @@ void syncImageState(imageModel& m, const gen::Image& image) {
     }
   }
   m.Disabled = types::BoolValue::Known(image.DisabledAt.has_value());
-  m.Tags = tagsToState(image.Tags, m.Tags);
   m.OwnerProjectId = types::StringValue::Known(image.OwnerProjectId.value_or(image.ProjectId));
 }
 

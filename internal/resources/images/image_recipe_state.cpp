@@ -59,38 +59,15 @@ template <typename V>
 bool KeptWhole(const V& held, common::AnswerTo to) {
   return KnownImageRecipeState(held) && (to == common::AnswerTo::kWrite || held.Elements().empty());
 }
-// A set of the answer's members; absent or empty: the model's value as
-// KeptWhole keeps it, else null.
-types::SetValue KeptSet(const types::SetValue& held, const std::optional<gen::List<std::string>>& got,
-                        common::AnswerTo to) {
-  if (got && !got->empty()) return stringSet(std::vector<std::string>(got->begin(), got->end()));
-  return KeptWhole(held, to) ? held : types::SetValue::Null(types::StringType());
-}
-types::MapValue KeptMap(const types::MapValue& held, const std::optional<gen::Tags>& got, common::AnswerTo to) {
-  if (got && !got->empty()) return tagsToState(got, held);
-  return KeptWhole(held, to) ? held : types::MapValue::Null(types::StringType());
-}
 
 }  // namespace
 
 void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, common::AnswerTo to,
                      tf::diag::Diagnostics& diags) {
-  // The identifiers, the name, the build count, the schedule's times and the
-  // nested objects' members a rule keeps are the description's.
+  // The identifiers, the name, the description, the build count, the
+  // schedule's times and the nested objects' members a rule keeps are the
+  // description's.
   rc::SyncAnswer(m, recipe, to, diags);
-  if (to == common::AnswerTo::kRead) {
-    // A description cleared on the platform shows as none.
-    m.Description = common::TextKeepingEmpty(m.Description, recipe.Description);
-  } else if (recipe.Description && !recipe.Description->empty()) {
-    m.Description = types::StringValue::Known(*recipe.Description);
-  } else if (m.Description.IsUnknown()) {
-    m.Description = types::StringValue::Null();
-  }
-
-  // A collection of a nested object keeps by a rule of its own: the copy
-  // above left it as held.
-  m.BuildInstance.SecurityGroupIds =
-      KeptSet(m.BuildInstance.SecurityGroupIds, recipe.BuildInstance.SecurityGroupIds, to);
 
   // A read that finds no visibility or keep-last action finds the
   // platform's defaults.
@@ -101,12 +78,10 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, common
                                      : (written && KnownImageRecipeState(held_out.Visibility)
                                             ? held_out.Visibility
                                             : types::StringValue::Known("private"));
-  m.Output.SharedWith = KeptSet(held_out.SharedWith, o.SharedWith, to);
   m.Output.KeepLastAction = o.KeepLastAction ? types::StringValue::Known(o.KeepLastAction->Value())
                                              : (written && KnownImageRecipeState(held_out.KeepLastAction)
                                                     ? held_out.KeepLastAction
                                                     : types::StringValue::Known("deprecate"));
-  m.Output.Tags = KeptMap(held_out.Tags, o.Tags, to);
 
   const auto& d = recipe.Distribution;
   const bool has_templates = d && d->LaunchTemplates && !d->LaunchTemplates->empty();
@@ -152,8 +127,6 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, common
     m.Distribution = rc::NewDistributionValueMust(
         rc::DistributionValue::AttributeTypes(), {{"instance_refresh", refresh}, {"launch_template", launch_template}});
   }
-
-  m.Tags = tagsToState(recipe.Tags, m.Tags);
 }
 
 }  // namespace images

@@ -1,6 +1,6 @@
 #include "internal/resources/images/values.h"
 
-#include <map>
+#include "internal/resources/common/api_fields.h"
 
 namespace images {
 
@@ -20,15 +20,9 @@ std::vector<std::string> stringsOf(const types::SetValue& set, tf::diag::Diagnos
 }
 
 types::MapValue tagsToState(const std::optional<gen::Tags>& tags, const types::MapValue& prior) {
-  const types::MapValue null = types::MapValue::Null(types::StringType());
-  if (!tags) return prior.IsUnknown() ? null : prior;
-  if (tags->empty()) {
-    if (prior.IsNull() || prior.IsUnknown()) return null;
-    return types::MapValue::Must(types::StringType(), {});
-  }
-  std::map<std::string, types::AnyValue> entries;
-  for (const auto& [k, v] : *tags) entries.emplace(k, types::StringValue::Known(v));
-  return types::MapValue::Must(types::StringType(), std::move(entries));
+  // A map of strings converts without a diagnostic.
+  tf::diag::Diagnostics ignored;
+  return common::fields::Read<common::fields::ReadRule::kHeldIfAbsentEmptyWhileKnown>(prior, tags, ignored);
 }
 
 }  // namespace images
