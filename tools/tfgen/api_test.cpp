@@ -574,7 +574,7 @@ TEST(TfgenApi, AnUpdateSendingWhatChangedTakesThePriorState) {
             (std::vector<std::pair<std::string, std::string>>{{"create", "kAsPlanned"}, {"update", "kChanged"}}));
   EXPECT_FALSE(r->api->bodies[0].with_prior);
   EXPECT_TRUE(r->api->bodies[1].with_prior);
-  const std::string& h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
   EXPECT_NE(h.find("UpdateBody(const ThingModel& plan, const ThingModel& prior, tf::diag::Diagnostics& diags)"),
             std::string::npos)
       << h;
@@ -618,7 +618,7 @@ TEST(TfgenApi, AnUnansweredValueKeepsTheHeldOneWithNoUnknown) {
   EXPECT_TRUE(boot->api->unanswered);
   EXPECT_EQ(boot->api->read, "");
   EXPECT_EQ(boot->api->sends.size(), 1u);
-  const std::string& h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
   EXPECT_NE(h.find("  common::NullIfUnknown(m.Boot);\n"), std::string::npos) << h;
   EXPECT_NE(h.find("  common::NullIfUnknown(m.Zones);\n"), std::string::npos) << h;
   EXPECT_EQ(h.find("r.Boot"), std::string::npos) << h;

@@ -26,7 +26,7 @@ base::Result<Resource> LoadParams(const std::string& del) {
 TEST(TfgenDeleteParams, TheDeleteSendsItsParametersByAddress) {
   auto r = LoadParams("  delete: {call: DeleteThing, path: [id], params: {Force: true}, summary: Delete thing}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string& h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
   EXPECT_NE(h.find("    ::gen::DeleteThingParams params;\n"
                    "    params.Force = true;\n"
                    "    return t.client.things->DeleteThingWithResponse(ctx, m.Id.ValueString(), &params);\n"),

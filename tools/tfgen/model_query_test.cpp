@@ -29,7 +29,7 @@ TEST(TfgenModelQuery, TheReadAndTheDeleteSendTheModelsValuesByAddress) {
       "  read: {call: GetThing, path: [id], query: {VpcId: vpc_id}, summary: Read thing}\n"
       "  delete: {call: DeleteThing, path: [id], query: {VpcId: vpc_id}, summary: Delete thing}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string& h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
   EXPECT_NE(h.find("  static auto Get(const Tools& t, const base::Context& ctx, const Model& m) {\n"
                    "    ::gen::GetThingParams params;\n"
                    "    params.VpcId = m.VpcId.ValueString();\n"

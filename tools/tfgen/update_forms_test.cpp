@@ -59,7 +59,7 @@ TEST(TfgenDesiredState, TheFrameFollowsTheCreateWithAnUpdateOfTheDesiredAttribut
   EXPECT_EQ(r->api->create->desired, "state");
   EXPECT_EQ(r->api->create->desired_summary, "Set thing state");
   EXPECT_FALSE(r->api->create->desired_copies_attribute);
-  const std::string& h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
   EXPECT_NE(h.find("  static constexpr const char* kDesired = \"Set thing state\";"), std::string::npos) << h;
   EXPECT_NE(h.find("    return common::DesiredDiffers(plan.State, made.State);"), std::string::npos) << h;
   EXPECT_NE(h.find("    body.State.emplace(plan.State.ValueString());"), std::string::npos) << h;
@@ -74,7 +74,7 @@ TEST(TfgenDesiredState, TheSummaryIsTheCreatesAndTheCopyMayTakeTheAttributeAlone
   auto r = LoadDesired("desired: {attribute: state, copy: attribute}");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   EXPECT_EQ(r->api->create->desired_summary, "Create thing");
-  const std::string& h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
   EXPECT_NE(
       h.find("    m.State = common::fields::Read<common::fields::ReadRule::kAsAnswered>(m.State, r.State, diags);"),
       std::string::npos)
@@ -120,7 +120,7 @@ TEST(TfgenSparseUpdate, AnEmptyBodyIsNotSentAndAnUnsentChangeWarns) {
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   EXPECT_TRUE(r->api->update->unchanged_not_sent);
   ASSERT_EQ(r->api->update->unsent.size(), 1u);
-  const std::string& h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
   EXPECT_NE(h.find("    if (!plan.Secret.IsNull() && !plan.Secret.IsUnknown() && !plan.Secret.Equal(prior.Secret)) {\n"
                    "      diags.AddWarning(\"Secret not sent\", \"Set it anew.\");"),
             std::string::npos)
