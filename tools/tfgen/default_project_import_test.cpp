@@ -80,7 +80,7 @@ TEST(TfgenDefaultProjectImport, RefusesAFormThatDoesNotFit) {
        "provider_only: [force_destroy, force_destroy]}}\n",
        "", "provider_only: \"force_destroy\" is named twice"},
       {"  import: {project_default: {id: bucket_id, summary: S, detail: D}}\n", "",
-       "singleton, refused, split, project_or_default or slashed"},
+       "singleton, refused, split, project_or_default, slashed or project_and_integer"},
   };
   for (const auto& c : cases) {
     auto r = c.attributes.empty() ? LoadBucket(c.import) : LoadBucket(c.import, c.attributes);

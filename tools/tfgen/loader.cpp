@@ -532,7 +532,7 @@ class Loader {
         }
       } else {
         Fail(fmt::format("{}: api: import: parts, attribute, pair, project_and_id, whole, singleton, refused, split, "
-                         "project_or_default or slashed",
+                         "project_or_default, slashed or project_and_integer",
                          file_));
       }
     }

@@ -51,7 +51,7 @@ TEST(TfgenRefusedImport, RefusesAFormWithoutItsTextsOrBesideAnImportHook) {
             "thing.yaml: api: hooks: Import is the import; leave out import"},
            {"  import: {refuse: {summary: S, detail: D}}\n",
             "thing.yaml: api: import: parts, attribute, pair, project_and_id, whole, singleton, refused, split, "
-            "project_or_default or slashed"},
+            "project_or_default, slashed or project_and_integer"},
        }) {
     auto r = LoadRefused(c.extra);
     ASSERT_FALSE(r.has_value()) << c.extra;

@@ -56,7 +56,8 @@ TEST(TfgenSingletonImport, RefusesAFormThatDoesNotFit) {
       {"  import: {singleton: {id: s, summary: S, detail: D}}\n", "  id: {kind: int64, computed: true}\n",
        "the identifier sets id, a string attribute"},
       {"  import: {single: {id: s, summary: S, detail: D}}\n", "",
-       "parts, attribute, pair, project_and_id, whole, singleton, refused, split, project_or_default or slashed"},
+       "parts, attribute, pair, project_and_id, whole, singleton, refused, split, project_or_default, slashed or "
+       "project_and_integer"},
   };
   for (const auto& c : cases) {
     auto r = c.attributes.empty() ? LoadSingleton(c.import) : LoadSingleton(c.import, c.attributes);
