@@ -101,13 +101,7 @@ void ImportWholeKey(const tf::resource::ImportStateRequest& req, tf::resource::I
 void ImportSlashedParts(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                         std::initializer_list<std::string_view> parts, std::string_view summary,
                         std::string_view detail) {
-  std::vector<std::string> texts;
-  for (std::size_t at = 0;;) {
-    const std::size_t slash = req.id.find('/', at);
-    texts.push_back(req.id.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
-    if (slash == std::string::npos) break;
-    at = slash + 1;
-  }
+  const std::vector<std::string> texts = base::Split(req.id, "/");
   if (texts.size() != parts.size()) {
     resp.diagnostics.AddError(std::string(summary), std::string(detail));
     return;
