@@ -27,6 +27,7 @@
 #include "codegen/generated/resource_acm_dns_credential_resource.h"
 #include "codegen/generated/resource_acm_domain_resource.h"
 #include "codegen/generated/resource_acm_settings_resource.h"
+#include "codegen/generated/resource_certificate_resource.h"
 #include "codegen/generated/resource_admin_meta_fip_pool_resource.h"
 #include "codegen/generated/resource_lb_target_resource.h"
 #include "codegen/generated/resource_lb_listener_resource.h"
@@ -64,6 +65,8 @@
 #include "codegen/generated/resource_dns_latency_target_resource.h"
 #include "codegen/generated/resource_dns_record_set_resource.h"
 #include "codegen/generated/resource_dns_resolver_inbound_endpoint_resource.h"
+#include "codegen/generated/resource_dns_resolver_rule_resource.h"
+#include "codegen/generated/resource_dns_zone_resource.h"
 #include "codegen/generated/resource_floating_ip_resource.h"
 #include "codegen/generated/resource_flow_log_resource.h"
 #include "codegen/generated/resource_front_door_aliases_resource.h"
@@ -107,10 +110,8 @@
 #include "codegen/generated/resource_subnet_resource.h"
 #include "codegen/generated/resource_target_group_resource.h"
 #include "codegen/generated/resource_vpc_resource.h"
-#include "internal/resources/acm/acm.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/compute/compute.h"
-#include "internal/resources/dns/dns.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/resources/platform/platform.h"
@@ -145,7 +146,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       storage::NewVolumeResource,
       objectstorage::NewS3BucketResource,
       objectstorage::NewS3AccessKeyResource,
-      acm::NewCertificateResource,
+      resource_certificate::NewResource,
       resource_acm_dns_credential::NewResource,
       resource_acm_domain::NewResource,
       resource_front_door_aliases::NewResource,
@@ -187,13 +188,13 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_network_dhcp_option_set::NewResource,
       resource_network_dhcp_options_association::NewResource,
       resource_dns_resolver_inbound_endpoint::NewResource,
-      dns::NewDNSResolverRuleResource,
+      resource_dns_resolver_rule::NewResource,
       resource_flow_log::NewResource,
       resource_client_vpn_endpoint::NewResource,
       resource_client_vpn_authorization_rule::NewResource,
       resource_client_vpn_route::NewResource,
       resource_client_vpn_target_network::NewResource,
-      dns::NewDNSZoneResource,
+      resource_dns_zone::NewResource,
       resource_dns_record_set::NewResource,
       resource_dns_health_check::NewResource,
       resource_dns_latency_target::NewResource,

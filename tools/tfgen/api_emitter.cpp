@@ -23,6 +23,7 @@
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_update.h"
+#include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -298,8 +299,8 @@ void EmitFrame(const Resource& r, Line& line) {
   if (api.create && !Waits(*api.create) && !Hooked(api, "Create") && !api.create->listed_settle &&
       api.create->accepted_helper.empty()) {
     const ApiCall& c = *api.create;
-    for (const auto& l : CreateHeadLines(api, fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call,
-                                                          PathArgs(c, "m")))) {
+    const std::string send = fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call, PathArgs(c, "m"));
+    for (const auto& l : RepeatedCreateHead(c, CreateHeadLines(api, send))) {
       line(l);
     }
     if (!c.alive.empty()) {
@@ -371,6 +372,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
   if (api.create) line("#include \"internal/resources/common/create.h\"");
   if (api.create && api.create->key_request) line("#include \"internal/velmoraclient/replay.h\"");
+  if (api.create && api.create->repeat_status != 0) line("#include \"internal/resources/common/repeated_create.h\"");
   if (api.create && !api.create->desired.empty()) line("#include \"internal/resources/common/desired_state.h\"");
   if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
   if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");

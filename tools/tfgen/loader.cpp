@@ -49,6 +49,7 @@
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/integer_import.h"
 #include "tools/tfgen/model_query.h"
+#include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/write_steps.h"
@@ -83,7 +84,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
                                          "accepted", "sealed_inputs", "before", "alive", "request",
                                          "after", "desired", "unchanged", "unsent", "copies",
-                                         "query"};
+                                         "query", "repeat"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -800,6 +801,7 @@ class Loader {
       c.gone_tracked = true;
     }
     ReadWaitKeys(n, step, c);
+    if (auto refused = ReadRepeatedCreate(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
     return c;
   }
 

@@ -190,6 +190,11 @@ struct ApiCall {
     std::string attribute, summary, detail;
   };
   std::vector<UnsentWarning> unsent;
+  // create: asked again while the platform answers this status (0 for
+  // never), every `repeat_every` until `repeat_within`, the area's
+  // constants (repeated_create.h).
+  int repeat_status = 0;
+  std::string repeat_every, repeat_within;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),
@@ -302,6 +307,7 @@ struct Api {
     std::string before;
     std::string after;
     std::string when;  // the field of a bool attribute that must be true, "" for always
+    std::string detail_by;  // the area's text of the refusal, in place of the texts above; "" for none
   };
   std::vector<DeleteRefusal> delete_refusals;
   // An import of "<project>/<id>" (tools/tfgen/scoped_import.h): the

@@ -1,20 +1,16 @@
-// velmora_certificate: the resource's operations.
+// velmora_certificate: the hooks of its generated unit's create and sync,
+// and the create's key.
 #include "internal/resources/acm/certificate.h"
 
 #include <utility>
 
 #include "api/gen/loadbalancing.api.gen.h"
 #include "codegen/generated/resource_certificate_api.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/values.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace acm {
 
@@ -23,123 +19,76 @@ namespace types = tf::types;
 
 namespace {
 
-// The read and import are the description's.
-struct certificateShape : resource_certificate::Frame {
-  static void Sync(const base::Context& ctx, Model& m, const gen::AcmCertificate& r, tf::diag::Diagnostics& diags) {
-    diags.Append(applyCertificate(ctx, m, r));
-    if (m.WaitForIssued.IsNull()) m.WaitForIssued = types::BoolValue::Known(true);
+// The one call that creates the certificate, an import of PEM values or
+// a request to a CA, under the certificate's key (certificateCreateRequest),
+// and the read-back of the certificate its answer names; sent once more
+// with a fresh key when that one is gone (the answer was the replay of an
+// earlier create's). Reports a failure in `diags`; gives the certificate
+// whenever the platform made one, with the read-back's error in `diags`
+// when that failed.
+std::optional<gen::AcmCertificate> create(const common::frameTools& t, const base::Context& ctx,
+                                          const certificateModel& model, tf::diag::Diagnostics& diags) {
+  const std::string project = model.ProjectId.ValueString();
+  // post(editor): the typed create call; typed: its answer's record.
+  const velmoraclient::IdempotentRequest key = certificateCreateRequest(t.client, model);
+  const auto send = [&](auto&& post, auto typed) {
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = key.what, .key = {.scope = key.scope, .fingerprint = key.fingerprint}, .noun = "certificate"},
+        post, typed, common::ReadBackBy(t.client, &gen::AcmCertificate::Id, [&](const std::string& id) {
+          return t.client.loadbalancing->GetAcmCertificateWithResponse(ctx, project, id);
+        }));
+  };
+  const bool imported = model.Type.ValueString() == "imported";
+  common::CreatedObject<gen::AcmCertificate> got;
+  if (imported) {
+    const gen::AcmImportCertificateRequest body = resource_certificate::ImportBody(model, diags);
+    if (diags.HasError()) return std::nullopt;
+    got = send(
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.loadbalancing->ImportAcmCertificateWithResponse(ctx, project, body, {editor});
+        },
+        &gen::ImportAcmCertificateResponse::JSON201);
+  } else {
+    const gen::AcmRequestCertificateRequest body = resource_certificate::RequestBody(model, diags);
+    if (diags.HasError()) return std::nullopt;
+    got = send(
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.loadbalancing->RequestAcmCertificateWithResponse(ctx, project, body, {editor});
+        },
+        &gen::RequestAcmCertificateResponse::JSON202);
   }
-
-  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
-
-  // Reached only through wait_for_issued or a request-only input that the
-  // state did not hold yet: nothing is sent; the certificate is read again
-  // and the planned inputs are stored with it.
-  static constexpr const char* kUpdate = "Read certificate";
-  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model&, const Model& prior,
-                     tf::diag::Diagnostics&) {
-    return Get(t, ctx, prior);
-  }
-};
-
-class certificateResource final : public common::resourceFrame<certificateShape>,
-                                  public resource::ResourceWithValidateConfig {
- public:
-  using resourceFrame::resourceFrame;
-
-  void ValidateConfig(const base::Context&, const resource::ValidateConfigRequest& req,
-                      resource::ValidateConfigResponse& resp) override {
-    certificateModel model;
-    resp.diagnostics.Append(req.config.Get(model));
-    if (resp.diagnostics.HasError()) return;
-    validateCertificate(model, resp.diagnostics);
-  }
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    certificateModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    std::optional<gen::AcmCertificate> created = create(ctx, model, resp.diagnostics);
-    if (!created) return;
-    // From here on the certificate exists and stays tracked, with the error
-    // of a read-back that failed.
-    resp.diagnostics.Append(applyCertificate(ctx, model, *created));
-    common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
-    if (resp.diagnostics.HasError()) return;
-    if (model.Type.ValueString() == "imported" || !types::Known(model.WaitForIssued) ||
-        !model.WaitForIssued.ValueBool()) {
-      return;
-    }
-    issueWait waited = waitIssued(ctx, *client, *clock_, model.ProjectId.ValueString(), std::move(*created));
-    resp.diagnostics.Append(applyCertificate(ctx, model, waited.certificate));
-    resp.diagnostics.Append(resp.state.Set(model));
-    if (waited.error) resp.diagnostics.AddError("Certificate not issued", waited.error->Text());
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    certificateModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectId.ValueString();
-    const std::string id = model.Id.ValueString();
-    auto answer = client->loadbalancing->DeleteAcmCertificateWithResponse(ctx, project, id);
-    if (answer && answer->StatusCode() == 409) {
-      resp.diagnostics.AddError("Certificate is still attached",
-                                attachedMessage(ctx, *client, project, id, 409, answer->Body));
-      return;
-    }
-    common::CheckDeleted(*client, answer, "Delete certificate", resp.diagnostics);
-  }
-
- private:
-  // The one call that creates the certificate, an import of PEM values or
-  // a request to a CA, under the certificate's key (certificateCreateRequest),
-  // and the read-back of the certificate its answer names; sent once more
-  // with a fresh key when that one is gone (the answer was the replay of an
-  // earlier create's). Reports a failure in `diags`; gives the certificate
-  // whenever the platform made one, with the read-back's error in `diags`
-  // when that failed.
-  std::optional<gen::AcmCertificate> create(const base::Context& ctx, const certificateModel& model,
-                                            tf::diag::Diagnostics& diags) const {
-    const std::string project = model.ProjectId.ValueString();
-    // post(editor): the typed create call; typed: its answer's record.
-    const velmoraclient::IdempotentRequest key = certificateCreateRequest(*client, model);
-    const auto send = [&](auto&& post, auto typed) {
-      return common::CreateUnderKey(
-          *client, logger_,
-          {.what = key.what, .key = {.scope = key.scope, .fingerprint = key.fingerprint}, .noun = "certificate"},
-          post, typed, common::ReadBackBy(*client, &gen::AcmCertificate::Id, [&](const std::string& id) {
-            return client->loadbalancing->GetAcmCertificateWithResponse(ctx, project, id);
-          }));
-    };
-    const bool imported = model.Type.ValueString() == "imported";
-    common::CreatedObject<gen::AcmCertificate> got;
-    if (imported) {
-      const gen::AcmImportCertificateRequest body = resource_certificate::ImportBody(model, diags);
-      if (diags.HasError()) return std::nullopt;
-      got = send(
-          [&](const gen::RequestEditorFn& editor) {
-            return client->loadbalancing->ImportAcmCertificateWithResponse(ctx, project, body, {editor});
-          },
-          &gen::ImportAcmCertificateResponse::JSON201);
-    } else {
-      const gen::AcmRequestCertificateRequest body = resource_certificate::RequestBody(model, diags);
-      if (diags.HasError()) return std::nullopt;
-      got = send(
-          [&](const gen::RequestEditorFn& editor) {
-            return client->loadbalancing->RequestAcmCertificateWithResponse(ctx, project, body, {editor});
-          },
-          &gen::RequestAcmCertificateResponse::JSON202);
-    }
-    if (!got.error.empty()) diags.AddError(imported ? "Import certificate" : "Request certificate", got.error);
-    return std::move(got.object);
-  }
-};
+  if (!got.error.empty()) diags.AddError(imported ? "Import certificate" : "Request certificate", got.error);
+  return std::move(got.object);
+}
 
 }  // namespace
+
+void syncCertificate(const base::Context& ctx, certificateModel& m, const gen::AcmCertificate& r,
+                     tf::diag::Diagnostics& diags) {
+  diags.Append(applyCertificate(ctx, m, r));
+  if (m.WaitForIssued.IsNull()) m.WaitForIssued = types::BoolValue::Known(true);
+}
+
+void createCertificate(const common::frameTools& t, const base::Context& ctx, certificateModel& model,
+                       resource::CreateResponse& resp) {
+  std::optional<gen::AcmCertificate> created = create(t, ctx, model, resp.diagnostics);
+  if (!created) return;
+  // From here on the certificate exists and stays tracked, with the error
+  // of a read-back that failed.
+  resp.diagnostics.Append(applyCertificate(ctx, model, *created));
+  common::NullUnknowns(model);
+  resp.diagnostics.Append(resp.state.Set(model));
+  if (resp.diagnostics.HasError()) return;
+  if (model.Type.ValueString() == "imported" || !types::Known(model.WaitForIssued) ||
+      !model.WaitForIssued.ValueBool()) {
+    return;
+  }
+  issueWait waited = waitIssued(ctx, t.client, t.clock, model.ProjectId.ValueString(), std::move(*created));
+  resp.diagnostics.Append(applyCertificate(ctx, model, waited.certificate));
+  resp.diagnostics.Append(resp.state.Set(model));
+  if (waited.error) resp.diagnostics.AddError("Certificate not issued", waited.error->Text());
+}
 
 velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBase& client,
                                                           const certificateModel& plan) {
@@ -169,12 +118,5 @@ velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBa
        Extra("tags", plan.Tags, tags)});
   return request;
 }
-
-std::unique_ptr<resource::Resource> newCertificateResource(std::shared_ptr<const common::clientAPI> client,
-                                                           const velmoraclient::WaitClock& clock) {
-  return std::make_unique<certificateResource>(std::move(client), clock);
-}
-
-std::unique_ptr<resource::Resource> NewCertificateResource() { return std::make_unique<certificateResource>(); }
 
 }  // namespace acm

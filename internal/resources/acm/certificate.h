@@ -1,11 +1,11 @@
 // velmora_certificate: one certificate of a project, issued by the
 // project's CA ("private"), requested from the public CA through the
 // platform's ACME issuer ("public") or registered as PEM ("imported"). The
-// constructor is in acm.h; these are the steps tests look at one by one.
+// resource is the generated unit (resource_certificate::NewResource); these
+// are its hooks and the steps tests look at one by one.
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_CERTIFICATE_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_CERTIFICATE_H_
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +19,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -60,15 +61,22 @@ struct issueWait {
 issueWait waitIssued(const base::Context& ctx, const common::clientAPI& client, const velmoraclient::WaitClock& clock,
                      std::string_view project, gen::AcmCertificate certificate);
 
-// The detail of a delete the platform refused with 409: the attachments'
-// ARNs when the platform lists them, else the refusal's own error text.
-std::string attachedMessage(const base::Context& ctx, const common::clientAPI& client, std::string_view project,
-                            std::string_view id, int status, std::string_view body);
+// The detail of a delete of `model` the platform refused with `status`
+// (409): the attachments' ARNs when the platform lists them, else the
+// refusal's own error text of `body`.
+std::string attachedMessage(const common::frameTools& t, const base::Context& ctx, const certificateModel& model,
+                            int status, const std::string& body);
 
-// A certificate resource that is configured already and waits on `clock`
-// (which must outlive it).
-std::unique_ptr<tf::resource::Resource> newCertificateResource(std::shared_ptr<const common::clientAPI> client,
-                                                               const velmoraclient::WaitClock& clock);
+// The frame's copy: applyCertificate, wait_for_issued true where null.
+void syncCertificate(const base::Context& ctx, certificateModel& model, const gen::AcmCertificate& certificate,
+                     tf::diag::Diagnostics& diags);
+
+// The frame's create, the plan read into `model` and its project filled:
+// the one call and its read-back; the certificate made is written to the
+// state, and, unless it is imported or wait_for_issued is false, written
+// again after waitIssued ("Certificate not issued" with its error).
+void createCertificate(const common::frameTools& t, const base::Context& ctx, certificateModel& model,
+                       tf::resource::CreateResponse& resp);
 
 }  // namespace acm
 

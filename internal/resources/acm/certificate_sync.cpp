@@ -134,9 +134,10 @@ issueWait waitIssued(const base::Context& ctx, const common::clientAPI& client, 
   }
 }
 
-std::string attachedMessage(const base::Context& ctx, const common::clientAPI& client, std::string_view project,
-                            std::string_view id, int status, std::string_view body) {
-  auto answer = client.loadbalancing->ListAcmCertificateAttachmentsWithResponse(ctx, project, id);
+std::string attachedMessage(const common::frameTools& t, const base::Context& ctx, const certificateModel& m,
+                            int status, const std::string& body) {
+  const std::string& id = m.Id.ValueString();
+  auto answer = t.client.loadbalancing->ListAcmCertificateAttachmentsWithResponse(ctx, m.ProjectId.ValueString(), id);
   if (answer && answer->JSON200 && !answer->JSON200->Items.empty()) {
     std::vector<std::string> arns;
     for (const auto& a : answer->JSON200->Items) arns.push_back(a.ResourceArn);
@@ -147,7 +148,7 @@ std::string attachedMessage(const base::Context& ctx, const common::clientAPI& c
         id, base::Join(arns, ", "));
   }
   return fmt::format("certificate {} cannot be deleted while it is attached to a listener or a front door alias: {}",
-                     id, client.HTTPError(status, body).Text());
+                     id, t.client.HTTPError(status, body).Text());
 }
 
 }  // namespace acm

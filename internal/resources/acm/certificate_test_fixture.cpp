@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "codegen/generated/resource_certificate_resource.h"
 #include "framework/tfsdk/data.h"
 #include "framework/tftypes/value.h"
 #include "framework/types/primitive.h"
@@ -17,7 +18,7 @@ namespace acm::testing {
 void CertificateAgainstFake::SetUp() {
   AgainstFake::SetUp();
   if (HasFatalFailure()) return;
-  resource_ = newCertificateResource(client_, clock_);
+  resource_ = resource_certificate::NewResourceForTest(client_, clock_);
   tf::resource::SchemaResponse schema;
   resource_->Schema(ctx_, {}, schema);
   schema_ = std::move(schema.schema);

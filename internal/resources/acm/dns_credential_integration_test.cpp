@@ -13,7 +13,6 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "codegen/generated/resource_acm_dns_credential_resource.h"
-#include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/dns_credential.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/velmoraclient/idempotency.h"

@@ -57,6 +57,9 @@
 //   with that warning instead of the error. With `Refuses(model, status)`
 //   (a std::optional<deleteRefusal>), common::DeleteOrRefuse: a status it
 //   gives a refusal for ends the delete with that error of its own. With
+//   `RefusedBy(tools, ctx, model, status, body, diags)`, a status for which
+//   it adds an error (its text the area's, which may read the platform)
+//   ends the delete with it (common::DeleteJudged). With
 //   `Forgets(model)`, a state for which it holds leaves with nothing sent,
 //   before the client is looked at (a build that has ended). Without
 //   `kDelete` the resource writes Delete.
@@ -318,6 +321,14 @@ class withDelete : public Base {
       } else {
         DeleteOrRefuse<Model>(req, resp, this->client, Shape::kDelete, del, GoneOrSucceeded, Shape::Refuses);
       }
+    } else if constexpr (requires(const Model& m, tf::diag::Diagnostics& diags) {
+                           Shape::RefusedBy(this->tools(), ctx, m, 0, std::string(), diags);
+                         }) {
+      // The refusal's text is the area's, which may read the platform.
+      DeleteJudged<Model>(req, resp, this->client, Shape::kDelete, del, GoneOrSucceeded,
+                          [&](const Model& m, int status, const std::string& body, tf::diag::Diagnostics& diags) {
+                            return Shape::RefusedBy(this->tools(), ctx, m, status, body, diags);
+                          });
     } else if constexpr (requires { Shape::Gone(0); }) {
       DeleteResource<Model>(req, resp, this->client, Shape::kDelete, del, Shape::Gone);
     } else {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codegen/generated/resource_dns_record_set_resource.h"
+#include "codegen/generated/resource_dns_zone_resource.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/dns/record_set.h"
 #include "internal/resources/dns/zone.h"
@@ -20,7 +21,7 @@ void RecordSetOverHTTP::SetUp() {
   using tf::types::Int64Value;
   using tf::types::StringValue;
   DNSOverHTTP::SetUp();
-  Subject zones = Make(NewDNSZoneResourceForTest(client_, clock_));
+  Subject zones = Make(resource_dns_zone::NewResourceForTest(client_, clock_));
   DnsZoneModel z = zones.NewPlan<DnsZoneModel>();
   z.Name = StringValue::Known("example.com");
   z.Visibility = StringValue::Known("public");

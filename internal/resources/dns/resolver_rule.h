@@ -1,15 +1,16 @@
 // velmora_dns_resolver_rule: forwarding of one domain of a VPC, and all
-// below it, to named resolvers. Create repeats a 404 (the VPC not yet known
-// to the resolver) every `retry` until `wait` after the first attempt, each
-// attempt under a new random key; every argument replaces the rule; Read and
-// Delete name the VPC in the query; ImportState takes
+// below it, to named resolvers. The resource is the generated unit
+// (resource_dns_resolver_rule::NewResource): its create asks again while the
+// platform answers 404 (the VPC not yet known to the resolver) every
+// kResolverRuleCreateRetry until kResolverRuleCreateWait after the first
+// attempt, each attempt under a new random key; every argument replaces the
+// rule; Read and Delete name the VPC in the query; ImportState takes
 // "<project_id>/<vpc_id>/<id>" (or "<vpc_id>/<id>" with a default project).
-// The steps below are declared for tests.
+// These are its hooks and what they are made of, declared for tests too.
 #ifndef VELMORA_INTERNAL_RESOURCES_DNS_RESOLVER_RULE_H_
 #define VELMORA_INTERNAL_RESOURCES_DNS_RESOLVER_RULE_H_
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,7 @@
 #include "codegen/generated/resource_dns_resolver_rule.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/wait_clock.h"
+#include "framework/schema/schema.h"
 
 namespace dns {
 
@@ -47,10 +47,13 @@ tf::planmodifier::ModifierPtr targetsKeepStoredSpelling();
 tf::diag::Diagnostics syncResolverRuleState(const base::Context& ctx, DnsResolverRuleModel& model,
                                             const gen::ResolverRule& rule);
 
-// A configured velmora_dns_resolver_rule pausing on `clock`; for tests.
-std::unique_ptr<tf::resource::Resource> NewDNSResolverRuleResourceForTest(
-    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock,
-    std::chrono::nanoseconds retry = kResolverRuleCreateRetry, std::chrono::nanoseconds wait = kResolverRuleCreateWait);
+// The frame's hooks: the description's schema with the trailing-dot
+// modifier first among domain's and the targets' first among forward_to's;
+// the copy above; the create's body, its domain sent with the final dot.
+tf::schema::Schema resolverRuleSchema(const base::Context& ctx);
+void syncResolverRule(const base::Context& ctx, DnsResolverRuleModel& model, const gen::ResolverRule& rule,
+                      tf::diag::Diagnostics& diags);
+gen::CreateResolverRuleRequest resolverRuleCreateBody(const DnsResolverRuleModel& plan, tf::diag::Diagnostics& diags);
 
 }  // namespace dns
 

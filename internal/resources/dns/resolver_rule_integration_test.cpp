@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_dns_resolver_rule_resource.h"
 #include "internal/resources/dns/resolver_rule.h"
 #include "internal/resources/dns/test_support.h"
 
@@ -37,7 +38,7 @@ class CancellingClock final : public velmoraclient::WaitClock {
 class ResolverRuleOverHTTP : public testing::DNSOverHTTP {
  protected:
   Subject rules(const velmoraclient::WaitClock& clock) {
-    return Make(NewDNSResolverRuleResourceForTest(client_, clock));
+    return Make(resource_dns_resolver_rule::NewResourceForTest(client_, clock));
   }
   DnsResolverRuleModel Plan(const Subject& s) {
     DnsResolverRuleModel m = s.NewPlan<DnsResolverRuleModel>();
@@ -168,7 +169,8 @@ TEST_F(ResolverRuleOverHTTP, ImportTakesThreeParts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    Subject s = Make(NewDNSResolverRuleResourceForTest(c.default_project ? client_ : no_project_client_, clock_));
+    Subject s = Make(
+        resource_dns_resolver_rule::NewResourceForTest(c.default_project ? client_ : no_project_client_, clock_));
     auto resp = s.Import(c.id);
     if (c.project.empty()) {
       ASSERT_TRUE(resp.diagnostics.HasError());

@@ -1,101 +1,77 @@
+// velmora_dns_zone: the hooks of its generated unit's schema and update.
 #include "internal/resources/dns/zone.h"
 
-#include <optional>
 #include <string>
 #include <utility>
 
-#include "api/gen/dns.api.gen.h"
 #include "codegen/generated/resource_dns_zone_api.h"
 #include "framework/log/logger.h"
 #include "internal/resources/common/replacement.h"
-#include "internal/resources/common/resource_frame.h"
-#include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/replay_create.h"
 
 namespace dns {
 
-namespace resource = tf::resource;
-
 namespace {
 
-// The read, create, delete and import are the description's, the create
-// under a key of the zone's own; the update is the zone's own: keyed to its
-// revision, and judged by the zone read back when there is none.
-struct zoneShape : resource_dns_zone::Frame {
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    auto schema = resource_dns_zone::DnsZoneResourceSchema(ctx);
-    common::PlanFirst(schema, "name", trailingDotPlanModifier());
-    return schema;
-  }
+std::string revisionOf(const gen::Zone& z) {
+  if (z.Generation) return velmoraclient::formatInt64(*z.Generation);
+  if (z.UpdatedAt) return gen::FormatTime(*z.UpdatedAt);
+  return {};
+}
 
-  static constexpr const char* kUpdate = "Update DNS zone";
-  template <class Tools>
-  static base::Result<gen::UpdateZoneResponse> Update(const Tools& t, const base::Context& ctx,
-                                                      const DnsZoneModel& plan, const DnsZoneModel&,
-                                                      tf::diag::Diagnostics&) {
-    const std::string project = plan.ProjectId.ValueString();
-    const std::string id = plan.Id.ValueString();
-    const auto key = zoneUpdateIdempotency(plan);
-    const gen::UpdateZoneRequest body = buildZoneUpdateBody(plan);
-    // The zone's revision keys the change, so that the same change of a
-    // zone changed since is a new request.
-    std::string revision;
-    bool stale = false;
-    auto sent = velmoraclient::SendAtRevision(
-        {.what = "velmora_dns_zone update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
-        t.logger, [&] { return t.client.dns->GetZoneWithResponse(ctx, project, id); },
-        [&](const gen::GetZoneResponse& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
-        [&](const gen::Zone& z) { return revision = revisionOf(z); },
-        [&](const gen::RequestEditorFn& editor) {
-          stale = false;
-          auto answer = velmoraclient::SendReadable(
-              [&] { return t.client.dns->UpdateZoneWithResponse(ctx, project, id, body, {editor}); },
-              [](const gen::UpdateZoneResponse& a) { return a.StatusCode() == 200 && !a.JSON200; });
-          if (answer && answer->JSON200 && revision.empty()) stale = readBack(t, ctx, project, id, body, *answer);
-          return answer;
-        },
-        [&](const auto&) { return stale ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
-    if (!sent) return std::unexpected(std::move(sent.error()));
-    return *std::move(sent);
-  }
-
- private:
-  static std::string revisionOf(const gen::Zone& z) {
-    if (z.Generation) return velmoraclient::formatInt64(*z.Generation);
-    if (z.UpdatedAt) return gen::FormatTime(*z.UpdatedAt);
-    return {};
-  }
-
-  // Without a revision to key the update to, the zone is read back and takes
-  // the answer's place; the answer is stale unless it shows what was sent.
-  // A read that fails leaves the answer as it came.
-  template <class Tools>
-  static bool readBack(const Tools& t, const base::Context& ctx, const std::string& project, const std::string& id,
-                       const gen::UpdateZoneRequest& body, gen::UpdateZoneResponse& answer) {
-    auto read = t.client.dns->GetZoneWithResponse(ctx, project, id);
-    if (!read || !read->JSON200) return false;
-    const gen::Zone& now = *read->JSON200;
-    const bool stale = (body.Comment && now.Comment != body.Comment) ||
-                       (body.DefaultTtl && now.DefaultTtl != body.DefaultTtl) ||
-                       (body.SoaRName && now.SoaRName != body.SoaRName);
-    answer.JSON200 = now;
-    return stale;
-  }
-};
-
-using zoneResource = common::resourceFrame<zoneShape>;
+// Without a revision to key the update to, the zone is read back and takes
+// the answer's place; the answer is stale unless it shows what was sent.
+// A read that fails leaves the answer as it came.
+bool readBack(const common::frameTools& t, const base::Context& ctx, const std::string& project,
+              const std::string& id, const gen::UpdateZoneRequest& body, gen::UpdateZoneResponse& answer) {
+  auto read = t.client.dns->GetZoneWithResponse(ctx, project, id);
+  if (!read || !read->JSON200) return false;
+  const gen::Zone& now = *read->JSON200;
+  const bool stale = (body.Comment && now.Comment != body.Comment) ||
+                     (body.DefaultTtl && now.DefaultTtl != body.DefaultTtl) ||
+                     (body.SoaRName && now.SoaRName != body.SoaRName);
+  answer.JSON200 = now;
+  return stale;
+}
 
 }  // namespace
 
-std::unique_ptr<resource::Resource> NewDNSZoneResource() { return std::make_unique<zoneResource>(); }
+tf::schema::Schema zoneSchema(const base::Context& ctx) {
+  auto schema = resource_dns_zone::DnsZoneResourceSchema(ctx);
+  common::PlanFirst(schema, "name", trailingDotPlanModifier());
+  return schema;
+}
 
-std::unique_ptr<resource::Resource> NewDNSZoneResourceForTest(std::shared_ptr<const common::clientAPI> client,
-                                                              const velmoraclient::WaitClock& clock) {
-  return std::make_unique<zoneResource>(std::move(client), clock);
+base::Result<gen::UpdateZoneResponse> updateZone(const common::frameTools& t, const base::Context& ctx,
+                                                 const DnsZoneModel& plan, const DnsZoneModel&,
+                                                 tf::diag::Diagnostics&) {
+  const std::string project = plan.ProjectId.ValueString();
+  const std::string id = plan.Id.ValueString();
+  const auto key = zoneUpdateIdempotency(plan);
+  const gen::UpdateZoneRequest body = buildZoneUpdateBody(plan);
+  // The zone's revision keys the change, so that the same change of a
+  // zone changed since is a new request.
+  std::string revision;
+  bool stale = false;
+  auto sent = velmoraclient::SendAtRevision(
+      {.what = "velmora_dns_zone update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
+      t.logger, [&] { return t.client.dns->GetZoneWithResponse(ctx, project, id); },
+      [&](const gen::GetZoneResponse& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
+      [&](const gen::Zone& z) { return revision = revisionOf(z); },
+      [&](const gen::RequestEditorFn& editor) {
+        stale = false;
+        auto answer = velmoraclient::SendReadable(
+            [&] { return t.client.dns->UpdateZoneWithResponse(ctx, project, id, body, {editor}); },
+            [](const gen::UpdateZoneResponse& a) { return a.StatusCode() == 200 && !a.JSON200; });
+        if (answer && answer->JSON200 && revision.empty()) stale = readBack(t, ctx, project, id, body, *answer);
+        return answer;
+      },
+      [&](const auto&) { return stale ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
+  if (!sent) return std::unexpected(std::move(sent.error()));
+  return *std::move(sent);
 }
 
 }  // namespace dns

@@ -1,20 +1,23 @@
-// velmora_dns_zone: a project-scoped hosted zone. Create is one POST under a
+// velmora_dns_zone: a project-scoped hosted zone. The resource is the
+// generated unit (resource_dns_zone::NewResource): Create is one POST under a
 // deterministic key (read back to catch a stale replay), comment and
 // default_ttl change by PATCH (keyed to the zone's revision), Delete is one
 // DELETE; ImportState takes "<project_id>/<id>" (or "<id>" with a default
-// project). The steps below are declared for tests.
+// project). These are its hooks and what they are made of, declared for
+// tests too.
 #ifndef VELMORA_INTERNAL_RESOURCES_DNS_ZONE_H_
 #define VELMORA_INTERNAL_RESOURCES_DNS_ZONE_H_
 
-#include <memory>
-
+#include "api/gen/dns.api.gen.h"
 #include "api/gen/dns.gen.h"
+#include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_dns_zone.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/client_api.h"
+#include "framework/schema/schema.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/kept_values.h"
-#include "internal/velmoraclient/wait_clock.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace dns {
 
@@ -44,8 +47,14 @@ common::IdempotencyInputs zoneCreateIdempotency(const DnsZoneModel& plan);
 // "<unknown>".
 common::IdempotencyInputs zoneUpdateIdempotency(const DnsZoneModel& plan);
 
-std::unique_ptr<tf::resource::Resource> NewDNSZoneResourceForTest(std::shared_ptr<const common::clientAPI> client,
-                                                                  const velmoraclient::WaitClock& clock);
+// The frame's hooks: the description's schema with the trailing-dot
+// modifier first among name's; the update, one PATCH keyed to the zone's
+// revision (its generation, else its update time), judged by the zone read
+// back when it has none.
+tf::schema::Schema zoneSchema(const base::Context& ctx);
+base::Result<gen::UpdateZoneResponse> updateZone(const common::frameTools& t, const base::Context& ctx,
+                                                 const DnsZoneModel& plan, const DnsZoneModel& prior,
+                                                 tf::diag::Diagnostics& diags);
 
 }  // namespace dns
 

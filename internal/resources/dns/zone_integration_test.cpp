@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_dns_zone_resource.h"
 #include "internal/resources/dns/test_support.h"
 #include "internal/resources/dns/zone.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -20,7 +21,7 @@ using types::StringValue;
 
 class ZoneOverHTTP : public testing::DNSOverHTTP {
  protected:
-  Subject zone() { return Make(NewDNSZoneResourceForTest(client_, clock_)); }
+  Subject zone() { return Make(resource_dns_zone::NewResourceForTest(client_, clock_)); }
   DnsZoneModel Plan(const Subject& s, const std::string& name = "example.com") {
     DnsZoneModel m = s.NewPlan<DnsZoneModel>();
     m.Name = StringValue::Known(name);
@@ -149,7 +150,7 @@ TEST_F(ZoneOverHTTP, ImportTakesTheProjectAndTheZone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    Subject s = Make(NewDNSZoneResourceForTest(c.default_project ? client_ : no_project_client_, clock_));
+    Subject s = Make(resource_dns_zone::NewResourceForTest(c.default_project ? client_ : no_project_client_, clock_));
     auto resp = s.Import(c.id);
     if (c.project.empty()) {
       ASSERT_TRUE(resp.diagnostics.HasError());
