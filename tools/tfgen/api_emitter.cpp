@@ -25,6 +25,7 @@
 #include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/rules.h"
+#include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -423,6 +424,11 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
                        a.field, a.api->read, a.api->member, ToArgument(a.api->read)));
     }
     if (const std::string id = IdFromLine(r, api); !id.empty()) {
+      if (!any) line("  (void)r, (void)diags;");
+      any = true;
+      line(id);
+    }
+    if (const std::string id = SingletonIdLine(r, api); !id.empty()) {
       if (!any) line("  (void)r, (void)diags;");
       any = true;
       line(id);

@@ -24,6 +24,17 @@ std::optional<std::string> ReadSingletonImport(const YAML::Node& form, const Res
   return std::nullopt;
 }
 
+std::string SingletonIdLine(const Resource& r, const Api& api) {
+  if (!api.import_singleton || api.record.empty()) return "";
+  for (const auto& a : r.attributes) {
+    // An id of no answer's field can only ever be the one fixed id.
+    if (a.name == "id" && a.kind == Kind::kString && a.computed && !a.optional && !a.api) {
+      return fmt::format("  m.{} = tf::types::StringValue::Known({});", a.field, CppString(api.import_singleton->id));
+    }
+  }
+  return "";
+}
+
 std::string SingletonImportLines(const Api& api) {
   if (!api.import_singleton) return "";
   const auto& [id, summary, detail] = *api.import_singleton;

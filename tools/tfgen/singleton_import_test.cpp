@@ -43,6 +43,23 @@ TEST(TfgenSingletonImport, TheFrameImportsTheOneFixedIdWithItsOwnTexts) {
   EXPECT_EQ(h.find("kImportAttribute"), std::string::npos) << h;
 }
 
+TEST(TfgenSingletonImport, TheCopySetsAnIdNoAnswerCarriesToTheOneFixedId) {
+  const std::string import =
+      "  import: {singleton: {id: the-setting, summary: Import setting, detail: \"the setting is a singleton\"}}\n";
+  auto r = LoadSingleton(import);
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  EXPECT_NE(SingletonHeader(*r).find("  m.Enabled = common::fields::Read<common::fields::ReadRule::kAsAnswered>(m.Enabled, "
+                                     "r.Enabled, diags);\n"
+                                     "  m.Id = tf::types::StringValue::Known(\"the-setting\");\n}\n"),
+            std::string::npos)
+      << SingletonHeader(*r);
+  // An id the answer carries is the answer's.
+  auto answered = LoadSingleton(import, "  id: {kind: string, computed: true, api: id}\n");
+  ASSERT_TRUE(answered.has_value()) << answered.error().Text();
+  EXPECT_EQ(SingletonHeader(*answered).find("StringValue::Known(\"the-setting\")"), std::string::npos)
+      << SingletonHeader(*answered);
+}
+
 TEST(TfgenSingletonImport, RefusesAFormThatDoesNotFit) {
   const struct {
     std::string import;

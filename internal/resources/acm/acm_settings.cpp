@@ -105,7 +105,6 @@ bool sameZone(const types::StringValue& model, std::string_view api) {
 tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsModel& m, const gen::AcmSettings& s,
                                        bool all) {
   tf::diag::Diagnostics diags;
-  m.Id = types::StringValue::Known(std::string(kACMSettingsID));
   resource_acm_settings::SyncAnswer(m, s, all ? common::AnswerTo::kRead : common::AnswerTo::kWrite, diags);
   if (all ? !sameContactList(ctx, m.Contacts, s.Contacts) : !given(m.Contacts)) m.Contacts = listOf(s.Contacts);
   if (all ? !sameZone(m.ValidationZone, s.ValidationZone) : !given(m.ValidationZone)) {

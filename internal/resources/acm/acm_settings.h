@@ -21,8 +21,6 @@
 
 namespace acm {
 
-inline constexpr std::string_view kACMSettingsID = "acm-settings";
-
 using acmSettingsModel = resource_acm_settings::AcmSettingsModel;
 
 // The API names of the ten settings, in the order every request, reset

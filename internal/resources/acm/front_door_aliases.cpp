@@ -2,7 +2,6 @@
 
 #include <map>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "codegen/generated/resource_front_door_aliases_api.h"
@@ -13,16 +12,9 @@ namespace acm {
 
 namespace types = tf::types;
 
-namespace {
-
-constexpr std::string_view kAliasesID = "front-door-aliases";
-
-}  // namespace
-
 void syncFrontDoorAliases(frontDoorAliasesModel& m, const gen::FrontDoorAliases& answer,
                           tf::diag::Diagnostics& diags) {
   resource_front_door_aliases::Sync(m, answer, diags);
-  m.Id = types::StringValue::Known(std::string(kAliasesID));
   std::map<std::string, types::AnyValue> states;
   std::map<std::string, types::AnyValue> reasons;
   for (const auto& a : answer.Aliases) {
