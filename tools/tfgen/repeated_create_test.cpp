@@ -6,25 +6,14 @@
 
 #include "tools/tfgen/emitter.h"
 #include "tools/tfgen/loader.h"
+#include "tools/tfgen/thing_description_test_support.h"
 
 namespace tfgen {
 namespace {
 
 // A description whose create is `create` (lines of the api section).
 base::Result<Resource> LoadRepeatedCreate(const std::string& create) {
-  const std::string head = R"(type: velmora_thing
-api:
-  file: things
-  record: Thing
-  bodies: {create: ThingCreateRequest}
-  read: {call: GetThing, path: [project_id, id], summary: Read thing}
-)";
-  const std::string attributes = R"(attributes:
-  id: {kind: string, computed: true, api: id}
-  name: {kind: string, required: true, api: name}
-  project_id: {kind: string, optional: true, computed: true}
-)";
-  return LoadResource({.file = "thing.yaml", .text = head + create + attributes});
+  return LoadThingWith("  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n" + create);
 }
 
 TEST(TfgenRepeatedCreate, TheCallIsAskedAgainThroughTheRepeatUnderTheClientsKey) {
