@@ -20,9 +20,9 @@ gen::AutoScalingGroupCreateRequest buildGroupCreate(const AsgAutoScalingGroupMod
 gen::AutoScalingGroupUpdateRequest buildGroupUpdate(const AsgAutoScalingGroupModel& p,
                                                     const AsgAutoScalingGroupModel& s, tf::diag::Diagnostics& diags) {
   gen::AutoScalingGroupUpdateRequest body = resource_asg_auto_scaling_group::UpdateBody(p, s, diags);
-  if (knownV(p.LoadBalancer)) {
+  if (Known(p.LoadBalancer)) {
     body.LoadBalancer = lbSpecFromPlan(p.LoadBalancer, diags);
-  } else if (knownV(s.LoadBalancer)) {
+  } else if (Known(s.LoadBalancer)) {
     body.LoadBalancer = gen::AutoScalingGroupLoadBalancerSpec{.Create = false};
   }
   // Unknown (left to the platform) is not sent: an empty list would drop

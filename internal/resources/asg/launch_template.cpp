@@ -142,33 +142,21 @@ void readCurrentVersion(const common::frameTools& t, const base::Context& ctx, A
   if (stored != nullptr) m.Version = storedVersion(*stored, m.Version, diags);
 }
 
-void updateLaunchTemplate(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel plan,
-                          const AsgLaunchTemplateModel& prior, resource::UpdateResponse& resp) {
-  plan.ProjectId = prior.ProjectId;
-  plan.Id = prior.Id;
-  const std::string project = prior.ProjectId.ValueString();
-  const std::string id = prior.Id.ValueString();
-  gen::LaunchTemplateUpdateRequest body = resource_asg_launch_template::UpdateBody(plan, resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
-  auto answer = t.client.autoscaling->UpdateLaunchTemplateWithResponse(ctx, project, id, body);
-  const auto* got = common::Record(t.client, answer, "Update launch template", resp.diagnostics);
-  if (!got) return;
-  resource_asg_launch_template::Sync(plan, *got, resp.diagnostics);
+void createChangedVersion(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel& plan,
+                          const AsgLaunchTemplateModel& prior, tf::diag::Diagnostics& diags) {
   if (plan.Version.Equal(prior.Version)) {
     plan.Version = prior.Version;
-  } else {
-    const gen::LaunchTemplateVersionSpec request =
-        resource_asg_launch_template::VersionBody(plan.Version, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto version = t.client.autoscaling->CreateLaunchTemplateVersionWithResponse(ctx, project, id, request);
-    const auto* made = common::Record(t.client, version, &gen::CreateLaunchTemplateVersionResponse::JSON201,
-                                      "Create launch template version", resp.diagnostics);
-    if (made == nullptr) return;
-    plan.Version = storedVersion(*made, plan.Version, resp.diagnostics);
-    plan.LatestVersionId = types::StringValue::Known(made->Id);
+    return;
   }
-  if (resp.diagnostics.HasError()) return;
-  resp.diagnostics.Append(resp.state.Set(plan));
+  const gen::LaunchTemplateVersionSpec request = resource_asg_launch_template::VersionBody(plan.Version, diags);
+  if (diags.HasError()) return;
+  auto version = t.client.autoscaling->CreateLaunchTemplateVersionWithResponse(ctx, prior.ProjectId.ValueString(),
+                                                                               prior.Id.ValueString(), request);
+  const auto* made = common::Record(t.client, version, &gen::CreateLaunchTemplateVersionResponse::JSON201,
+                                    "Create launch template version", diags);
+  if (made == nullptr) return;
+  plan.Version = storedVersion(*made, plan.Version, diags);
+  plan.LatestVersionId = types::StringValue::Known(made->Id);
 }
 
 }  // namespace asg

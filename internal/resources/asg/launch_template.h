@@ -3,7 +3,8 @@
 // (codegen/asg_launch_template.yaml): the `version` block is read and sent
 // alone by its description (resource_asg_launch_template::ReadVersion,
 // VersionBody); these are the plan's rule, which tests look at on its own,
-// the create and its copy, the read of the current version and the update.
+// the create and its copy, the read of the current version and the new
+// version an update makes.
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_H_
 
@@ -54,12 +55,11 @@ void syncCreatedLaunchTemplate(AsgLaunchTemplateModel& m, const gen::LaunchTempl
 void readCurrentVersion(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel& m,
                         tf::diag::Diagnostics& diags);
 
-// The update (the frame read the plan and the prior state and required the
-// client): the template's own change, then, for a changed block, a new
-// version, whose id becomes latest_version_id. An error of either leaves
-// the state as it was.
-void updateLaunchTemplate(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel plan,
-                          const AsgLaunchTemplateModel& prior, tf::resource::UpdateResponse& resp);
+// After the update's copy: a changed block is sent as a new version, whose
+// id becomes latest_version_id; an unchanged one stays as the state holds
+// it. An error leaves the state as it was.
+void createChangedVersion(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel& plan,
+                          const AsgLaunchTemplateModel& prior, tf::diag::Diagnostics& diags);
 
 }  // namespace asg
 
