@@ -40,6 +40,8 @@
 #include "codegen/generated/resource_role_binding_resource.h"
 #include "codegen/generated/resource_alarm_resource.h"
 #include "codegen/generated/resource_asg_attachment_resource.h"
+#include "codegen/generated/resource_asg_auto_scaling_group_resource.h"
+#include "codegen/generated/resource_asg_launch_template_resource.h"
 #include "codegen/generated/resource_asg_launch_template_version_resource.h"
 #include "codegen/generated/resource_asg_lifecycle_hook_resource.h"
 #include "codegen/generated/resource_asg_scaling_policy_resource.h"
@@ -110,7 +112,6 @@
 #include "codegen/generated/resource_subnet_resource.h"
 #include "codegen/generated/resource_target_group_resource.h"
 #include "codegen/generated/resource_vpc_resource.h"
-#include "internal/resources/asg/asg.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/objectstorage/objectstorage.h"
@@ -154,9 +155,9 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_secrets_secret::NewResource,
       resource_secrets_secret_version::NewResource,
       resource_secrets_rotation_schedule::NewResource,
-      asg::NewLaunchTemplateResource,
+      resource_asg_launch_template::NewResource,
       resource_asg_launch_template_version::NewResource,
-      asg::NewGroupResource,
+      resource_asg_auto_scaling_group::NewResource,
       resource_asg_scaling_policy::NewResource,
       resource_asg_lifecycle_hook::NewResource,
       resource_asg_attachment::NewResource,

@@ -53,6 +53,7 @@
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/write_steps.h"
+#include "tools/tfgen/after_update.h"
 
 namespace tfgen {
 namespace {
@@ -573,6 +574,7 @@ class Loader {
     if (auto refused = CheckSparseUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     // An update that refuses a change, and the steps of the resource's own.
     if (auto refused = ReadRefusedChanges(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = CheckAfterUpdate(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
   }
 
   bool HasKey(const std::string& step) const {

@@ -52,7 +52,9 @@ const std::set<std::string, std::less<>> kHookStatics = {
     // A read that finds the object among its parent's, by the area's walk.
     "Find",
     // The resource's own step after the create, and its whole update (refused_changes.h).
-    "AfterCreateStep", "UpdateStep", "AfterRead"};
+    "AfterCreateStep", "UpdateStep", "AfterRead",
+    // The resource's own step after the frame's update (after_update.h).
+    "AfterUpdate"};
 
 // The body whose function a body hook stands for.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHooks = {
@@ -109,7 +111,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
                            "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, SyncAnswer, Forgets, "
-                           "ValidateConfig, AfterCreate, Find, AfterCreateStep, UpdateStep, AfterRead)",
+                           "ValidateConfig, AfterCreate, Find, AfterCreateStep, UpdateStep, AfterRead, AfterUpdate)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {

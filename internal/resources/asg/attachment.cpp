@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "api/gen/autoscaling.api.gen.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -35,15 +34,6 @@ void syncAttached(attachmentModel& m, const gen::AutoScalingGroupInstanceList& g
       m.LifecycleState = types::StringValue::Known(member.LifecycleState.Value());
     }
   }
-}
-
-base::Result<gen::DetachInstancesResponse> detachInstance(const common::frameTools& t, const base::Context& ctx,
-                                                          const attachmentModel& m) {
-  gen::DetachInstancesRequest body;
-  body.DecrementDesiredCapacity = types::Known(m.DecrementDesiredOnDetach) && m.DecrementDesiredOnDetach.ValueBool();
-  body.InstanceIds = gen::List<std::string>{StringOrEmpty(m.InstanceId)};
-  return t.client.autoscaling->DetachInstancesWithResponse(ctx, StringOrEmpty(m.ProjectId),
-                                                           StringOrEmpty(m.AutoScalingGroupId), body);
 }
 
 }  // namespace asg

@@ -1,6 +1,9 @@
-// velmora_asg_auto_scaling_group: a group of instances launched from a
-// launch template, with the front door it may own (owned_lb.h). The
-// constructor is in asg.h; these are the steps tests look at one by one.
+// The hooks of velmora_asg_auto_scaling_group, a group of instances
+// launched from a launch template with the front door it may own
+// (owned_lb.h), whose resource is generated
+// (codegen/asg_auto_scaling_group.yaml): the plan's rules, the copy, the
+// create and the update, which wait for the front door, and the delete's
+// drain; these are also the steps tests look at one by one.
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_GROUP_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_GROUP_H_
 
@@ -14,6 +17,7 @@
 #include "framework/resource/resource.h"
 #include "internal/resources/asg/owned_lb.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace asg {
@@ -45,10 +49,27 @@ base::Status drainGroup(const base::Context& ctx, const common::clientAPI& clien
                         const velmoraclient::WaitClock& clock,
                         std::string_view project, std::string_view group_id);
 
-// The resource configured already, waiting on `clock` (which must outlive
-// it); for tests.
-std::unique_ptr<tf::resource::Resource> NewGroupResourceForTest(std::shared_ptr<const common::clientAPI> client,
-                                                                const velmoraclient::WaitClock& clock);
+// A block left out of the configuration is planned away, not kept from the
+// state (it is Optional+Computed), so that removing it tears the front door
+// down and a group without one plans none. The zones are planned unknown
+// when the subnets change.
+void planGroup(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
+               tf::resource::ModifyPlanResponse& resp);
+
+// The create (the frame read the plan, required the client and filled the
+// project): under the project-and-name key, read back (a group reading
+// "deleting" is gone), and for a front door waited on; the group goes into
+// state whatever failed after its create, with the error, so that the next
+// apply replaces it.
+void createGroup(const common::frameTools& t, const base::Context& ctx, AsgAutoScalingGroupModel& model,
+                 tf::resource::CreateResponse& resp);
+
+// The update (the frame read the plan and the prior state and required the
+// client): the body of buildGroupUpdate, then the wait for a front door the
+// body sends; a failed wait writes the group as the update answered it, its
+// unknowns null, with the wait's error.
+void updateGroup(const common::frameTools& t, const base::Context& ctx, AsgAutoScalingGroupModel plan,
+                 const AsgAutoScalingGroupModel& prior, tf::resource::UpdateResponse& resp);
 
 }  // namespace asg
 

@@ -6,23 +6,16 @@
 
 #include "api/gen/autoscaling.api.gen.h"
 #include "codegen/generated/resource_asg_auto_scaling_group_api.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/asg/group_resource.h"
+#include "internal/resources/asg/group.h"
 #include "internal/resources/common/create.h"
-#include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace asg {
 
 namespace resource = tf::resource;
 
-void groupResource::Create(const base::Context& ctx, const resource::CreateRequest& req,
-                           resource::CreateResponse& resp) {
-  AsgAutoScalingGroupModel model;
-  resp.diagnostics.Append(req.plan.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
+void createGroup(const common::frameTools& t, const base::Context& ctx, AsgAutoScalingGroupModel& model,
+                 resource::CreateResponse& resp) {
   gen::AutoScalingGroupCreateRequest body = buildGroupCreate(model, resp.diagnostics);
   if (body.LoadBalancer && body.LoadBalancer->Create && !*body.LoadBalancer->Create) {
     resp.diagnostics.AddAttributeError(tf::tftypes::AttributePath().WithAttributeName("load_balancer"),
@@ -38,7 +31,7 @@ void groupResource::Create(const base::Context& ctx, const resource::CreateReque
   std::optional<gen::AutoScalingGroup> made;
   bool deleting = false;
   common::CreatedObject<gen::AutoScalingGroup> got = common::CreateUnderKey(
-      *client, logger_,
+      t.client, t.logger,
       {.what = "velmora_asg_auto_scaling_group create",
        .key = resource_asg_auto_scaling_group::CreateKey(model),
        .noun = "auto scaling group",
@@ -46,14 +39,14 @@ void groupResource::Create(const base::Context& ctx, const resource::CreateReque
        .gone = "auto scaling group {id} is gone: it reads 404 (not found) after its create",
        .settle_failed = ""},
       [&](const gen::RequestEditorFn& editor) {
-        return client->autoscaling->CreateAutoScalingGroupWithResponse(ctx, project, body, {editor});
+        return t.client.autoscaling->CreateAutoScalingGroupWithResponse(ctx, project, body, {editor});
       },
       &gen::CreateAutoScalingGroupResponse::JSON201,
       [&](const gen::AutoScalingGroup& answer) {
         made = answer;
         deleting = false;
-        auto read = client->autoscaling->GetAutoScalingGroupWithResponse(ctx, project, answer.Id);
-        return common::LiveRecord(*client, std::move(read), [&](const gen::AutoScalingGroup& now) {
+        auto read = t.client.autoscaling->GetAutoScalingGroupWithResponse(ctx, project, answer.Id);
+        return common::LiveRecord(t.client, std::move(read), [&](const gen::AutoScalingGroup& now) {
           deleting = common::InGoneState(now);
           return !deleting;
         });
@@ -62,7 +55,7 @@ void groupResource::Create(const base::Context& ctx, const resource::CreateReque
     got.error = "auto scaling group " + made->Id + " is gone: it reads deleting after its create";
   }
   if (got.object && got.error.empty() && body.LoadBalancer) {
-    auto waited = waitOwnedLB(ctx, *client, *clock_, made->ProjectId, made->Id, false);
+    auto waited = waitOwnedLB(ctx, t.client, t.clock, made->ProjectId, made->Id, false);
     if (!waited) {
       // The group exists: it goes into state as its create answered it,
       // with the wait's error, so that the next apply replaces it.

@@ -19,13 +19,10 @@ gen::AutoScalingGroupCreateRequest buildGroupCreate(const AsgAutoScalingGroupMod
 
 gen::AutoScalingGroupUpdateRequest buildGroupUpdate(const AsgAutoScalingGroupModel& p,
                                                     const AsgAutoScalingGroupModel& s, tf::diag::Diagnostics& diags) {
-  gen::AutoScalingGroupUpdateRequest body = resource_asg_auto_scaling_group::UpdateBody(p, diags);
-  if (Known(p.LaunchTemplateId) && !p.LaunchTemplateId.Equal(s.LaunchTemplateId)) {
-    body.LaunchTemplateId = p.LaunchTemplateId.ValueString();
-  }
-  if (knownV(p.LoadBalancer)) {
+  gen::AutoScalingGroupUpdateRequest body = resource_asg_auto_scaling_group::UpdateBody(p, s, diags);
+  if (Known(p.LoadBalancer)) {
     body.LoadBalancer = lbSpecFromPlan(p.LoadBalancer, diags);
-  } else if (knownV(s.LoadBalancer)) {
+  } else if (Known(s.LoadBalancer)) {
     body.LoadBalancer = gen::AutoScalingGroupLoadBalancerSpec{.Create = false};
   }
   // Unknown (left to the platform) is not sent: an empty list would drop
@@ -40,8 +37,6 @@ gen::AutoScalingGroupUpdateRequest buildGroupUpdate(const AsgAutoScalingGroupMod
 
 void syncGroup(AsgAutoScalingGroupModel& m, const gen::AutoScalingGroup& g, tf::diag::Diagnostics& diags) {
   resource_asg_auto_scaling_group::Sync(m, g, diags);
-  m.LastLaunchErrorAt =
-      g.LastLaunchErrorAt ? types::StringValue::Known(gen::FormatTime(*g.LastLaunchErrorAt)) : types::StringValue::Null();
   syncOwnedLB(m, g.LoadBalancer, diags);
 }
 

@@ -1,15 +1,13 @@
-// The group's update, with the front door's wait, and its delete, with the
-// drain.
+// The group's update, with the front door's wait, and the drain after its
+// delete.
 #include <chrono>
 #include <string>
 #include <utility>
 
 #include "api/gen/autoscaling.api.gen.h"
-#include "internal/resources/asg/group_resource.h"
+#include "internal/resources/asg/group.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/waited_delete.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace asg {
 
@@ -40,24 +38,20 @@ base::Status drainGroup(const base::Context& ctx, const common::clientAPI& clien
   }
 }
 
-void groupResource::Update(const base::Context& ctx, const resource::UpdateRequest& req,
-                           resource::UpdateResponse& resp) {
-  AsgAutoScalingGroupModel plan, prior;
-  resp.diagnostics.Append(req.plan.Get(plan));
-  resp.diagnostics.Append(req.state.Get(prior));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+void updateGroup(const common::frameTools& t, const base::Context& ctx, AsgAutoScalingGroupModel plan,
+                 const AsgAutoScalingGroupModel& prior, resource::UpdateResponse& resp) {
   plan.ProjectId = prior.ProjectId;
   plan.Id = prior.Id;
   gen::AutoScalingGroupUpdateRequest body = buildGroupUpdate(plan, prior, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   const std::string project = prior.ProjectId.ValueString();
-  auto answer = client->autoscaling->UpdateAutoScalingGroupWithResponse(ctx, project, prior.Id.ValueString(), body);
-  const auto* got = common::Record(*client, answer, "Update auto scaling group", resp.diagnostics);
+  auto answer = t.client.autoscaling->UpdateAutoScalingGroupWithResponse(ctx, project, prior.Id.ValueString(), body);
+  const auto* got = common::Record(t.client, answer, "Update auto scaling group", resp.diagnostics);
   if (!got) return;
   gen::AutoScalingGroup group = *got;
   if (body.LoadBalancer) {
     const bool teardown = body.LoadBalancer->Create && !*body.LoadBalancer->Create;
-    auto settled = waitOwnedLB(ctx, *client, *clock_, group.ProjectId, group.Id, teardown);
+    auto settled = waitOwnedLB(ctx, t.client, t.clock, group.ProjectId, group.Id, teardown);
     if (!settled) {
       syncGroup(plan, group, resp.diagnostics);
       common::NullUnknowns(plan);
@@ -70,14 +64,6 @@ void groupResource::Update(const base::Context& ctx, const resource::UpdateReque
   syncGroup(plan, group, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   resp.diagnostics.Append(resp.state.Set(plan));
-}
-
-base::Result<gen::DeleteAutoScalingGroupResponse> groupShape::Delete(const common::frameTools& t,
-                                                                    const base::Context& ctx, const Model& m) {
-  const std::string project = m.ProjectId.ValueString();
-  const std::string id = m.Id.ValueString();
-  return common::WaitedDelete(t.client.autoscaling->DeleteAutoScalingGroupWithResponse(ctx, project, id),
-                              common::Accepted, [&] { return drainGroup(ctx, t.client, t.clock, project, id); });
 }
 
 }  // namespace asg

@@ -1,19 +1,14 @@
 #include "internal/resources/asg/launch_template.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "api/gen/autoscaling.api.gen.h"
 #include "codegen/generated/resource_asg_launch_template_api.h"
-#include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/read_delete.h"
-#include "internal/resources/common/resource_frame.h"
-#include "internal/velmoraclient/idempotency.h"
 
 namespace asg {
 
@@ -21,7 +16,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_asg_launch_template::VersionValue;
 using types::Known;
-using velmoraclient::StringOrEmpty;
 
 namespace {
 
@@ -73,140 +67,96 @@ gen::LaunchTemplate templateOf(const gen::LaunchTemplateWithVersion& m) {
                              m.LatestVersionId, m.Name, m.ProjectId, m.Tags,              m.UpdatedAt};
 }
 
-struct launchTemplateShape : resource_asg_launch_template::Frame {
-  // A version is made only for what the configuration asks: when every
-  // configured blueprint attribute equals the stored one, the stored block
-  // is planned whole (the attributes left to the platform would otherwise
-  // show unknown, and a change of tags alone would make a version); else
-  // the apply makes a new version, so latest_version_id is open.
-  static void PlanRules(const base::Context&, const resource::ModifyPlanRequest& req,
-                        resource::ModifyPlanResponse& resp) {
-    if (req.state.IsNull() || req.plan.IsNull()) return;
-    AsgLaunchTemplateModel plan, prior, config;
-    resp.diagnostics.Append(req.plan.Get(plan));
-    resp.diagnostics.Append(req.state.Get(prior));
-    resp.diagnostics.Append(req.config.Get(config));
-    if (resp.diagnostics.HasError()) return;
-    if (!Known(plan.Version) || !Known(prior.Version)) {
-      plan.LatestVersionId = types::StringValue::Unknown();
-    } else if (sameConfiguredBlueprint(plan.Version, prior.Version, config.Version)) {
-      plan.Version = prior.Version;
-    } else {
-      plan.LatestVersionId = types::StringValue::Unknown();
-    }
-    resp.diagnostics.Append(resp.plan.Set(plan));
-  }
-
-  static constexpr const char* kCreate = "Create launch template";
-  static constexpr auto kProject = &Model::ProjectId;
-  static common::CreatedObject<gen::LaunchTemplateWithVersion> Create(const common::frameTools& t,
-                                                                      const base::Context& ctx, Model& m,
-                                                                      tf::diag::Diagnostics& diags) {
-    const gen::LaunchTemplateCreateRequest body = resource_asg_launch_template::CreateBody(m, diags);
-    if (diags.HasError()) return {};
-    const std::string project = m.ProjectId.ValueString();
-    return common::CreateUnderKey(
-        t.client, t.logger,
-        {.what = "velmora_asg_launch_template create",
-         .key = resource_asg_launch_template::CreateKey(m),
-         .noun = "launch template",
-         .status = 201,
-         .gone = "launch template {id} is gone: it reads 404 (not found) after its create",
-         .settle_failed = ""},
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.autoscaling->CreateLaunchTemplateWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateLaunchTemplateResponse::JSON201,
-        // The read-back holds the template as it stands, not its version:
-        // the version is the create's answer. Only a 404 reads as gone.
-        [&](const gen::LaunchTemplateWithVersion& made) -> common::Settled<gen::LaunchTemplateWithVersion> {
-          auto read = common::LiveRecord(t.client,
-                                         t.client.autoscaling->GetLaunchTemplateWithResponse(ctx, project, made.Id),
-                                         [](const gen::LaunchTemplate&) { return true; });
-          if (!read) return std::unexpected(std::move(read.error()));
-          if (!*read) return std::optional<gen::LaunchTemplateWithVersion>();
-          const gen::LaunchTemplate& now = **read;
-          return gen::LaunchTemplateWithVersion{
-              now.Arn,  now.CreatedAt, now.CreatedBy, now.DefaultVersionId, now.Description, now.Id, now.LatestVersionId,
-              now.Name, now.ProjectId, now.Tags,      now.UpdatedAt,        made.Version};
-        });
-  }
-  static void SyncCreated(Model& m, const gen::LaunchTemplateWithVersion& made, tf::diag::Diagnostics& diags) {
-    resource_asg_launch_template::Sync(m, templateOf(made), diags);
-    VersionValue block = storedVersion(made.Version, m.Version, diags);
-    if (!diags.HasError()) m.Version = block;
-  }
-};
-
-// Read takes the current version too when the state has none (an import);
-// an update of the blueprint makes a new version beside the template's
-// own change.
-class launchTemplateResource final : public common::resourceFrame<launchTemplateShape> {
- public:
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    std::string project;
-    bool imported = false;
-    common::ReadResource<AsgLaunchTemplateModel>(
-        ctx, req, resp, client, "Read launch template",
-        [&](AsgLaunchTemplateModel& model, const gen::LaunchTemplate& got, tf::diag::Diagnostics& diags) {
-          resource_asg_launch_template::Sync(model, got, diags);
-          if (!imported && Known(model.Version)) return;
-          auto version =
-              client->autoscaling->GetLaunchTemplateVersionWithResponse(ctx, project, got.Id, got.LatestVersionId);
-          const auto* stored = common::Record(*client, version, "Read launch template version", diags);
-          if (stored != nullptr) model.Version = storedVersion(*stored, model.Version, diags);
-        },
-        [&](const AsgLaunchTemplateModel& model) {
-          project = StringOrEmpty(model.ProjectId);
-          std::string id = StringOrEmpty(model.Id);
-          if (const auto parts = splitImportID(id, 2)) {
-            imported = true;
-            project = (*parts)[0];
-            id = (*parts)[1];
-          }
-          return client->autoscaling->GetLaunchTemplateWithResponse(ctx, project, id);
-        });
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    AsgLaunchTemplateModel plan, prior;
-    resp.diagnostics.Append(req.plan.Get(plan));
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    plan.ProjectId = prior.ProjectId;
-    plan.Id = prior.Id;
-    const std::string project = prior.ProjectId.ValueString();
-    const std::string id = prior.Id.ValueString();
-    gen::LaunchTemplateUpdateRequest body = resource_asg_launch_template::UpdateBody(plan, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = client->autoscaling->UpdateLaunchTemplateWithResponse(ctx, project, id, body);
-    const auto* got = common::Record(*client, answer, "Update launch template", resp.diagnostics);
-    if (!got) return;
-    resource_asg_launch_template::Sync(plan, *got, resp.diagnostics);
-    if (plan.Version.Equal(prior.Version)) {
-      plan.Version = prior.Version;
-    } else {
-      const gen::LaunchTemplateVersionSpec request =
-          resource_asg_launch_template::VersionBody(plan.Version, resp.diagnostics);
-      if (resp.diagnostics.HasError()) return;
-      auto version = client->autoscaling->CreateLaunchTemplateVersionWithResponse(ctx, project, id, request);
-      const auto* made = common::Record(*client, version, &gen::CreateLaunchTemplateVersionResponse::JSON201,
-                                        "Create launch template version", resp.diagnostics);
-      if (made == nullptr) return;
-      plan.Version = storedVersion(*made, plan.Version, resp.diagnostics);
-      plan.LatestVersionId = types::StringValue::Known(made->Id);
-    }
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(plan));
-  }
-};
-
 }  // namespace
 
 bool sameConfiguredBlueprint(const VersionValue& planned, const VersionValue& prior, const VersionValue& config) {
   return SameConfigured(Members(planned), Members(prior), Members(config));
 }
 
-std::unique_ptr<resource::Resource> NewLaunchTemplateResource() { return std::make_unique<launchTemplateResource>(); }
+void planLaunchTemplate(const base::Context&, const resource::ModifyPlanRequest& req,
+                        resource::ModifyPlanResponse& resp) {
+  if (req.state.IsNull() || req.plan.IsNull()) return;
+  AsgLaunchTemplateModel plan, prior, config;
+  resp.diagnostics.Append(req.plan.Get(plan));
+  resp.diagnostics.Append(req.state.Get(prior));
+  resp.diagnostics.Append(req.config.Get(config));
+  if (resp.diagnostics.HasError()) return;
+  if (!Known(plan.Version) || !Known(prior.Version)) {
+    plan.LatestVersionId = types::StringValue::Unknown();
+  } else if (sameConfiguredBlueprint(plan.Version, prior.Version, config.Version)) {
+    plan.Version = prior.Version;
+  } else {
+    plan.LatestVersionId = types::StringValue::Unknown();
+  }
+  resp.diagnostics.Append(resp.plan.Set(plan));
+}
+
+common::CreatedObject<gen::LaunchTemplateWithVersion> createLaunchTemplate(const common::frameTools& t,
+                                                                         const base::Context& ctx,
+                                                                         AsgLaunchTemplateModel& m,
+                                                                         tf::diag::Diagnostics& diags) {
+  const gen::LaunchTemplateCreateRequest body = resource_asg_launch_template::CreateBody(m, diags);
+  if (diags.HasError()) return {};
+  const std::string project = m.ProjectId.ValueString();
+  return common::CreateUnderKey(
+      t.client, t.logger,
+      {.what = "velmora_asg_launch_template create",
+       .key = resource_asg_launch_template::CreateKey(m),
+       .noun = "launch template",
+       .status = 201,
+       .gone = "launch template {id} is gone: it reads 404 (not found) after its create",
+       .settle_failed = ""},
+      [&](const gen::RequestEditorFn& editor) {
+        return t.client.autoscaling->CreateLaunchTemplateWithResponse(ctx, project, body, {editor});
+      },
+      &gen::CreateLaunchTemplateResponse::JSON201,
+      // The read-back holds the template as it stands, not its version:
+      // the version is the create's answer. Only a 404 reads as gone.
+      [&](const gen::LaunchTemplateWithVersion& made) -> common::Settled<gen::LaunchTemplateWithVersion> {
+        auto read = common::LiveRecord(t.client,
+                                       t.client.autoscaling->GetLaunchTemplateWithResponse(ctx, project, made.Id),
+                                       [](const gen::LaunchTemplate&) { return true; });
+        if (!read) return std::unexpected(std::move(read.error()));
+        if (!*read) return std::optional<gen::LaunchTemplateWithVersion>();
+        const gen::LaunchTemplate& now = **read;
+        return gen::LaunchTemplateWithVersion{
+            now.Arn,  now.CreatedAt, now.CreatedBy, now.DefaultVersionId, now.Description, now.Id, now.LatestVersionId,
+            now.Name, now.ProjectId, now.Tags,      now.UpdatedAt,        made.Version};
+      });
+}
+
+void syncCreatedLaunchTemplate(AsgLaunchTemplateModel& m, const gen::LaunchTemplateWithVersion& made,
+                               tf::diag::Diagnostics& diags) {
+  resource_asg_launch_template::Sync(m, templateOf(made), diags);
+  VersionValue block = storedVersion(made.Version, m.Version, diags);
+  if (!diags.HasError()) m.Version = block;
+}
+
+void readCurrentVersion(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel& m,
+                        tf::diag::Diagnostics& diags) {
+  if (Known(m.Version)) return;
+  auto version = t.client.autoscaling->GetLaunchTemplateVersionWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                            m.Id.ValueString(),
+                                                                            m.LatestVersionId.ValueString());
+  const auto* stored = common::Record(t.client, version, "Read launch template version", diags);
+  if (stored != nullptr) m.Version = storedVersion(*stored, m.Version, diags);
+}
+
+void createChangedVersion(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel& plan,
+                          const AsgLaunchTemplateModel& prior, tf::diag::Diagnostics& diags) {
+  if (plan.Version.Equal(prior.Version)) {
+    plan.Version = prior.Version;
+    return;
+  }
+  const gen::LaunchTemplateVersionSpec request = resource_asg_launch_template::VersionBody(plan.Version, diags);
+  if (diags.HasError()) return;
+  auto version = t.client.autoscaling->CreateLaunchTemplateVersionWithResponse(ctx, prior.ProjectId.ValueString(),
+                                                                               prior.Id.ValueString(), request);
+  const auto* made = common::Record(t.client, version, &gen::CreateLaunchTemplateVersionResponse::JSON201,
+                                    "Create launch template version", diags);
+  if (made == nullptr) return;
+  plan.Version = storedVersion(*made, plan.Version, diags);
+  plan.LatestVersionId = types::StringValue::Known(made->Id);
+}
 
 }  // namespace asg

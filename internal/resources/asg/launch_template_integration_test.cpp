@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "codegen/generated/resource_asg_launch_template_resource.h"
 #include "codegen/generated/resource_asg_launch_template_version_resource.h"
-#include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/asg/launch_template.h"
 #include "internal/resources/asg/launch_template_version.h"
@@ -23,7 +23,7 @@ using types::StringValue;
 
 class LaunchTemplateOverHTTP : public testing::AsgOverHTTP {
  protected:
-  Subject Template() { return Make(NewLaunchTemplateResource()); }
+  Subject Template() { return Make(resource_asg_launch_template::NewResource()); }
   Subject Version() { return Make(resource_asg_launch_template_version::NewResource()); }
 
   // A planned template named `name` whose blueprint sets the image, the

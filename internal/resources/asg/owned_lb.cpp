@@ -36,8 +36,6 @@ types::ObjectValue NullUnknownAttributes(const types::ObjectValue& object) {
 
 }  // namespace
 
-bool knownV(const types::AttrValue& value) { return Known(value); }
-
 std::optional<gen::AutoScalingGroupLoadBalancerSpec> lbSpecFromPlan(const LoadBalancerValue& block,
                                                                     tf::diag::Diagnostics& diags) {
   if (!Known(block)) return std::nullopt;

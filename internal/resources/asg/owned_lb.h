@@ -20,9 +20,6 @@ namespace asg {
 using resource_asg_auto_scaling_group::AsgAutoScalingGroupModel;
 using resource_asg_auto_scaling_group::LoadBalancerValue;
 
-// True for a value that is neither null nor unknown.
-bool knownV(const tf::types::AttrValue& value);
-
 // The request of a planned block; nullopt for a null or unknown block. A known
 // `create` false makes a request of that alone (a teardown). Otherwise each
 // known setting is sent: scheme, port, protocol, the health check's known

@@ -105,7 +105,10 @@
 //   `Update(tools, ctx, plan, prior, diags)` (an error it adds to `diags`
 //   ends the step), whose record (common::Record, `kUpdate` as the error
 //   summary) `SyncUpdated` (the shape's, or `Sync`) copies into the plan,
-//   which becomes the state. An `Update` that answers a std::optional of
+//   which becomes the state; with `AfterUpdate(tools, ctx, plan, prior,
+//   diags)`, the shape's own call the change asks for too once the answer
+//   copied without an error, its error leaving the state as it was. An
+//   `Update` that answers a std::optional of
 //   the call's answer sends nothing with std::nullopt: the plan, what it
 //   left unknown taken from the prior state and the rest made null, becomes
 //   the state. With `kImmutable` (true) instead, every update
@@ -586,6 +589,13 @@ class withUpdate : public Base {
       if (got == nullptr) return;
       SyncModel(ctx, updatedSync<Shape>(), plan, *got, resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
+      if constexpr (requires { &Shape::AfterUpdate; }) {
+        // A call of the resource's own that the change asks for too; its
+        // error leaves the state as it was.
+        Shape::AfterUpdate(this->tools(), ctx, plan, static_cast<const typename Base::Model&>(prior),
+                           resp.diagnostics);
+        if (resp.diagnostics.HasError()) return;
+      }
       resp.diagnostics.Append(resp.state.Set(plan));
     }
   }

@@ -158,6 +158,20 @@ struct writingShape : fullShape {
   }
 };
 
+// A shape that sets its note by a call of its own after the update, which
+// fails for a thing the update answers "broken".
+struct afterUpdatingShape : writingShape {
+  static void AfterUpdate(const frameToolsOf<testClient>& t, const base::Context&, Model& plan, const Model& prior,
+                          tf::diag::Diagnostics& diags) {
+    t.client.Calls().asked.push_back("note of " + prior.ID.ValueString());
+    if (plan.State.ValueString() == "broken") {
+      diags.AddError("Set note", "no note");
+      return;
+    }
+    plan.Note = StringValue::Known("noted");
+  }
+};
+
 // A shape whose create takes no state: a planned one other than the
 // created thing's follows as an update of it alone, answered by `updated`.
 struct desiringShape : writingShape {
@@ -360,6 +374,7 @@ class writtenWithReadDelete : public written<Base> {
 
 using fullResource = written<resourceFrame<fullShape, testClient>>;
 using writingResource = resourceFrame<writingShape, testClient>;
+using afterUpdatingResource = resourceFrame<afterUpdatingShape, testClient>;
 using desiringResource = resourceFrame<desiringShape, testClient>;
 using sparseResource = resourceFrame<sparseShape, testClient>;
 using recordlessResource = resourceFrame<recordlessShape, testClient>;
@@ -821,6 +836,34 @@ TEST_F(ResourceFrame, UpdatesThroughTheShapesCallAndSync) {
   immutable.Update(ctx_, req, refused);
   EXPECT_EQ(FirstError(refused.diagnostics),
             "Internal: velmora_bare is immutable; all changes force replacement");
+}
+
+TEST_F(ResourceFrame, AStepAfterTheUpdateRunsOnceTheAnswerIsCopiedAndItsErrorKeepsThePriorState) {
+  struct Case {
+    const char* what;
+    thingAnswer answer;
+    std::string error;
+    std::vector<std::string> asked;
+    std::string state, note;  // after the update
+  };
+  const std::vector<Case> cases = {
+      {"noted", {.status = 200, .JSON200 = thing{"b", "changed"}}, "", {"update a to b", "note of t-1"}, "changed",
+       "noted"},
+      {"the step failed", {.status = 200, .JSON200 = thing{"b", "broken"}}, "Set note: no note",
+       {"update a to b", "note of t-1"}, "up", "<null>"},
+      {"the update failed", {.status = 409, .Body = "busy"}, "Update thing: status 409: busy", {"update a to b"}, "up",
+       "<null>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.updated = c.answer};
+    afterUpdatingResource r(std::make_shared<testClient>("dp", &calls_));
+    const tf::resource::UpdateResponse resp = UpdateAToB(r);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, c.asked);
+    EXPECT_EQ(AttributeOf(resp.state, "state"), c.state);
+    EXPECT_EQ(AttributeOf(resp.state, "note"), c.note);
+  }
 }
 
 TEST_F(ResourceFrame, StepsOfTheShapesOwnWriteTheStateEvenAfterALaterCallFailed) {

@@ -1,0 +1,25 @@
+// The resource's own step after the frame's update (`hooks: {AfterUpdate:
+// area::function}`), as codegen/README.md ("A step after the frame's update")
+// describes it: common::resourceFrame runs it once the update's answer is
+// copied into the plan without an error, before the plan is written as the
+// state, for a call of the resource's own that the change asks for too.
+//
+// CheckAfterUpdate checks the hook against the update. Pure.
+#ifndef VELMORA_TOOLS_TFGEN_AFTER_UPDATE_H_
+#define VELMORA_TOOLS_TFGEN_AFTER_UPDATE_H_
+
+#include <optional>
+#include <string>
+
+#include "tools/tfgen/model.h"
+
+namespace tfgen {
+
+// The error's text when an `AfterUpdate` hook does not fit: it follows the
+// frame's update of a record (its call, with an answer that holds the
+// record), which no `Update` or `UpdateStep` hook replaces.
+std::optional<std::string> CheckAfterUpdate(const Api& api);
+
+}  // namespace tfgen
+
+#endif  // VELMORA_TOOLS_TFGEN_AFTER_UPDATE_H_
