@@ -79,6 +79,7 @@
 #include "codegen/generated/resource_iam_service_account_resource.h"
 #include "codegen/generated/resource_iam_user_password_resource.h"
 #include "codegen/generated/resource_user_resource.h"
+#include "codegen/generated/resource_instance_resource.h"
 #include "codegen/generated/resource_instance_type_resource.h"
 #include "codegen/generated/resource_key_pair_resource.h"
 #include "codegen/generated/resource_load_balancer_resource.h"
@@ -112,7 +113,6 @@
 #include "codegen/generated/resource_subnet_resource.h"
 #include "codegen/generated/resource_target_group_resource.h"
 #include "codegen/generated/resource_vpc_resource.h"
-#include "internal/resources/compute/compute.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/resources/platform/platform.h"
@@ -205,7 +205,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_lb_target::NewResource,
       resource_instance_type::NewResource,
       resource_key_pair::NewResource,
-      compute::NewInstanceResource,
+      resource_instance::NewResource,
       resource_ssh_ca::NewResource,
       resource_backup_vault::NewResource,
       resource_backup_plan::NewResource,

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/datasource_query.h"
 #include "tools/tfgen/naming.h"
 
 namespace tfgen {
@@ -98,6 +99,10 @@ std::string DataSourceUnit(const Resource& r, const std::string& origin) {
     line(fmt::format("  static constexpr const char* kRead = {};", CppString(read.summary)));
     if (const std::string* get = HookNamed(api, "Get")) {
       line(fmt::format("  static constexpr auto Get = ::{};", *get));
+    } else if (const std::string query = DataSourceQueryLines(api); !query.empty()) {
+      for (std::string_view rest = query; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+        line(rest.substr(0, rest.find('\n')));
+      }
     } else {
       const bool reads_config = !read.path.empty();
       line(fmt::format("  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model&{}) {{",

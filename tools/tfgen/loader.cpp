@@ -646,6 +646,9 @@ class Loader {
       }
       api.syncs_onto_config = true;
     }
+    if (api.read && !api.read->query.empty() && HookNamed(api, "Get")) {
+      Fail(fmt::format("{}: api: read: query is the generated Get's; a Get hook makes its own", file_));
+    }
     const bool own_read = HookNamed(api, "Read");
     if (own_read && api.read) Fail(fmt::format("{}: api: a Read hook is the whole read; name no read", file_));
     if (own_read && api.hooks.size() > 1) Fail(fmt::format("{}: api: a Read hook takes no other hook", file_));

@@ -41,10 +41,8 @@ void readCertificate(const common::clientAPI& client, const base::Context& ctx,
   const gen::AcmCertificate& c = *found;
   data_source_certificate::CertificateModel out;
   data_source_certificate::Sync(out, c, resp.diagnostics);
-  // No rule leaves the primary name out of the alternatives, nor answers
-  // tags the answer leaves out with an empty map.
+  // No rule leaves the primary name out of the alternatives.
   out.SubjectAlternativeNames = common::StringList(common::sansWithout(c.SubjectAlternativeNames, c.DomainName));
-  out.Tags = common::TagsToModel(c.Tags ? *c.Tags : gen::Tags::Empty(), resp.diagnostics);
   resp.diagnostics.Append(resp.state.Set(out));
 }
 

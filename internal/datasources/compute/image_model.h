@@ -1,6 +1,5 @@
-// What the compute data sources share: optional API fields and times as
-// state values; and for the two image data sources (velmora_compute_image
-// and velmora_compute_images) the model of one image, the copy of an API
+// What the two image data sources (velmora_compute_image and
+// velmora_compute_images) share: the model of one image, the copy of an API
 // image into it, the choice of the project a lookup runs in, and
 // velmora_compute_image's read (the rest of it is generated from
 // codegen/data_sources/compute_image.yaml).
@@ -16,17 +15,12 @@
 #include "framework/datasource/datasource.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/time_values.h"
 
 namespace compute {
 
 // The model of one image, velmora_compute_image's and the element of
 // velmora_compute_images' `images` (codegen/data_sources/compute_image).
 using imgModel = data_source_compute_image::ComputeImageModel;
-
-// API times as state text (internal/resources/common/time_values.h).
-using common::nullableTime;
-using common::stateTime;
 
 // The model of an API image. Absent optional texts and times are null,
 // except `visibility` ("private"), `owner_project_id` (the image's

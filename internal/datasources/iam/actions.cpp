@@ -7,6 +7,7 @@
 
 #include "api/gen/identity.api.gen.h"
 #include "codegen/generated/data_source_iam_actions.h"
+#include "codegen/generated/data_source_iam_actions_api.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/answers.h"
@@ -38,23 +39,15 @@ void readActions(const common::clientAPI& client, const base::Context& ctx,
   if (!got) return;
   const std::string service = Known(model.Service) ? model.Service.ValueString() : std::string();
   const bool mutating_only = Known(model.MutatingOnly) && model.MutatingOnly.ValueBool();
-  std::vector<gen::ActionInfo> passed = filterActions(got->Actions, service, mutating_only);
-  std::vector<types::AnyValue> names, actions;
-  names.reserve(passed.size());
-  actions.reserve(passed.size());
-  for (const gen::ActionInfo& a : passed) {
-    names.emplace_back(types::StringValue::Known(a.Action));
-    actions.emplace_back(data_source_iam_actions::NewActionsValue(
-        data_source_iam_actions::ActionsValue::AttributeTypes(),
-        {{"action", types::StringValue::Known(a.Action)},
-         {"service", types::StringValue::Known(a.Service)},
-         {"verb", types::StringValue::Known(a.Verb)},
-         {"description", types::StringValue::Known(a.Description)},
-         {"mutating", types::BoolValue::Known(a.Mutating)}},
-        resp.diagnostics));
-  }
+  // The catalog as the filter leaves it, which the generated copy makes the
+  // actions; their names are the state's own.
+  gen::ActionCatalog passed;
+  passed.Actions = gen::List<gen::ActionInfo>(filterActions(got->Actions, service, mutating_only));
+  std::vector<types::AnyValue> names;
+  names.reserve(passed.Actions.size());
+  for (const gen::ActionInfo& a : passed.Actions) names.emplace_back(types::StringValue::Known(a.Action));
   model.Names = types::ListValue::New(types::StringType(), std::move(names), resp.diagnostics);
-  model.Actions = types::ListValue::New(data_source_iam_actions::ActionsType(), std::move(actions), resp.diagnostics);
+  data_source_iam_actions::Sync(model, passed, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   resp.diagnostics.Append(resp.state.Set(model));
 }

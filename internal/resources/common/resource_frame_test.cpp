@@ -230,6 +230,17 @@ struct ownStepsShape : fullShape {
   }
 };
 
+// A shape whose delete is a step of its own too: the call, then a wait that
+// reports under a summary of its own (a note "slow" never ends).
+struct ownDeleteShape : ownStepsShape {
+  static constexpr std::string_view kTypeSuffix = "_own_delete";
+  static void Delete(const frameToolsOf<testClient>& t, const base::Context&, const Model& m,
+                     tf::resource::DeleteResponse& resp) {
+    t.client.Calls().asked.push_back("delete " + m.ID.ValueString() + ", then wait");
+    if (m.Note.ValueString() == "slow") resp.diagnostics.AddError("Delete thing (wait)", "still there");
+  }
+};
+
 // A shape whose update is a step of its own and whose create takes one
 // after it; no call changes a thing's note.
 struct steppingShape : writingShape {
@@ -620,6 +631,32 @@ TEST_F(ResourceFrame, DeletesThroughTheShapesCallAndStatuses) {
     EXPECT_EQ(FirstError(resp.diagnostics), c.error);
     EXPECT_EQ(calls_.asked, std::vector<std::string>{"delete t-1 in p"});
   }
+}
+
+TEST_F(ResourceFrame, DeletesInTheShapesOwnStepOnceTheStateIsReadAndTheClientIsThere) {
+  struct Case {
+    const char* what;
+    std::string note;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"the wait ended", "", ""},
+      {"the wait did not end", "slow", "Delete thing (wait): still there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {};
+    resourceFrame<ownDeleteShape, testClient> r(std::make_shared<testClient>("p", &calls_));
+    tf::resource::DeleteResponse resp{StateOf(Stored("t-1", "a", c.note)), {}};
+    r.Delete(ctx_, {StateOf(Stored("t-1", "a", c.note)), nullptr}, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, std::vector<std::string>{"delete t-1, then wait"});
+  }
+
+  resourceFrame<ownDeleteShape, testClient> unconfigured;
+  tf::resource::DeleteResponse resp{StateOf(Stored("t-1", "a")), {}};
+  unconfigured.Delete(ctx_, {StateOf(Stored("t-1", "a")), nullptr}, resp);
+  EXPECT_EQ(FirstError(resp.diagnostics), "Internal: the provider is not configured");
 }
 
 TEST_F(ResourceFrame, ForgetsAStateTheShapeForgetsWithoutTheClient) {

@@ -2,12 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "internal/resources/compute/compute.h"
-
 namespace compute {
 
-void instanceResource::ValidateConfig(const base::Context&, const tf::resource::ValidateConfigRequest& req,
-                                      tf::resource::ValidateConfigResponse& resp) {
+void validateInstanceConfig(const base::Context&, const tf::resource::ValidateConfigRequest& req,
+                            tf::resource::ValidateConfigResponse& resp) {
   tf::types::StringValue instance_type;
   resp.diagnostics.Append(req.config.GetAttribute(tf::tftypes::AttributePath().WithAttributeName("instance_type"),
                                                   instance_type));
@@ -28,7 +26,5 @@ void instanceResource::ValidateConfig(const base::Context&, const tf::resource::
                     name, instance_type.ValueString(), name));
   }
 }
-
-std::unique_ptr<tf::resource::Resource> NewInstanceResource() { return std::make_unique<instanceResource>(); }
 
 }  // namespace compute

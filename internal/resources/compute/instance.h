@@ -1,4 +1,5 @@
-// velmora_instance: one compute instance of a project.
+// The hooks of velmora_instance, one compute instance of a project, whose
+// resource is the generated unit (resource_instance::NewResource):
 //
 // Create launches the instance and blocks until it reaches the wanted power
 // state; Read mirrors the platform's view into state; Update applies the
@@ -21,13 +22,11 @@
 #include "api/gen/compute.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_instance.h"
-#include "codegen/generated/resource_instance_api.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/compute/instance_wait.h"
@@ -42,47 +41,36 @@ using MetadataOptionsValue = resource_instance::MetadataOptionsValue;
 // The generated schema with the resource's patches.
 tf::schema::Schema instanceSchema(const base::Context& ctx);
 
-struct instanceShape : resource_instance::Frame {
-  static tf::schema::Schema Schema(const base::Context& ctx) { return instanceSchema(ctx); }
-  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
-};
+// ---- the steps of the generated unit ----
 
-class instanceResource final : public common::resourceFrame<instanceShape>,
-                               public tf::resource::ResourceWithValidateConfig {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
-              tf::resource::CreateResponse& resp) override;
-  void Read(const base::Context& ctx, const tf::resource::ReadRequest& req,
-            tf::resource::ReadResponse& resp) override;
-  void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
-              tf::resource::UpdateResponse& resp) override;
-  void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
-              tf::resource::DeleteResponse& resp) override;
-  // Refuses `vcpus` or `memory_bytes` next to a non-empty `instance_type`:
-  // the platform launches the type's shape and ignores them, so the applied
-  // instance could never match such a configuration.
-  void ValidateConfig(const base::Context& ctx, const tf::resource::ValidateConfigRequest& req,
-                      tf::resource::ValidateConfigResponse& resp) override;
-
- private:
-  // The security groups of the primary network interface and the size of
-  // the root volume, read after every sync into `model`.
-  tf::diag::Diagnostics readBackNetworkAndDisk(const base::Context& ctx, InstanceModel& model,
-                                               const gen::Instance& instance) const;
-  // Sends the known members of the plan's metadata options; the changed
-  // instance on success.
-  std::optional<gen::Instance> applyMetadataOptions(const base::Context& ctx, const std::string& project,
-                                                    const std::string& id, const InstanceModel& plan,
-                                                    tf::diag::Diagnostics& diags) const;
-  void toggleAgent(const base::Context& ctx, const std::string& project, const std::string& id, bool enable,
-                   tf::diag::Diagnostics& diags) const;
-  void applySecurityGroups(const base::Context& ctx, const InstanceModel& plan, const InstanceModel& prior,
-                           tf::diag::Diagnostics& diags) const;
-  void growRootVolume(const base::Context& ctx, const InstanceModel& plan, const InstanceModel& prior,
-                      tf::diag::Diagnostics& diags) const;
-};
+// Refuses `vcpus` or `memory_bytes` next to a non-empty `instance_type`:
+// the platform launches the type's shape and ignores them, so the applied
+// instance could never match such a configuration.
+void validateInstanceConfig(const base::Context& ctx, const tf::resource::ValidateConfigRequest& req,
+                            tf::resource::ValidateConfigResponse& resp);
+// The read's copy: syncInstanceState of an answer to a read.
+void syncReadInstance(const base::Context& ctx, InstanceModel& model, const gen::Instance& instance,
+                      tf::diag::Diagnostics& diags);
+// The security groups of the primary network interface and the size of
+// the root volume, read after every sync into `model` (by the interface and
+// the volume the sync copied).
+void readBackNetworkAndDisk(const common::frameTools& t, const base::Context& ctx, InstanceModel& model,
+                            tf::diag::Diagnostics& diags);
+// The launch, its wait and the steps after it; the instance stays in the
+// state once it exists, whatever fails later.
+void createInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel& plan,
+                    tf::resource::CreateResponse& resp);
+// The in-place changes, one call after another (instance_update.cpp).
+void updateInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel plan,
+                    const InstanceModel& prior, tf::resource::UpdateResponse& resp);
+// The terminate and the wait until the instance is gone (waitTerminated).
+void terminateInstance(const common::frameTools& t, const base::Context& ctx, const InstanceModel& model,
+                       tf::resource::DeleteResponse& resp);
+// Sends the known members of the plan's metadata options; the changed
+// instance on success.
+std::optional<gen::Instance> applyMetadataOptions(const common::frameTools& t, const base::Context& ctx,
+                                                  const std::string& project, const std::string& id,
+                                                  const InstanceModel& plan, tf::diag::Diagnostics& diags);
 
 // ---- plan rules ----
 

@@ -1,16 +1,15 @@
 // Create of velmora_instance: the request body, the idempotency key, the
 // launch and the wait for the wanted power state.
 #include "api/gen/compute.api.gen.h"
+#include "codegen/generated/resource_instance_api.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/deprecated/deprecated.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace compute {
@@ -39,25 +38,18 @@ velmoraclient::IdempotentRequest instanceCreateRequest(const InstanceModel& p) {
           .revision = {}};
 }
 
-std::optional<gen::Instance> instanceResource::applyMetadataOptions(const base::Context& ctx,
-                                                                    const std::string& project, const std::string& id,
-                                                                    const InstanceModel& plan,
-                                                                    tf::diag::Diagnostics& diags) const {
+std::optional<gen::Instance> applyMetadataOptions(const common::frameTools& t, const base::Context& ctx,
+                                                  const std::string& project, const std::string& id,
+                                                  const InstanceModel& plan, tf::diag::Diagnostics& diags) {
   const gen::ModifyInstanceMetadataOptionsJSONRequestBody body = resource_instance::MetadataOptionsBody(plan, diags);
-  auto got = client->compute->ModifyInstanceMetadataOptionsWithResponse(ctx, project, id, body);
-  const auto* changed = common::Record(*client, got, "Modify metadata options", diags);
+  auto got = t.client.compute->ModifyInstanceMetadataOptionsWithResponse(ctx, project, id, body);
+  const auto* changed = common::Record(t.client, got, "Modify metadata options", diags);
   if (changed == nullptr) return std::nullopt;
   return *changed;
 }
 
-void instanceResource::Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
-                              tf::resource::CreateResponse& resp) {
-  if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  InstanceModel plan;
-  resp.diagnostics.Append(req.plan.Get(plan));
-  if (resp.diagnostics.HasError()) return;
-  projectscope::Fill(&plan.ProjectId, client->DefaultProject(), resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
+void createInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel& plan,
+                    tf::resource::CreateResponse& resp) {
   auto body = instanceCreateBody(ctx, plan, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
 
@@ -69,19 +61,19 @@ void instanceResource::Create(const base::Context& ctx, const tf::resource::Crea
   std::optional<gen::Instance> last_seen;
   std::string gone;
   common::CreatedObject<gen::Instance> launched = common::CreateUnderKey(
-      *client, logger_,
+      t.client, t.logger,
       {.what = "velmora_instance create",
-       .key = resource_instance::SealedCreateKey(*client, plan),
+       .key = resource_instance::SealedCreateKey(t.client, plan),
        .noun = "instance",
        .status = 202,
        .settle_failed = ""},
       [&](const gen::RequestEditorFn& editor) {
-        return client->compute->CreateInstanceWithResponse(ctx, project, body, {editor});
+        return t.client.compute->CreateInstanceWithResponse(ctx, project, body, {editor});
       },
       &gen::CreateInstanceResponse::JSON202,
       [&](const gen::Instance& accepted) -> common::Settled<gen::Instance> {
         last_seen = accepted;
-        auto stable = pollUntilStable(ctx, *client, *clock_, project, accepted.Id, wanted, &last_seen);
+        auto stable = pollUntilStable(ctx, t.client, t.clock, project, accepted.Id, wanted, &last_seen);
         if (stable) return std::optional<gen::Instance>(std::move(*stable));
         if (!stable.error().Is(base::ErrorKind::kNotFound)) return std::unexpected(std::move(stable.error()));
         gone = stable.error().Text();
@@ -113,7 +105,7 @@ void instanceResource::Create(const base::Context& ctx, const tf::resource::Crea
   }
   gen::Instance instance = *launched.object;
   if (Known(plan.MetadataOptions)) {
-    auto changed = applyMetadataOptions(ctx, project, id, plan, resp.diagnostics);
+    auto changed = applyMetadataOptions(t, ctx, project, id, plan, resp.diagnostics);
     if (!changed) {
       keep_tracked();
       return;
@@ -123,7 +115,7 @@ void instanceResource::Create(const base::Context& ctx, const tf::resource::Crea
   }
   InstanceModel model = plan;
   resp.diagnostics.Append(syncInstanceState(ctx, model, instance, common::AnswerTo::kWrite));
-  resp.diagnostics.Append(readBackNetworkAndDisk(ctx, model, instance));
+  readBackNetworkAndDisk(t, ctx, model, resp.diagnostics);
   if (resp.diagnostics.HasError()) nullUnknowns(model);
   resp.diagnostics.Append(resp.state.Set(model));
 }

@@ -1,4 +1,4 @@
-// Read and Delete of velmora_instance, and the read-back of the primary
+// Delete of velmora_instance, and the read-back of the primary
 // network interface and the root volume that follows every sync.
 #include <fmt/format.h>
 
@@ -10,21 +10,21 @@
 #include "framework/types/primitive.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
-#include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/idempotency.h"
 
 namespace compute {
 
-tf::diag::Diagnostics instanceResource::readBackNetworkAndDisk(const base::Context& ctx, InstanceModel& model,
-                                                               const gen::Instance& instance) const {
+void readBackNetworkAndDisk(const common::frameTools& t, const base::Context& ctx, InstanceModel& model,
+                            tf::diag::Diagnostics& diags) {
   namespace types = tf::types;
-  tf::diag::Diagnostics diags;
   const std::string project = model.ProjectId.ValueString();
-  if (instance.PrimaryNicId && !instance.PrimaryNicId->empty()) {
-    const std::string& nic = *instance.PrimaryNicId;
-    auto got = client->network->GetNetworkInterfaceWithResponse(ctx, project, nic);
+  // The sync copied the interface (null when the answer has none) and the
+  // volume as the answer names them.
+  if (Known(model.PrimaryNicId)) {
+    const std::string nic = model.PrimaryNicId.ValueString();
+    auto got = t.client.network->GetNetworkInterfaceWithResponse(ctx, project, nic);
     if (!got) {
       diags.AddError("Read security groups", got.error().Text());
     } else if (got->JSON200) {
@@ -36,51 +36,33 @@ tf::diag::Diagnostics instanceResource::readBackNetworkAndDisk(const base::Conte
     } else if (got->StatusCode() != 404) {
       diags.AddError("Read security groups",
                      fmt::format("network interface {}: {}", nic,
-                                 client->HTTPError(got->StatusCode(), got->Body).Text()));
+                                 t.client.HTTPError(got->StatusCode(), got->Body).Text()));
     }
   }
-  if (!instance.RootVolumeId.empty()) {
-    const std::string& volume = instance.RootVolumeId;
-    auto got = client->images->GetVolumeWithResponse(ctx, project, volume);
+  if (const std::string volume = velmoraclient::StringOrEmpty(model.RootVolumeId); !volume.empty()) {
+    auto got = t.client.images->GetVolumeWithResponse(ctx, project, volume);
     if (!got) {
       diags.AddError("Read root volume", got.error().Text());
     } else if (got->JSON200) {
       model.RootVolumeSizeBytes = types::Int64Value::Known(got->JSON200->SizeBytes);
     } else if (got->StatusCode() != 404) {
       diags.AddError("Read root volume", fmt::format("volume {}: {}", volume,
-                                                     client->HTTPError(got->StatusCode(), got->Body).Text()));
+                                                     t.client.HTTPError(got->StatusCode(), got->Body).Text()));
     }
   }
-  return diags;
 }
 
-void instanceResource::Read(const base::Context& ctx, const tf::resource::ReadRequest& req,
-                            tf::resource::ReadResponse& resp) {
-  common::ReadResource<InstanceModel>(
-      ctx, req, resp, client, "Read instance",
-      [&](InstanceModel& model, const gen::Instance& instance, tf::diag::Diagnostics& diags) {
-        diags.Append(syncInstanceState(ctx, model, instance, common::AnswerTo::kRead));
-        diags.Append(readBackNetworkAndDisk(ctx, model, instance));
-      },
-      [&](const InstanceModel& model) {
-        return client->compute->GetInstanceWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-      });
-}
-
-void instanceResource::Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
-                              tf::resource::DeleteResponse& resp) {
-  if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  InstanceModel model;
-  resp.diagnostics.Append(req.state.Get(model));
-  if (resp.diagnostics.HasError()) return;
+void terminateInstance(const common::frameTools& t, const base::Context& ctx, const InstanceModel& model,
+                       tf::resource::DeleteResponse& resp) {
   const std::string project = model.ProjectId.ValueString();
   const std::string id = model.Id.ValueString();
-  auto got = client->compute->TerminateInstanceWithResponse(ctx, project, id);
+  auto got = t.client.compute->TerminateInstanceWithResponse(ctx, project, id);
   if (got && got->StatusCode() == 404) return;
-  if (!common::Record(*client, got, &gen::TerminateInstanceResponse::JSON202, "Terminate instance", resp.diagnostics)) {
+  if (!common::Record(t.client, got, &gen::TerminateInstanceResponse::JSON202, "Terminate instance",
+                      resp.diagnostics)) {
     return;
   }
-  waitTerminated(ctx, *client, *clock_, project, id, resp.diagnostics);
+  waitTerminated(ctx, t.client, t.clock, project, id, resp.diagnostics);
 }
 
 }  // namespace compute

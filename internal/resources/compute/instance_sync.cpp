@@ -111,6 +111,11 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
   return diags;
 }
 
+void syncReadInstance(const base::Context& ctx, InstanceModel& model, const gen::Instance& instance,
+                      tf::diag::Diagnostics& diags) {
+  diags.Append(syncInstanceState(ctx, model, instance, common::AnswerTo::kRead));
+}
+
 void nullUnknowns(InstanceModel& model) {
   // The metadata options keep their known members.
   auto options = model.MetadataOptions;

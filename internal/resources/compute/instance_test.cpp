@@ -410,9 +410,9 @@ TEST(InstanceImport, Forms) {
     auto inner = common::testing::NewTestClient("http://127.0.0.1:9",
                                                 {.project = c.default_project, .retry_max = std::nullopt});
     ASSERT_TRUE(inner);
-    instanceResource r(common::NewClientAPI(*inner), velmoraclient::SystemWaitClock());
+    auto r = resource_instance::NewResourceForTest(common::NewClientAPI(*inner), velmoraclient::SystemWaitClock());
     tf::resource::ImportStateResponse resp{tf::tfsdk::State(&Schema(), Value::Null(Schema().GetType())), nullptr, {}};
-    r.ImportState(base::Context::Background(), {c.id}, resp);
+    dynamic_cast<tf::resource::ResourceWithImportState&>(*r).ImportState(base::Context::Background(), {c.id}, resp);
     if (c.project == nullptr) {
       ASSERT_TRUE(resp.diagnostics.HasError());
       EXPECT_EQ(resp.diagnostics[0].summary, "Import");

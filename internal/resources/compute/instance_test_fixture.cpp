@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "codegen/generated/resource_instance_resource.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/compute/test_support.h"
 
@@ -29,7 +30,7 @@ MetadataOptionsValue InstanceAgainstFake::Options(tf::types::StringValue tokens)
 void InstanceAgainstFake::SetUp() {
   AgainstFake::SetUp();
   if (HasFatalFailure()) return;
-  resource_ = std::make_unique<instanceResource>(client_, clock_);
+  resource_ = resource_instance::NewResourceForTest(client_, clock_);
 }
 
 InstanceModel InstanceAgainstFake::NewPlan() {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "codegen/generated/resource_instance_api.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
 #include "framework/types/primitive.h"
@@ -47,7 +48,7 @@ class InstanceAgainstFake : public common::testing::AgainstFake {
 
   tf::resource::UpdateResponse Update(const InstanceModel& prior, const InstanceModel& planned);
 
-  std::unique_ptr<instanceResource> resource_;
+  std::unique_ptr<tf::resource::Resource> resource_;
 };
 
 }  // namespace compute

@@ -15,7 +15,6 @@
 #include "codegen/generated/resource_instance_type_resource.h"
 #include "codegen/generated/resource_key_pair_resource.h"
 #include "codegen/generated/resource_ssh_ca_resource.h"
-#include "internal/resources/compute/compute.h"
 #include "internal/resources/compute/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
 

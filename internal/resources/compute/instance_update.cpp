@@ -7,6 +7,7 @@
 #include "api/gen/images.api.gen.h"
 #include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
+#include "codegen/generated/resource_instance_api.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/answers.h"
@@ -15,7 +16,6 @@
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/replay_create.h"
 
@@ -39,21 +39,11 @@ bool MetadataOptionsChanged(const MetadataOptionsValue& plan, const MetadataOpti
          differs(plan.HttpTokens, prior.HttpTokens) || differs(plan.InstanceMetadataTags, prior.InstanceMetadataTags);
 }
 
-}  // namespace
-
-velmoraclient::IdempotentRequest instanceUpdateRequest(const InstanceModel& p, std::string revision) {
-  common::IdempotencyInputs key = resource_instance::UpdateKey(p);
-  return {.what = "velmora_instance update",
-          .scope = std::move(key.scope),
-          .fingerprint = std::move(key.fingerprint),
-          .revision = std::move(revision)};
-}
-
-void instanceResource::toggleAgent(const base::Context& ctx, const std::string& project, const std::string& id,
-                                   bool enable, tf::diag::Diagnostics& diags) const {
+void ToggleAgent(const common::frameTools& t, const base::Context& ctx, const std::string& project,
+                 const std::string& id, bool enable, tf::diag::Diagnostics& diags) {
   if (enable) {
-    auto got = client->compute->EnableInstanceAgentWithResponse(ctx, project, id, gen::EnableInstanceAgentRequest{});
-    const auto* enabled = common::Record(*client, got, "Enable instance agent", diags);
+    auto got = t.client.compute->EnableInstanceAgentWithResponse(ctx, project, id, gen::EnableInstanceAgentRequest{});
+    const auto* enabled = common::Record(t.client, got, "Enable instance agent", diags);
     if (enabled != nullptr && enabled->Activation.Value() != "automatic") {
       diags.AddWarning("Instance agent enabled, not yet installed",
                        fmt::format("The agent on {0} installs when its install command runs in the guest. Get one "
@@ -63,8 +53,8 @@ void instanceResource::toggleAgent(const base::Context& ctx, const std::string& 
     }
     return;
   }
-  auto got = client->compute->DisableInstanceAgentWithResponse(ctx, project, id);
-  const auto* disabled = common::Record(*client, got, "Disable instance agent", diags);
+  auto got = t.client.compute->DisableInstanceAgentWithResponse(ctx, project, id);
+  const auto* disabled = common::Record(t.client, got, "Disable instance agent", diags);
   if (disabled == nullptr) return;
   if (const auto& status = disabled->Uninstall.Status.Value(); status != "requested" && status != "deactivating") {
     diags.AddWarning("Instance agent disabled; the guest was not cleaned up",
@@ -72,8 +62,8 @@ void instanceResource::toggleAgent(const base::Context& ctx, const std::string& 
   }
 }
 
-void instanceResource::applySecurityGroups(const base::Context& ctx, const InstanceModel& plan,
-                                           const InstanceModel& prior, tf::diag::Diagnostics& diags) const {
+void ApplySecurityGroups(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
+                         const InstanceModel& prior, tf::diag::Diagnostics& diags) {
   if (!Known(plan.SecurityGroupIds) || plan.SecurityGroupIds.Equal(prior.SecurityGroupIds)) return;
   std::vector<std::string> groups;
   diags.Append(plan.SecurityGroupIds.ElementsAs(groups));
@@ -82,8 +72,8 @@ void instanceResource::applySecurityGroups(const base::Context& ctx, const Insta
   const std::string id = plan.Id.ValueString();
   std::string nic = StringOrEmpty(prior.PrimaryNicId);
   if (nic.empty()) {
-    auto got = client->compute->GetInstanceWithResponse(ctx, project, id);
-    const auto* instance = common::Record(*client, got, "Update security groups", diags);
+    auto got = t.client.compute->GetInstanceWithResponse(ctx, project, id);
+    const auto* instance = common::Record(t.client, got, "Update security groups", diags);
     if (instance == nullptr) return;
     nic = instance->PrimaryNicId.value_or("");
   }
@@ -96,17 +86,18 @@ void instanceResource::applySecurityGroups(const base::Context& ctx, const Insta
   }
   gen::UpdateNetworkInterfaceRequest body;
   body.SecurityGroupIds = gen::List<std::string>(std::move(groups));
-  auto got = client->network->UpdateNetworkInterfaceWithResponse(ctx, project, nic, body);
+  auto got = t.client.network->UpdateNetworkInterfaceWithResponse(ctx, project, nic, body);
   if (!got) {
     diags.AddError("Update security groups", got.error().Text());
   } else if (!got->JSON200) {
     diags.AddError("Update security groups",
-                   fmt::format("network interface {}: {}", nic, client->HTTPError(got->StatusCode(), got->Body).Text()));
+                   fmt::format("network interface {}: {}", nic,
+                               t.client.HTTPError(got->StatusCode(), got->Body).Text()));
   }
 }
 
-void instanceResource::growRootVolume(const base::Context& ctx, const InstanceModel& plan, const InstanceModel& prior,
-                                      tf::diag::Diagnostics& diags) const {
+void GrowRootVolume(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
+                    const InstanceModel& prior, tf::diag::Diagnostics& diags) {
   if (!Known(plan.RootVolumeSizeBytes)) return;
   if (Known(prior.RootVolumeSizeBytes) && prior.RootVolumeSizeBytes.ValueInt64() == plan.RootVolumeSizeBytes.ValueInt64()) {
     return;
@@ -118,7 +109,7 @@ void instanceResource::growRootVolume(const base::Context& ctx, const InstanceMo
     return;
   }
   const std::string project = plan.ProjectId.ValueString();
-  auto volume = getVolume(ctx, *client, project, volume_id);
+  auto volume = getVolume(ctx, t.client, project, volume_id);
   if (!volume) {
     diags.AddError("Resize root volume", volume.error().Text());
     return;
@@ -132,22 +123,23 @@ void instanceResource::growRootVolume(const base::Context& ctx, const InstanceMo
                                         volume_id, volume->SizeBytes, target));
     return;
   }
-  common::resizeVolume(ctx, *client, *clock_, project, volume_id, target, "Resize root volume", diags);
+  common::resizeVolume(ctx, t.client, t.clock, project, volume_id, target, "Resize root volume", diags);
 }
 
-void instanceResource::Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
-                              tf::resource::UpdateResponse& resp) {
+}  // namespace
+
+velmoraclient::IdempotentRequest instanceUpdateRequest(const InstanceModel& p, std::string revision) {
+  common::IdempotencyInputs key = resource_instance::UpdateKey(p);
+  return {.what = "velmora_instance update",
+          .scope = std::move(key.scope),
+          .fingerprint = std::move(key.fingerprint),
+          .revision = std::move(revision)};
+}
+
+void updateInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel plan,
+                    const InstanceModel& prior, tf::resource::UpdateResponse& resp) {
   auto& diags = resp.diagnostics;
-  if (!velmoraclient::RequireClient(client, diags)) return;
-  InstanceModel plan;
-  diags.Append(req.plan.Get(plan));
-  if (diags.HasError()) return;
-
   const gen::UpdateInstanceRequest body = resource_instance::UpdateBody(plan, diags);
-  if (diags.HasError()) return;
-
-  InstanceModel prior;
-  diags.Append(req.state.Get(prior));
   if (diags.HasError()) return;
   const std::string project = plan.ProjectId.ValueString();
   const std::string id = plan.Id.ValueString();
@@ -156,36 +148,36 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
   if (Known(plan.IamInstanceProfileId) && !plan.IamInstanceProfileId.Equal(prior.IamInstanceProfileId)) {
     gen::ReplaceInstanceProfileJSONRequestBody profile;
     profile.IamInstanceProfileId = plan.IamInstanceProfileId.ValueString();
-    auto got = client->compute->ReplaceInstanceProfileWithResponse(ctx, project, id, profile);
-    if (common::Record(*client, got, "Replace instance profile", diags) == nullptr) return;
+    auto got = t.client.compute->ReplaceInstanceProfileWithResponse(ctx, project, id, profile);
+    if (common::Record(t.client, got, "Replace instance profile", diags) == nullptr) return;
   }
   if (Known(plan.AgentEnabled) && (!Known(prior.AgentEnabled) || prior.AgentEnabled.ValueBool() != plan.AgentEnabled.ValueBool())) {
-    toggleAgent(ctx, project, id, plan.AgentEnabled.ValueBool(), diags);
+    ToggleAgent(t, ctx, project, id, plan.AgentEnabled.ValueBool(), diags);
     if (diags.HasError()) return;
   }
-  applySecurityGroups(ctx, plan, prior, diags);
+  ApplySecurityGroups(t, ctx, plan, prior, diags);
   if (diags.HasError()) return;
-  growRootVolume(ctx, plan, prior, diags);
+  GrowRootVolume(t, ctx, plan, prior, diags);
   if (diags.HasError()) return;
   if (MetadataOptionsChanged(plan.MetadataOptions, prior.MetadataOptions)) {
-    if (!applyMetadataOptions(ctx, project, id, plan, diags)) return;
+    if (!applyMetadataOptions(t, ctx, project, id, plan, diags)) return;
   }
 
   // The key covers the instance's update time as it is now, so that a
   // change made once before (A to B, back to A, then B again) is a new
   // request and never gets the earlier answer replayed.
   auto patched = velmoraclient::SendAtUpdateTime(
-      instanceUpdateRequest(plan, ""), logger_,
-      [&] { return client->compute->GetInstanceWithResponse(ctx, project, id); },
-      [&](const auto& answer) { return client->HTTPError(answer.StatusCode(), answer.Body).Text(); },
+      instanceUpdateRequest(plan, ""), t.logger,
+      [&] { return t.client.compute->GetInstanceWithResponse(ctx, project, id); },
+      [&](const auto& answer) { return t.client.HTTPError(answer.StatusCode(), answer.Body).Text(); },
       [&](const gen::RequestEditorFn& editor) {
-        return client->compute->UpdateInstanceWithResponse(ctx, project, id, body, {editor});
+        return t.client.compute->UpdateInstanceWithResponse(ctx, project, id, body, {editor});
       });
-  const auto* updated = common::Record(*client, patched, "Update instance", diags);
+  const auto* updated = common::Record(t.client, patched, "Update instance", diags);
   if (!updated) return;
   gen::Instance instance = *updated;
   if (Known(plan.DesiredState) && plan.DesiredState.ValueString() != instance.State.Value()) {
-    auto stable = pollUntilStable(ctx, *client, *clock_, project, id, stableStates({plan.DesiredState.ValueString()}));
+    auto stable = pollUntilStable(ctx, t.client, t.clock, project, id, stableStates({plan.DesiredState.ValueString()}));
     if (!stable) {
       diags.AddError("Update instance", stable.error().Text());
       return;
@@ -193,7 +185,7 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
     instance = *stable;
   }
   diags.Append(syncInstanceState(ctx, plan, instance, common::AnswerTo::kWrite));
-  diags.Append(readBackNetworkAndDisk(ctx, plan, instance));
+  readBackNetworkAndDisk(t, ctx, plan, diags);
   if (diags.HasError()) return;
   diags.Append(resp.state.Set(plan));
 }

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "base/context.h"
+#include "codegen/generated/resource_instance_api.h"
+#include "codegen/generated/resource_instance_resource.h"
 #include "framework/schema/schema.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
