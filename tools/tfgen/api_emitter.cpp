@@ -375,6 +375,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
   if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");
   if (api.del && !api.del->gone_judge.empty()) line("#include \"internal/resources/common/judged_delete.h\"");
+  if (api.del && !api.del->wait_poll_summary.empty()) line("#include \"internal/resources/common/gone_wait.h\"");
   if (api.del && !api.del->wait_timeout.empty() && api.del->wait_late.find("{timeout}") != std::string::npos) {
     line("#include \"base/text.h\"");
   }

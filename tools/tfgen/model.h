@@ -159,6 +159,10 @@ struct ApiCall {
   // delete: a wait that judges the records it reads (judged_delete.h): the
   // velmoraclient::waits options it reads by and the area's judge.
   std::string wait_poll, gone_judge;
+  // delete: a wait in texts of its own (texted_delete.h): the summary of a
+  // failed read (the others are the delete's), and the area's step giving
+  // the call's parameters, "" for none.
+  std::string wait_poll_summary, params_step;
   // create: settled by the area's own wait (settled_create.h), and the
   // summary of a create that made nothing ("" for the frame's kCreate).
   std::string settle_by, settle_unmade;
