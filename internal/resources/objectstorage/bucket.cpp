@@ -1,6 +1,5 @@
-// velmora_s3_bucket: the copy, the update and the delete's parameters and
-// judge; the create is in bucket_create.cpp and the waits in
-// bucket_wait.cpp.
+// velmora_s3_bucket: the copy and the delete's parameters and judge; the
+// create is in bucket_create.cpp and the waits in bucket_wait.cpp.
 #include "internal/resources/objectstorage/bucket.h"
 
 #include <fmt/format.h>
@@ -18,45 +17,6 @@ void syncBucketState(const base::Context&, s3BucketModel& model, const gen::S3Bu
                      tf::diag::Diagnostics& diags) {
   resource_s3_bucket::Sync(model, bucket, diags);
   if (model.ForceDestroy.IsNull() || model.ForceDestroy.IsUnknown()) model.ForceDestroy = types::BoolValue::Known(false);
-}
-
-void updateBucket(const common::frameTools& t, const base::Context& ctx, s3BucketModel plan,
-                  const s3BucketModel& prior, tf::resource::UpdateResponse& resp) {
-  const std::string project = StringOrEmpty(prior.ProjectId);
-  const std::string id = StringOrEmpty(prior.BucketId);
-  std::optional<gen::S3Bucket> bucket;
-  int status = 0;
-  std::string body_text;
-  if (types::Known(plan.Tags) && plan.Tags != prior.Tags) {
-    const gen::S3BucketUpdateRequest body = resource_s3_bucket::UpdateBody(plan, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    // No key of its own: the client gives the PATCH a random one.
-    auto answer = t.client.objectstorage->UpdateS3BucketWithResponse(ctx, project, id, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update bucket", answer.error().Text());
-      return;
-    }
-    bucket = answer->JSON200;
-    status = answer->StatusCode();
-    body_text = answer->Body;
-  } else {
-    // Only force_destroy changed: nothing to send, the bucket is read.
-    auto answer = t.client.objectstorage->GetS3BucketWithResponse(ctx, project, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Update bucket", answer.error().Text());
-      return;
-    }
-    bucket = answer->JSON200;
-    status = answer->StatusCode();
-    body_text = answer->Body;
-  }
-  if (!bucket) {
-    resp.diagnostics.AddError("Update bucket", t.client.HTTPError(status, body_text).Text());
-    return;
-  }
-  resource_s3_bucket::Sync(plan, *bucket, resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
-  resp.diagnostics.Append(resp.state.Set(plan));
 }
 
 std::optional<gen::DeleteS3BucketParams> bucketDeleteParams(const common::frameTools& t, const base::Context& ctx,

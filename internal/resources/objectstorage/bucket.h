@@ -2,8 +2,8 @@
 // (codegen/s3_bucket.yaml, resource_s3_bucket::NewResource): an object
 // storage bucket of a project, created and deleted asynchronously; a
 // destroy of a non-empty bucket is refused unless force_destroy is set. The
-// description names the read, the import and the delete with its wait, and
-// these for the copy, the create, the update, the delete's parameters and
+// description names the read, the import, the update and the delete with
+// its wait, and these for the copy, the create, the delete's parameters and
 // its judge, and the waits' time.
 #ifndef VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_BUCKET_H_
 #define VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_BUCKET_H_
@@ -52,12 +52,6 @@ void syncBucketState(const base::Context& ctx, s3BucketModel& model, const gen::
 // that Terraform records it as tainted (bucket_create.cpp).
 void createBucket(const common::frameTools& t, const base::Context& ctx, s3BucketModel& model,
                   tf::resource::CreateResponse& resp);
-
-// The update: the tags when they changed (under the client's random key),
-// else a read; the answer's bucket is the state ("Update bucket" on
-// failure).
-void updateBucket(const common::frameTools& t, const base::Context& ctx, s3BucketModel plan,
-                  const s3BucketModel& prior, tf::resource::UpdateResponse& resp);
 
 // The delete's parameters: force when force_destroy is set; otherwise
 // none, with the error "Delete bucket", for a bucket that holds anything or
