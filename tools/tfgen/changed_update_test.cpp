@@ -12,9 +12,9 @@ namespace {
 
 // A description whose update is `update` (lines of the api section), and
 // whose read is `read` ("" for none).
-base::Result<Resource> LoadChangedUpdate(const std::string& update,
-                                         const std::string& read =
-                                             "  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n") {
+base::Result<Resource> LoadChangedUpdate(
+    const std::string& update,
+    const std::string& read = "  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n") {
   return LoadResource({.file = "thing.yaml",
                        .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
                                "  bodies: {update: ThingUpdateRequest}\n" +
@@ -62,7 +62,8 @@ TEST(TfgenChangedUpdate, SendsOnlyAChangeOfItsInputsAndElseReadsAgain) {
 }
 
 TEST(TfgenChangedUpdate, RefusesAnUpdateThatDoesNotFit) {
-  const std::string update = "  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing,";
+  const std::string update =
+      "  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing,";
   const struct {
     std::string update, read, error;
   } cases[] = {

@@ -449,7 +449,9 @@ class Loader {
         // An update that may send nothing (sparse_update.h).
         if (auto refused = ReadSparseUpdate(update, *api.update)) Fail(fmt::format("{}: api: {}", file_, *refused));
         if (auto refused = ReadRecordlessUpdate(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-        if (auto refused = ReadChangedUpdate(update, *api.update)) Fail(fmt::format("{}: api: update: {}", file_, *refused));
+        if (auto refused = ReadChangedUpdate(update, *api.update)) {
+          Fail(fmt::format("{}: api: update: {}", file_, *refused));
+        }
       }
     }
     if (n["create"]) {
