@@ -6,20 +6,15 @@
 
 #include "tools/tfgen/emitter.h"
 #include "tools/tfgen/loader.h"
+#include "tools/tfgen/thing_description_test_support.h"
 
 namespace tfgen {
 namespace {
 
-// A description whose delete is `del` (lines of the api section), its
-// object named by `thing_id`.
+// The thing whose delete is `del` (lines of the api section), its object
+// named by its `name` in its project.
 base::Result<Resource> LoadTextedDelete(const std::string& del) {
-  return LoadResource({.file = "thing.yaml",
-                       .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
-                               "  read: {call: GetThing, path: [project_id, thing_id], summary: Read thing}\n" +
-                               del +
-                               "attributes:\n"
-                               "  thing_id: {kind: string, computed: true, api: thingId}\n"
-                               "  project_id: {kind: string, optional: true, computed: true}\n"});
+  return LoadThingWith("  read: {call: GetThing, path: [project_id, name], summary: Read thing}\n" + del);
 }
 
 std::string TextedHeader(const Resource& r) { return Emit(r, "codegen/thing.yaml").at("resource_thing_api.h"); }
@@ -28,7 +23,7 @@ TEST(TfgenTextedDelete, SendsTheAreasParametersAndWaitsInItsOwnTexts) {
   auto r = LoadTextedDelete(
       "  delete:\n"
       "    call: DeleteThing\n"
-      "    path: [project_id, thing_id]\n"
+      "    path: [project_id, name]\n"
       "    summary: Delete thing\n"
       "    params: area::thingDeleteParams\n"
       "    wait:\n"
@@ -48,12 +43,12 @@ TEST(TfgenTextedDelete, SendsTheAreasParametersAndWaitsInItsOwnTexts) {
                    "    auto params = ::area::thingDeleteParams(t, ctx, m, diags);\n"
                    "    if (!params) return;\n"
                    "    auto answer = t.client.things->DeleteThingWithResponse(ctx, m.ProjectId.ValueString(), "
-                   "m.ThingId.ValueString(), &*params);\n"
+                   "m.Name.ValueString(), &*params);\n"
                    "    if (!common::DeleteBegun(t.client, answer, kDelete, common::kAccepted202, diags)) return;\n"
                    "    common::AwaitGoneInTexts(\n"
                    "        ctx, t.clock, {.summary = kDelete, .poll = \"Delete thing (poll)\", "
                    ".late = \"thing {id} was not removed within {timeout}\",\n"
-                   "                       .id = m.ThingId.ValueString(), .interval = area::kThingInterval, "
+                   "                       .id = m.Name.ValueString(), .interval = area::kThingInterval, "
                    ".timeout = area::kThingTimeout},\n"
                    "        [&](const base::Context& c) { return Get(t, c, m); }, ::area::thingStuck, diags);\n"
                    "  }\n"),
@@ -65,13 +60,13 @@ TEST(TfgenTextedDelete, SendsTheAreasParametersAndWaitsInItsOwnTexts) {
 
 TEST(TfgenTextedDelete, WithoutParamsOrJudgeTheCallTakesThePathAlone) {
   auto r = LoadTextedDelete(
-      "  delete: {call: DeleteThing, path: [project_id, thing_id], summary: Delete thing,\n"
+      "  delete: {call: DeleteThing, path: [project_id, name], summary: Delete thing,\n"
       "           wait: {accepted: typed, timeout: area::kT, interval: area::kI,\n"
       "                  texts: {poll: P, late: L}}}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = TextedHeader(*r);
   EXPECT_NE(h.find("    auto answer = t.client.things->DeleteThingWithResponse(ctx, m.ProjectId.ValueString(), "
-                   "m.ThingId.ValueString());\n"
+                   "m.Name.ValueString());\n"
                    "    if (!common::DeleteBegun(t.client, answer, kDelete, common::kAcceptedTyped, diags)) return;\n"),
             std::string::npos)
       << h;
@@ -81,7 +76,7 @@ TEST(TfgenTextedDelete, WithoutParamsOrJudgeTheCallTakesThePathAlone) {
 }
 
 TEST(TfgenTextedDelete, RefusesADeleteThatDoesNotFit) {
-  const std::string head = "  delete: {call: DeleteThing, path: [project_id, thing_id], summary: Delete thing,";
+  const std::string head = "  delete: {call: DeleteThing, path: [project_id, name], summary: Delete thing,";
   const struct {
     std::string del;
     std::string error;
@@ -115,16 +110,9 @@ TEST(TfgenTextedDelete, RefusesADeleteThatDoesNotFit) {
 }
 
 TEST(TfgenTextedDelete, AWaitInTextsIsADeletes) {
-  auto r = LoadResource({.file = "thing.yaml",
-                         .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
-                                 "  bodies: {update: ThingUpdateRequest}\n"
-                                 "  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n"
-                                 "  update: {call: UpdateThing, path: [project_id, id], body: update, summary: U,\n"
-                                 "           wait: {accepted: typed, timeout: a::kT, interval: a::kI,\n"
-                                 "                  texts: {poll: P, late: L}}}\n"
-                                 "attributes:\n"
-                                 "  id: {kind: string, computed: true, api: id}\n"
-                                 "  project_id: {kind: string, optional: true, computed: true}\n"});
+  auto r = LoadTextedDelete("  update: {call: UpdateThing, path: [project_id, id], body: create, summary: U,\n"
+                            "           wait: {accepted: typed, timeout: a::kT, interval: a::kI,\n"
+                            "                  texts: {poll: P, late: L}}}\n");
   ASSERT_FALSE(r.has_value());
   EXPECT_NE(r.error().Text().find("thing.yaml: api: update: wait is a delete's"), std::string::npos)
       << r.error().Text();
