@@ -102,6 +102,7 @@
 #include "codegen/generated/resource_quota_default_resource.h"
 #include "codegen/generated/resource_quota_enforcement_resource.h"
 #include "codegen/generated/resource_quota_override_resource.h"
+#include "codegen/generated/resource_s3_bucket_resource.h"
 #include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
 #include "codegen/generated/resource_secrets_secret_version_resource.h"
@@ -112,11 +113,11 @@
 #include "codegen/generated/resource_storage_pool_resource.h"
 #include "codegen/generated/resource_subnet_resource.h"
 #include "codegen/generated/resource_target_group_resource.h"
+#include "codegen/generated/resource_volume_resource.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/resources/platform/platform.h"
-#include "internal/resources/storage/storage.h"
 
 namespace provider {
 
@@ -144,8 +145,8 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_iam_resource_policy::NewResource,
       resource_storage_class::NewResource,
       resource_storage_pool::NewResource,
-      storage::NewVolumeResource,
-      objectstorage::NewS3BucketResource,
+      resource_volume::NewResource,
+      resource_s3_bucket::NewResource,
       objectstorage::NewS3AccessKeyResource,
       resource_certificate::NewResource,
       resource_acm_dns_credential::NewResource,

@@ -20,6 +20,7 @@
 #include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/held_object.h"
 #include "tools/tfgen/reread_update.h"
+#include "tools/tfgen/changed_update.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_update.h"
@@ -269,6 +270,8 @@ void EmitFrame(const Resource& r, Line& line) {
       line(rest.substr(0, rest.find('\n')));
       rest.remove_prefix(rest.find('\n') + 1);
     }
+  } else if (api.update && !api.update->sent_when_changed.empty()) {
+    for (const auto& l : ChangedUpdateLines(r)) line(l);
   } else if (api.update && !Waits(*api.update) && !Hooked(api, "Update")) {
     line("  template <class Tools>");
     const ApiBody& body = BodyNamed(api, api.update->body);
@@ -378,6 +381,11 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
   if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");
   if (api.del && !api.del->gone_judge.empty()) line("#include \"internal/resources/common/judged_delete.h\"");
+  if (api.del && !api.del->wait_poll_summary.empty()) line("#include \"internal/resources/common/gone_wait.h\"");
+  if (api.update && !api.update->sent_when_changed.empty()) {
+    line("#include \"internal/resources/common/answers.h\"");
+    line("#include \"internal/resources/common/sync_model.h\"");
+  }
   if (api.del && !api.del->wait_timeout.empty() && api.del->wait_late.find("{timeout}") != std::string::npos) {
     line("#include \"base/text.h\"");
   }

@@ -40,6 +40,7 @@
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/reread_update.h"
+#include "tools/tfgen/changed_update.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/name_plan_modifiers.h"
 #include "tools/tfgen/naming.h"
@@ -85,7 +86,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
                                          "accepted", "sealed_inputs", "before", "alive", "request",
                                          "after", "desired", "unchanged", "unsent", "copies",
-                                         "query", "repeat"};
+                                         "query", "repeat", "sent_when_changed"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -450,6 +451,9 @@ class Loader {
         // An update that may send nothing (sparse_update.h).
         if (auto refused = ReadSparseUpdate(update, *api.update)) Fail(fmt::format("{}: api: {}", file_, *refused));
         if (auto refused = ReadRecordlessUpdate(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+        if (auto refused = ReadChangedUpdate(update, *api.update)) {
+          Fail(fmt::format("{}: api: update: {}", file_, *refused));
+        }
       }
     }
     if (n["create"]) {
@@ -572,6 +576,7 @@ class Loader {
     if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckSparseUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = CheckChangedUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     // An update that refuses a change, and the steps of the resource's own.
     if (auto refused = ReadRefusedChanges(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckAfterUpdate(api)) Fail(fmt::format("{}: api: {}", file_, *refused));

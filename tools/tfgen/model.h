@@ -159,6 +159,13 @@ struct ApiCall {
   // delete: a wait that judges the records it reads (judged_delete.h): the
   // velmoraclient::waits options it reads by and the area's judge.
   std::string wait_poll, gone_judge;
+  // delete: a wait in texts of its own (texted_delete.h): the summary of a
+  // failed read (the others are the delete's), and the area's step giving
+  // the call's parameters, "" for none.
+  std::string wait_poll_summary, params_step;
+  // update: sent only when one of these attributes changed, else the object
+  // is read again (changed_update.h).
+  std::vector<std::string> sent_when_changed;
   // create: settled by the area's own wait (settled_create.h), and the
   // summary of a create that made nothing ("" for the frame's kCreate).
   std::string settle_by, settle_unmade;

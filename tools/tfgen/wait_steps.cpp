@@ -11,6 +11,7 @@
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/settled_create.h"
+#include "tools/tfgen/texted_delete.h"
 
 namespace tfgen {
 namespace {
@@ -84,6 +85,7 @@ std::string WaitView(const Resource& r) { return "t.client." + r.api->file + "->
 }  // namespace
 
 std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& step, ApiCall& c) {
+  if (IsTextedDelete(n)) return ReadTextedDelete(n, step, c);
   if (IsAreaWaitedDelete(n)) return ReadAreaWaitedDelete(n, step, c);
   if (IsJudgedDelete(n)) return ReadJudgedDelete(n, step, c);
   if (IsSettledCreate(n)) return ReadSettledCreate(n, step, c);
@@ -188,7 +190,8 @@ std::optional<std::string> CheckWaits(const Resource& r) {
                    (api.create && Waits(*api.create) && api.create->settle_by.empty());
   if (!any) return std::nullopt;
   if (!api.read) return "a step that waits reads by the read call";
-  if (api.del && Waits(*api.del)) {
+  // A wait in texts of its own waits on the delete's last path part.
+  if (api.del && Waits(*api.del) && api.del->wait_poll_summary.empty()) {
     bool id = false;
     for (const auto& a : r.attributes) id = id || (a.name == "id" && a.kind == Kind::kString);
     if (!id) return "delete: a delete that waits waits on the string attribute id";
@@ -202,6 +205,7 @@ bool Waits(const ApiCall& c) {
 
 std::vector<std::string> EmitWaitedDelete(const Resource& r) {
   const ApiCall& d = *r.api->del;
+  if (!d.wait_poll_summary.empty()) return TextedDeleteLines(r);
   if (!d.wait_by.empty()) return AreaWaitedDeleteLines(r);
   if (!d.gone_judge.empty()) return JudgedDeleteLines(r);
   if (!d.wait_timeout.empty()) {

@@ -66,6 +66,9 @@
 //   calls once the state is read and the client required, which adds its
 //   own errors (a terminate and the wait after it). Without `kDelete` the
 //   resource writes Delete.
+//   `DeleteStep(tools, ctx, model, diags)` instead of `Delete`, the whole
+//   delete once the state is read and the client required (gone_wait.h).
+//   Without `kDelete` the resource writes Delete.
 // - ImportState, from one of: `kImportParts`, the names after `project_id`
 //   of an identifier "<project>/<part>/..." (projectscope::ImportComposite,
 //   the client's default project standing in for a left-out project);
@@ -309,6 +312,24 @@ class withDelete : public Base {
   using Base::Base;
   void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
               tf::resource::DeleteResponse& resp) override {
+    using Shape = typename Base::Shape;
+    using Model = typename Base::Model;
+    if constexpr (requires(const Model& m, tf::diag::Diagnostics& d) {
+                    Shape::DeleteStep(std::declval<const frameToolsOf<typename Base::Client>&>(), ctx, m, d);
+                  }) {
+      Model model;
+      resp.diagnostics.Append(req.state.Get(model));
+      if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
+      Shape::DeleteStep(this->tools(), ctx, static_cast<const Model&>(model), resp.diagnostics);
+    } else {
+      deleteAnswered(ctx, req, resp);
+    }
+  }
+
+ private:
+  // The delete of a shape's `Delete` answer.
+  void deleteAnswered(const base::Context& ctx, const tf::resource::DeleteRequest& req,
+                      tf::resource::DeleteResponse& resp) {
     using Shape = typename Base::Shape;
     using Model = typename Base::Model;
     if constexpr (requires(const Model& m) { Shape::Forgets(m); }) {

@@ -310,6 +310,15 @@ struct forgettingShape : fullShape {
   static bool Forgets(const Model& m) { return m.State.ValueString() == "ended"; }
 };
 
+// A delete of its own whole step: its errors under summaries of its own.
+struct deleteStepShape : fullShape {
+  static void DeleteStep(const frameToolsOf<testClient>& t, const base::Context& ctx, const Model& m,
+                         tf::diag::Diagnostics& diags) {
+    auto answer = fullShape::Delete(t, ctx, m);
+    if (!answer) diags.AddError("Delete thing (poll)", answer.error().Text());
+  }
+};
+
 // Only what every resource has: the resource writes the rest.
 struct bareShape {
   using Model = thingModel;
@@ -396,6 +405,7 @@ using fadingResource = written<resourceFrame<fadingShape, testClient>>;
 using importedResource = written<resourceFrame<importedShape, testClient>>;
 using warningResource = written<resourceFrame<warningShape, testClient>>;
 using forgettingResource = written<resourceFrame<forgettingShape, testClient>>;
+using deleteStepResource = written<resourceFrame<deleteStepShape, testClient>>;
 class immutableResource final : public resourceFrame<immutableShape, testClient> {
  public:
   void Create(const base::Context&, const tf::resource::CreateRequest&, tf::resource::CreateResponse&) override {}
@@ -680,6 +690,32 @@ TEST_F(ResourceFrame, ForgetsAStateTheShapeForgetsWithoutTheClient) {
     stored.State = StringValue::Known(c.state);
     tf::resource::DeleteResponse resp{StateOf(stored), {}};
     r->Delete(ctx_, {StateOf(stored), nullptr}, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, c.asked);
+  }
+}
+
+TEST_F(ResourceFrame, DeletesByTheShapesOwnStepOnceTheClientIsThere) {
+  struct Case {
+    const char* what;
+    bool with_client;
+    base::Result<thingAnswer> answer;
+    std::vector<std::string> asked;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"done", true, thingAnswer{.status = 204}, {"delete t-1 in p"}, ""},
+      {"the step's own error", true, base::Fail("connection reset"), {"delete t-1 in p"},
+       "Delete thing (poll): connection reset"},
+      {"no client", false, thingAnswer{.status = 204}, {}, "Internal: the provider is not configured"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.del = c.answer};
+    auto r = c.with_client ? std::make_unique<deleteStepResource>(std::make_shared<testClient>("p", &calls_))
+                           : std::make_unique<deleteStepResource>();
+    tf::resource::DeleteResponse resp{StateOf(Stored("t-1", "a")), {}};
+    r->Delete(ctx_, {StateOf(Stored("t-1", "a")), nullptr}, resp);
     EXPECT_EQ(FirstError(resp.diagnostics), c.error);
     EXPECT_EQ(calls_.asked, c.asked);
   }

@@ -1,114 +1,56 @@
-// velmora_s3_bucket: the schema, the values between the model and the
-// platform's records, and every operation but the create (bucket_create.cpp)
-// and the waits (bucket_wait.cpp).
+// velmora_s3_bucket: the copy and the delete's parameters and judge; the
+// create is in bucket_create.cpp and the waits in bucket_wait.cpp.
 #include "internal/resources/objectstorage/bucket.h"
 
 #include <fmt/format.h>
 
 #include "api/gen/objectstorage.api.gen.h"
-#include "internal/resources/objectstorage/objectstorage.h"
+#include "codegen/generated/resource_s3_bucket_api.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace objectstorage {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
-void s3BucketShape::Sync(const base::Context&, s3BucketModel& model, const gen::S3Bucket& bucket,
-                         tf::diag::Diagnostics& diags) {
+void syncBucketState(const base::Context&, s3BucketModel& model, const gen::S3Bucket& bucket,
+                     tf::diag::Diagnostics& diags) {
   resource_s3_bucket::Sync(model, bucket, diags);
   if (model.ForceDestroy.IsNull() || model.ForceDestroy.IsUnknown()) model.ForceDestroy = types::BoolValue::Known(false);
 }
 
-void s3BucketResource::Update(const base::Context& ctx, const resource::UpdateRequest& req,
-                              resource::UpdateResponse& resp) {
-  s3BucketModel plan;
-  s3BucketModel prior;
-  resp.diagnostics.Append(req.plan.Get(plan));
-  resp.diagnostics.Append(req.state.Get(prior));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  const std::string project = StringOrEmpty(prior.ProjectId);
-  const std::string id = StringOrEmpty(prior.BucketId);
-  std::optional<gen::S3Bucket> bucket;
-  int status = 0;
-  std::string body_text;
-  if (Known(plan.Tags) && plan.Tags != prior.Tags) {
-    const gen::S3BucketUpdateRequest body = resource_s3_bucket::UpdateBody(plan, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    // No key of its own: the client gives the PATCH a random one.
-    auto answer = client->objectstorage->UpdateS3BucketWithResponse(ctx, project, id, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update bucket", answer.error().Text());
-      return;
-    }
-    bucket = answer->JSON200;
-    status = answer->StatusCode();
-    body_text = answer->Body;
-  } else {
-    // Only force_destroy changed: nothing to send, the bucket is read.
-    auto answer = client->objectstorage->GetS3BucketWithResponse(ctx, project, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Update bucket", answer.error().Text());
-      return;
-    }
-    bucket = answer->JSON200;
-    status = answer->StatusCode();
-    body_text = answer->Body;
-  }
-  if (!bucket) {
-    resp.diagnostics.AddError("Update bucket", client->HTTPError(status, body_text).Text());
-    return;
-  }
-  resource_s3_bucket::Sync(plan, *bucket, resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
-  resp.diagnostics.Append(resp.state.Set(plan));
-}
-
-void s3BucketResource::Delete(const base::Context& ctx, const resource::DeleteRequest& req,
-                              resource::DeleteResponse& resp) {
-  s3BucketModel model;
-  resp.diagnostics.Append(req.state.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  const std::string project = StringOrEmpty(model.ProjectId);
-  const std::string id = StringOrEmpty(model.BucketId);
-  const bool force = Known(model.ForceDestroy) && model.ForceDestroy.ValueBool();
+std::optional<gen::DeleteS3BucketParams> bucketDeleteParams(const common::frameTools& t, const base::Context& ctx,
+                                                            const s3BucketModel& model, tf::diag::Diagnostics& diags) {
   gen::DeleteS3BucketParams params;
-  if (force) {
+  if (types::Known(model.ForceDestroy) && model.ForceDestroy.ValueBool()) {
     params.Force = true;
-  } else {
-    auto holds = bucketHasObjects(ctx, project, id);
-    if (!holds) {
-      // Unknown contents must not pass for empty: the delete would only
-      // run into delete_blocked.
-      resp.diagnostics.AddError("Delete bucket", "could not check that bucket " + id +
-                                                     " is empty, so nothing was deleted: " + holds.error().Text());
-      return;
-    }
-    if (*holds) {
-      resp.diagnostics.AddError(
-          "Delete bucket",
-          fmt::format("bucket {} is not empty. Nothing was deleted and the bucket is still available. Empty it first, "
-                      "or set `force_destroy = true` (and apply) to delete its objects with it.",
-                      id));
-      return;
-    }
+    return params;
   }
-  auto answer = client->objectstorage->DeleteS3BucketWithResponse(ctx, project, id, &params);
-  if (!answer) {
-    resp.diagnostics.AddError("Delete bucket", answer.error().Text());
-    return;
+  const std::string id = StringOrEmpty(model.BucketId);
+  auto holds = bucketHasObjects(t, ctx, StringOrEmpty(model.ProjectId), id);
+  if (!holds) {
+    // Unknown contents must not pass for empty: the delete would only
+    // run into delete_blocked.
+    diags.AddError("Delete bucket", "could not check that bucket " + id +
+                                        " is empty, so nothing was deleted: " + holds.error().Text());
+    return std::nullopt;
   }
-  const int status = answer->StatusCode();
-  if (status == 404) return;
-  if (status != 202) {
-    resp.diagnostics.AddError("Delete bucket", client->HTTPError(status, answer->Body).Text());
-    return;
+  if (*holds) {
+    diags.AddError(
+        "Delete bucket",
+        fmt::format("bucket {} is not empty. Nothing was deleted and the bucket is still available. Empty it first, "
+                    "or set `force_destroy = true` (and apply) to delete its objects with it.",
+                    id));
+    return std::nullopt;
   }
-  awaitRemoved(ctx, project, id, resp.diagnostics);
+  return params;
 }
 
-std::unique_ptr<resource::Resource> NewS3BucketResource() { return std::make_unique<s3BucketResource>(); }
+std::optional<std::string> bucketDeleteBlocked(const gen::S3Bucket& bucket) {
+  if (bucket.Status.Value() != "delete_blocked") return std::nullopt;
+  return fmt::format("bucket {} is not empty (status delete_blocked): objects arrived after the check, or it holds "
+                     "object versions the listing does not show. Empty it and retry, or set `force_destroy = true`.",
+                     bucket.BucketId);
+}
 
 }  // namespace objectstorage

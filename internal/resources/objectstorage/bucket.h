@@ -1,27 +1,24 @@
-// velmora_s3_bucket: an object storage bucket of a project, created and
-// deleted asynchronously; a destroy of a non-empty bucket is refused unless
-// force_destroy is set. The constructor is in objectstorage.h; the class and
-// its steps are here for the tests.
+// The hooks of velmora_s3_bucket, whose resource is the generated unit
+// (codegen/s3_bucket.yaml, resource_s3_bucket::NewResource): an object
+// storage bucket of a project, created and deleted asynchronously; a
+// destroy of a non-empty bucket is refused unless force_destroy is set. The
+// description names the read, the import, the update and the delete with
+// its wait, and these for the copy, the create, the delete's parameters and
+// its judge, and the waits' time.
 #ifndef VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_BUCKET_H_
 #define VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_BUCKET_H_
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "api/gen/objectstorage.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_s3_bucket.h"
-#include "codegen/generated/resource_s3_bucket_api.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "framework/schema/schema.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/velmoraclient/wait_clock.h"
 
 namespace objectstorage {
 
@@ -46,41 +43,39 @@ struct bucketWait {
   bool gone = false;
 };
 
-// What velmora_s3_bucket does as every resource does (resource_frame.h):
-// the description's read and import, with the shape's copy.
-struct s3BucketShape : resource_s3_bucket::Frame {
-  // The generated copy, and force_destroy false unless the state knows it.
-  static void Sync(const base::Context& ctx, Model& model, const gen::S3Bucket& bucket, tf::diag::Diagnostics& diags);
-};
+// The generated copy, and force_destroy false unless the state knows it.
+void syncBucketState(const base::Context& ctx, s3BucketModel& model, const gen::S3Bucket& bucket,
+                     tf::diag::Diagnostics& diags);
 
-class s3BucketResource final : public common::resourceFrame<s3BucketShape> {
- public:
-  using resourceFrame::resourceFrame;
+// The create under the description's key, waited out until "available"; a
+// bucket that exists but did not settle goes into state with the error, so
+// that Terraform records it as tainted (bucket_create.cpp).
+void createBucket(const common::frameTools& t, const base::Context& ctx, s3BucketModel& model,
+                  tf::resource::CreateResponse& resp);
 
-  void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
-              tf::resource::CreateResponse& resp) override;
-  void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
-              tf::resource::UpdateResponse& resp) override;
-  void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
-              tf::resource::DeleteResponse& resp) override;
+// The delete's parameters: force when force_destroy is set; otherwise
+// none, with the error "Delete bucket", for a bucket that holds anything or
+// whose contents could not be listed (nothing is deleted then).
+std::optional<gen::DeleteS3BucketParams> bucketDeleteParams(const common::frameTools& t, const base::Context& ctx,
+                                                            const s3BucketModel& model, tf::diag::Diagnostics& diags);
 
-  // Reads the bucket at once and then every second until it is
-  // "available"; "error" ends the wait at once with "bucket entered `error`
-  // state during create reconciliation[: <statusMessage>]"; a failed read
-  // ends it with the read's error; after two minutes "bucket <id> never
-  // reached `available` (last seen: <status>[: <message>]) within 2m0s; ...".
-  bucketWait pollUntilAvailable(const base::Context& ctx, std::string_view project, std::string_view id) const;
+// The delete wait's judge: the error of a bucket "delete_blocked" (objects
+// arrived after the check, or versions the listing does not show).
+std::optional<std::string> bucketDeleteBlocked(const gen::S3Bucket& bucket);
 
-  // Whether the bucket holds anything: a listing of at most one object that
-  // shows one or is truncated. A listing that fails is an error, never
-  // "empty".
-  base::Result<bool> bucketHasObjects(const base::Context& ctx, std::string_view project, std::string_view id) const;
+// Reads the bucket at once and then every second until it is
+// "available"; "error" ends the wait at once with "bucket entered `error`
+// state during create reconciliation[: <statusMessage>]"; a failed read
+// ends it with the read's error; after two minutes "bucket <id> never
+// reached `available` (last seen: <status>[: <message>]) within 2m0s; ...".
+bucketWait pollUntilAvailable(const common::frameTools& t, const base::Context& ctx, std::string_view project,
+                              std::string_view id);
 
- private:
-  // The wait for removal after an accepted delete; adds its diagnostic.
-  void awaitRemoved(const base::Context& ctx, std::string_view project, std::string_view id,
-                    tf::diag::Diagnostics& diags) const;
-};
+// Whether the bucket holds anything: a listing of at most one object that
+// shows one or is truncated. A listing that fails is an error, never
+// "empty".
+base::Result<bool> bucketHasObjects(const common::frameTools& t, const base::Context& ctx, std::string_view project,
+                                    std::string_view id);
 
 }  // namespace objectstorage
 

@@ -5,21 +5,15 @@
 #include <utility>
 
 #include "api/gen/objectstorage.api.gen.h"
-#include "internal/projectscope/projectscope.h"
+#include "codegen/generated/resource_s3_bucket_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/objectstorage/bucket.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace objectstorage {
 
-void s3BucketResource::Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
-                              tf::resource::CreateResponse& resp) {
-  s3BucketModel model;
-  resp.diagnostics.Append(req.plan.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
+void createBucket(const common::frameTools& t, const base::Context& ctx, s3BucketModel& model,
+                  tf::resource::CreateResponse& resp) {
   const gen::S3BucketCreateRequest body = resource_s3_bucket::CreateBody(model, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   const std::string project = model.ProjectId.ValueString();
@@ -28,7 +22,7 @@ void s3BucketResource::Create(const base::Context& ctx, const tf::resource::Crea
   std::optional<std::pair<gen::S3Bucket, bucketWait>> first;
   bucketWait last;
   common::CreatedObject<gen::S3Bucket> got = common::CreateUnderKey(
-      *client, logger_,
+      t.client, t.logger,
       {.what = "velmora_s3_bucket create",
        .key = resource_s3_bucket::CreateKey(model),
        .noun = "bucket",
@@ -36,10 +30,10 @@ void s3BucketResource::Create(const base::Context& ctx, const tf::resource::Crea
        .settle_failed = "",
        .gone_answer = common::GoneAnswer::kTracked},
       [&](const gen::RequestEditorFn& editor) {
-        return client->objectstorage->CreateS3BucketWithResponse(ctx, project, body, {editor});
+        return t.client.objectstorage->CreateS3BucketWithResponse(ctx, project, body, {editor});
       },
       &gen::CreateS3BucketResponse::JSON202, [&](const gen::S3Bucket& made) -> common::Settled<gen::S3Bucket> {
-        last = pollUntilAvailable(ctx, project, made.BucketId);
+        last = pollUntilAvailable(t, ctx, project, made.BucketId);
         if (!first) first.emplace(made, last);
         if (last.gone) return std::optional<gen::S3Bucket>();
         if (!last.error.empty()) return base::Fail(last.error);

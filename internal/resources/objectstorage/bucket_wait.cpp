@@ -1,5 +1,5 @@
-// velmora_s3_bucket's waits (the create's for "available", the delete's for
-// 404) and the emptiness check before a delete without force.
+// velmora_s3_bucket's create wait for "available" and the emptiness check
+// before a delete without force.
 #include <fmt/format.h>
 
 #include "api/gen/objectstorage.api.gen.h"
@@ -9,15 +9,15 @@
 
 namespace objectstorage {
 
-bucketWait s3BucketResource::pollUntilAvailable(const base::Context& ctx, std::string_view project,
-                                                std::string_view id) const {
+bucketWait pollUntilAvailable(const common::frameTools& t, const base::Context& ctx, std::string_view project,
+                              std::string_view id) {
   bucketWait out;
-  const auto deadline = clock_->Now() + kBucketWaitTimeout;
+  const auto deadline = t.clock.Now() + kBucketWaitTimeout;
   std::string last_status;
   std::string last_message;
   int unseen = 0;
-  while (clock_->Now() < deadline) {
-    auto got = client->objectstorage->GetS3BucketWithResponse(ctx, project, id);
+  while (t.clock.Now() < deadline) {
+    auto got = t.client.objectstorage->GetS3BucketWithResponse(ctx, project, id);
     if (!got) {
       out.error = got.error().Text();
       return out;
@@ -45,7 +45,7 @@ bucketWait s3BucketResource::pollUntilAvailable(const base::Context& ctx, std::s
       out.error = fmt::format("bucket {} reads 404 (not found) after its create", id);
       return out;
     }
-    if (auto waited = clock_->SleepFor(ctx, kBucketWaitInterval); !waited) {
+    if (auto waited = t.clock.SleepFor(ctx, kBucketWaitInterval); !waited) {
       out.error = waited.error().Text();
       return out;
     }
@@ -57,43 +57,13 @@ bucketWait s3BucketResource::pollUntilAvailable(const base::Context& ctx, std::s
   return out;
 }
 
-void s3BucketResource::awaitRemoved(const base::Context& ctx, std::string_view project, std::string_view id,
-                                    tf::diag::Diagnostics& diags) const {
-  const auto deadline = clock_->Now() + kBucketWaitTimeout;
-  while (true) {
-    if (!(clock_->Now() < deadline)) {
-      diags.AddError("Delete bucket",
-                     fmt::format("bucket {} was not removed within {}", id, base::FormatDuration(kBucketWaitTimeout)));
-      return;
-    }
-    if (auto waited = clock_->SleepFor(ctx, kBucketWaitInterval); !waited) {
-      diags.AddError("Delete bucket", waited.error().Text());
-      return;
-    }
-    auto got = client->objectstorage->GetS3BucketWithResponse(ctx, project, id);
-    if (!got) {
-      diags.AddError("Delete bucket (poll)", got.error().Text());
-      return;
-    }
-    if (got->StatusCode() == 404) return;
-    if (got->JSON200 && got->JSON200->Status.Value() == "delete_blocked") {
-      diags.AddError("Delete bucket",
-                     fmt::format("bucket {} is not empty (status delete_blocked): objects arrived after the check, or "
-                                 "it holds object versions the listing does not show. Empty it and retry, or set "
-                                 "`force_destroy = true`.",
-                                 id));
-      return;
-    }
-  }
-}
-
-base::Result<bool> s3BucketResource::bucketHasObjects(const base::Context& ctx, std::string_view project,
-                                                      std::string_view id) const {
+base::Result<bool> bucketHasObjects(const common::frameTools& t, const base::Context& ctx, std::string_view project,
+                                    std::string_view id) {
   gen::ListS3ObjectsParams params;
   params.MaxKeys = 1;
-  auto got = client->objectstorage->ListS3ObjectsWithResponse(ctx, project, id, &params);
+  auto got = t.client.objectstorage->ListS3ObjectsWithResponse(ctx, project, id, &params);
   if (!got) return std::unexpected(got.error());
-  if (!got->JSON200) return std::unexpected(client->HTTPError(got->StatusCode(), got->Body));
+  if (!got->JSON200) return std::unexpected(t.client.HTTPError(got->StatusCode(), got->Body));
   return !got->JSON200->Objects.empty() || got->JSON200->IsTruncated;
 }
 

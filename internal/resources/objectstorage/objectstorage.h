@@ -8,7 +8,6 @@
 
 namespace objectstorage {
 
-std::unique_ptr<tf::resource::Resource> NewS3BucketResource();
 std::unique_ptr<tf::resource::Resource> NewS3AccessKeyResource();
 
 }  // namespace objectstorage

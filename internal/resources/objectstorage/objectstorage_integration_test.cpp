@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "codegen/generated/resource_s3_access_key_api.h"
+#include "codegen/generated/resource_s3_bucket_api.h"
+#include "codegen/generated/resource_s3_bucket_resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_api.h"
@@ -30,7 +32,7 @@ class ObjectStorageAgainstFake : public common::testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();
-    bucket_ = std::make_unique<s3BucketResource>(client_, clock_);
+    bucket_ = resource_s3_bucket::NewResourceForTest(client_, clock_);
   }
 
   template <typename M>
@@ -60,7 +62,7 @@ class ObjectStorageAgainstFake : public common::testing::AgainstFake {
   std::string BucketPath(const std::string& id) { return "/v1/projects/p-one/objectstorage/buckets/" + id; }
 
   const tf::schema::Schema schema_ = resource_s3_bucket::S3BucketResourceSchema(base::Context::Background());
-  std::unique_ptr<s3BucketResource> bucket_;
+  std::unique_ptr<tf::resource::Resource> bucket_;
 };
 
 TEST_F(ObjectStorageAgainstFake, BucketCreateWaitsThroughAnUnseenStartAndKeepsEmptyTags) {
@@ -227,7 +229,8 @@ TEST_F(ObjectStorageAgainstFake, BucketImportAndRead) {
   ASSERT_FALSE(created.diagnostics.HasError());
   const std::string id = StateModel<s3BucketModel>(created.state).BucketId.ValueString();
   tf::resource::ImportStateResponse imported{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
-  bucket_->ImportState(base::Context::Background(), {"  " + id + " "}, imported);
+  dynamic_cast<tf::resource::ResourceWithImportState&>(*bucket_).ImportState(base::Context::Background(),
+                                                                   {"  " + id + " "}, imported);
   ASSERT_FALSE(imported.diagnostics.HasError());
   auto read = Read(*bucket_, imported.state);
   ASSERT_FALSE(read.diagnostics.HasError()) << read.diagnostics[0].detail;
@@ -237,7 +240,8 @@ TEST_F(ObjectStorageAgainstFake, BucketImportAndRead) {
   EXPECT_EQ(m.ForceDestroy, types::BoolValue::Known(false));
 
   tf::resource::ImportStateResponse bad{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
-  bucket_->ImportState(base::Context::Background(), {"p-one/a/b"}, bad);
+  dynamic_cast<tf::resource::ResourceWithImportState&>(*bucket_).ImportState(base::Context::Background(),
+                                                                   {"p-one/a/b"}, bad);
   ASSERT_TRUE(bad.diagnostics.HasError());
   EXPECT_EQ(bad.diagnostics[0].summary, "Import bucket");
   EXPECT_EQ(bad.diagnostics[0].detail,

@@ -12,7 +12,6 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/replay_create.h"
 
 namespace storage {
 
@@ -57,27 +56,15 @@ void syncStorageClassState(StorageClassModel& m, const gen::StorageClass& sc, tf
       m.Options, sc.Options.IsNull() ? std::nullopt : std::optional<gen::Tags>(sc.Options), diags);
 }
 
-base::Result<gen::UpdateStorageClassResponse> updateStorageClass(const common::frameTools& t,
-                                                                 const base::Context& ctx,
-                                                                 const StorageClassModel& plan,
-                                                                 const StorageClassModel&,
-                                                                 tf::diag::Diagnostics& diags) {
+IdempotencyInputs storageClassUpdateKey(const StorageClassModel& m) {
+  return storageClassUpdateIdempotency(m, qosFromPlan(m.Qos).value_or(gen::StorageClassQoS{}));
+}
+
+gen::UpdateStorageClassRequest storageClassUpdateBody(const StorageClassModel& plan, tf::diag::Diagnostics& diags) {
   gen::UpdateStorageClassRequest body = resource_storage_class::UpdateBody(plan, diags);
   // Always sent: an unconfigured qos clears the limits.
   body.Qos = qosFromPlan(plan.Qos).value_or(gen::StorageClassQoS{});
-  if (diags.HasError()) return base::Fail("the storage class's options do not convert");
-  const IdempotencyInputs key = storageClassUpdateIdempotency(plan, *body.Qos);
-  const std::string name = plan.Name.ValueString();
-  // The key covers the class's update time as it is now, so that a change
-  // made once before (A to B, back to A, then B again) is a new request and
-  // never gets the earlier answer replayed.
-  return velmoraclient::SendAtUpdateTime(
-      {.what = "velmora_storage_class update", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,
-      [&] { return t.client.storage->GetStorageClassWithResponse(ctx, name); },
-      [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
-      [&](const gen::RequestEditorFn& editor) {
-        return t.client.storage->UpdateStorageClassWithResponse(ctx, name, body, {editor});
-      });
+  return body;
 }
 
 }  // namespace storage

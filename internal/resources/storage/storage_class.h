@@ -11,11 +11,8 @@
 
 #include "api/gen/storage.api.gen.h"
 #include "api/gen/storage.gen.h"
-#include "base/context.h"
-#include "base/error.h"
 #include "codegen/generated/resource_storage_class.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/volume.h"
 
 namespace storage {
@@ -34,20 +31,18 @@ std::string qosKey(const gen::StorageClassQoS& qos);
 // input the update sends: options.
 IdempotencyInputs storageClassUpdateIdempotency(const resource_storage_class::StorageClassModel& model,
                                                 const gen::StorageClassQoS& sent);
+// The same key of the limits the update sends: those of the plan.
+IdempotencyInputs storageClassUpdateKey(const resource_storage_class::StorageClassModel& model);
+
+// The update's body: the generated one with the limits, always sent.
+gen::UpdateStorageClassRequest storageClassUpdateBody(const resource_storage_class::StorageClassModel& plan,
+                                                      tf::diag::Diagnostics& diags);
 
 // Copies the class into `model`: the generated copy (`qos` always a known
 // object, absent limits null), then the options (empty ones the record
 // leaves out stay as `model` holds them).
 void syncStorageClassState(resource_storage_class::StorageClassModel& model, const gen::StorageClass& sc,
                            tf::diag::Diagnostics& diags);
-
-// The frame's update: the generated body with the limits, always sent,
-// keyed also to the class's update time as read now.
-base::Result<gen::UpdateStorageClassResponse> updateStorageClass(const common::frameTools& t,
-                                                                 const base::Context& ctx,
-                                                                 const resource_storage_class::StorageClassModel& plan,
-                                                                 const resource_storage_class::StorageClassModel& prior,
-                                                                 tf::diag::Diagnostics& diags);
 
 }  // namespace storage
 

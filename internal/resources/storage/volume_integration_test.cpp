@@ -11,6 +11,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "codegen/generated/resource_volume_api.h"
+#include "codegen/generated/resource_volume_resource.h"
 #include "internal/resources/storage/volume.h"
 #include "internal/resources/storage/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -36,7 +37,7 @@ class VolumeAgainstFake : public testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();
-    resource_ = NewVolumeResourceForTest(client_, clock_);
+    resource_ = resource_volume::NewResourceForTest(client_, clock_);
   }
 
   // Names differ per test volume: the same inputs carry the same
