@@ -295,7 +295,7 @@ void EmitFrame(const Resource& r, Line& line) {
     line(rest.substr(0, rest.find('\n')));
     rest.remove_prefix(rest.find('\n') + 1);
   }
-  if (api.create && !Waits(*api.create) && !Hooked(api, "Create") && !api.create->listed_settle &&
+  if (api.create && !Waits(*api.create) && !StepHooked(api, "create") && !api.create->listed_settle &&
       api.create->accepted_helper.empty()) {
     const ApiCall& c = *api.create;
     for (const auto& l : CreateHeadLines(api, fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call,

@@ -248,8 +248,8 @@ common::Settled<gen::Image> waitActive(const common::frameTools& t, const base::
 
 }  // namespace
 
-void createImage(const common::frameTools& t, const base::Context& ctx, imageModel& m,
-                 tf::resource::CreateResponse& resp) {
+void createImage(const common::frameTools& t, const base::Context& ctx, imageModel& m, tf::tfsdk::State& state,
+                 tf::diag::Diagnostics& diags) {
   const std::string project = m.ProjectId.ValueString();
   const bool capture = !m.SourceInstanceId.IsNull();
   const char* failure = capture ? "Create image from instance" : "Create image from snapshot";
@@ -266,8 +266,8 @@ void createImage(const common::frameTools& t, const base::Context& ctx, imageMod
   // a fresh key.
   common::CreatedObject<gen::Image> got;
   if (capture) {
-    const gen::CreateImageFromInstanceRequest body = resource_compute_image::FromInstanceBody(m, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+    const gen::CreateImageFromInstanceRequest body = resource_compute_image::FromInstanceBody(m, diags);
+    if (diags.HasError()) return;
     const std::string instance = m.SourceInstanceId.ValueString();
     got = common::CreateUnderKey(
         t.client, t.logger, call,
@@ -276,8 +276,8 @@ void createImage(const common::frameTools& t, const base::Context& ctx, imageMod
         },
         &gen::CreateImageFromInstanceResponse::JSON202, active);
   } else {
-    const gen::CreateImageFromSnapshotRequest body = resource_compute_image::FromSnapshotBody(m, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+    const gen::CreateImageFromSnapshotRequest body = resource_compute_image::FromSnapshotBody(m, diags);
+    if (diags.HasError()) return;
     got = common::CreateUnderKey(
         t.client, t.logger, call,
         [&](const gen::RequestEditorFn& editor) {
@@ -286,13 +286,13 @@ void createImage(const common::frameTools& t, const base::Context& ctx, imageMod
         &gen::CreateImageFromSnapshotResponse::JSON202, active);
   }
   if (!got.object) {
-    resp.diagnostics.AddError(failure, got.error);
+    diags.AddError(failure, got.error);
     return;
   }
   // The image exists: it stays tracked (tainted) whatever failed after
   // its create.
   if (!got.error.empty()) {
-    common::WriteCreated(ctx, resp, "Create image", m, got, syncImageState);
+    common::WriteCreated(ctx, state, diags, "Create image", m, got, syncImageState);
     return;
   }
   gen::Image created = *got.object;
@@ -320,26 +320,26 @@ void createImage(const common::frameTools& t, const base::Context& ctx, imageMod
       if (!answer || !answer->JSON200) {
         // The image exists: it stays tracked (tainted) with what it holds.
         got.error = !answer ? answer.error().Text() : t.client.HTTPError(answer->StatusCode(), answer->Body).Text();
-        common::WriteCreated(ctx, resp, failure, m, got, syncImageState);
+        common::WriteCreated(ctx, state, diags, failure, m, got, syncImageState);
         return;
       }
       created = *answer->JSON200;
     }
   }
   const imageModel none;
-  LifecycleResult done = applyLifecycle(ctx, t.client, m, std::move(created), none, resp.diagnostics);
+  LifecycleResult done = applyLifecycle(ctx, t.client, m, std::move(created), none, diags);
   syncImageState(m, done.image);
-  resp.diagnostics.Append(resp.state.Set(m));
+  diags.Append(state.Set(m));
 }
 
-void updateImage(const common::frameTools& t, const base::Context& ctx, imageModel plan, const imageModel& prior,
-                 tf::resource::UpdateResponse& resp) {
+void updateImage(const common::frameTools& t, const base::Context& ctx, imageModel& plan, const imageModel& prior,
+                 tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
   const std::string project = prior.ProjectId.ValueString();
   const std::string id = prior.Id.ValueString();
-  gen::UpdateImageRequest body = resource_compute_image::UpdateBody(plan, prior, resp.diagnostics);
-  body.Tags = common::TagsFromModel(plan.Tags, resp.diagnostics);
+  gen::UpdateImageRequest body = resource_compute_image::UpdateBody(plan, prior, diags);
+  body.Tags = common::TagsFromModel(plan.Tags, diags);
   if (!body.Tags && !prior.Tags.IsNull()) body.Tags = gen::Tags::Empty();  // clears the image's tags
-  if (resp.diagnostics.HasError()) return;
+  if (diags.HasError()) return;
   plan.Id = prior.Id;
   plan.ProjectId = prior.ProjectId;
   const common::IdempotencyInputs key = resource_compute_image::UpdateKey(plan);
@@ -353,11 +353,11 @@ void updateImage(const common::frameTools& t, const base::Context& ctx, imageMod
       [&](const gen::RequestEditorFn& editor) {
         return t.client.images->UpdateImageWithResponse(ctx, project, id, body, {editor});
       });
-  const auto* got = common::Record(t.client, answer, "Update image", resp.diagnostics);
+  const auto* got = common::Record(t.client, answer, "Update image", diags);
   if (!got) return;
-  LifecycleResult done = applyLifecycle(ctx, t.client, plan, *got, prior, resp.diagnostics);
+  LifecycleResult done = applyLifecycle(ctx, t.client, plan, *got, prior, diags);
   syncImageState(plan, done.image);
-  resp.diagnostics.Append(resp.state.Set(plan));
+  diags.Append(state.Set(plan));
 }
 
 }  // namespace images
