@@ -134,21 +134,24 @@ base::Result<bool> imageDeleteJudged(const gen::Image& image) {
   return image.State.Value() == "deleted";
 }
 
-LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI& client, const imageModel& plan,
-                               gen::Image image, const imageModel& prior, tf::diag::Diagnostics& diags) {
+namespace {
+
+// Brings the image's visibility, deprecation and disabling to what `plan`
+// asks, in that order, each judged against the image the previous action
+// returned; the first failure adds its error to `diags` and stops the rest.
+// The latest image.
+gen::Image applyLifecycle(const base::Context& ctx, const common::clientAPI& client, const imageModel& plan,
+                          gen::Image image, const imageModel& prior, tf::diag::Diagnostics& diags) {
   const std::string project = plan.ProjectId.ValueString();
   const std::string id = image.Id;
-  LifecycleResult out{std::move(image), true};
+  gen::Image out = std::move(image);
   // One action: its answer becomes the current image; a failure is reported
   // and ends the steps.
   auto act = [&](const char* summary, auto&& call) {
     auto answer = call();
     const gen::Image* got = common::Record(client, answer, summary, diags);
-    if (got == nullptr) {
-      out.ok = false;
-      return false;
-    }
-    out.image = *got;
+    if (got == nullptr) return false;
+    out = *got;
     return true;
   };
 
@@ -158,7 +161,7 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
   } else if (prior.Visibility.IsNull()) {
     wanted_visibility = "private";
   }
-  const bool is_public = out.image.Visibility && out.image.Visibility->Value() == "public";
+  const bool is_public = out.Visibility && out.Visibility->Value() == "public";
   const std::string current_visibility = is_public ? "public" : "private";
   if (wanted_visibility && *wanted_visibility != current_visibility) {
     const bool ok = *wanted_visibility == "public"
@@ -171,15 +174,13 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
     if (!ok) return out;
   }
 
-  const std::optional<gen::Time> current_deprecation =
-      out.image.DeprecateAt ? out.image.DeprecateAt : out.image.DeprecatedAt;
+  const std::optional<gen::Time> current_deprecation = out.DeprecateAt ? out.DeprecateAt : out.DeprecatedAt;
   if (Known(plan.DeprecateAt)) {
     const std::string wanted = plan.DeprecateAt.ValueString();
     if (!current_deprecation || !sameInstant(wanted, *current_deprecation)) {
       auto at = gen::ParseTime(wanted);
       if (!at) {
         diags.AddError("Deprecate image", "want RFC3339, e.g. 2026-12-31T00:00:00Z: " + at.error().Text());
-        out.ok = false;
         return out;
       }
       gen::ImageDeprecateRequest body;
@@ -195,7 +196,7 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
   }
 
   const bool wanted_disabled = Known(plan.Disabled) && plan.Disabled.ValueBool();
-  const bool disabled = out.image.DisabledAt.has_value();
+  const bool disabled = out.DisabledAt.has_value();
   if (wanted_disabled != disabled) {
     const bool ok = wanted_disabled
                         ? act("Disable image", [&] {
@@ -206,8 +207,6 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
   }
   return out;
 }
-
-namespace {
 
 // Reads the image every 2 seconds, for at most 20 minutes, until it is
 // "active"; "error" fails at once, a failed read ends the wait, and an
@@ -327,8 +326,7 @@ void createImage(const common::frameTools& t, const base::Context& ctx, imageMod
     }
   }
   const imageModel none;
-  LifecycleResult done = applyLifecycle(ctx, t.client, m, std::move(created), none, diags);
-  syncImageState(m, done.image);
+  syncImageState(m, applyLifecycle(ctx, t.client, m, std::move(created), none, diags));
   diags.Append(state.Set(m));
 }
 
@@ -355,8 +353,7 @@ void updateImage(const common::frameTools& t, const base::Context& ctx, imageMod
       });
   const auto* got = common::Record(t.client, answer, "Update image", diags);
   if (!got) return;
-  LifecycleResult done = applyLifecycle(ctx, t.client, plan, *got, prior, diags);
-  syncImageState(plan, done.image);
+  syncImageState(plan, applyLifecycle(ctx, t.client, plan, *got, prior, diags));
   diags.Append(state.Set(plan));
 }
 

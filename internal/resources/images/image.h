@@ -67,18 +67,6 @@ gen::DeleteImageParams imageDeleteParams(const imageModel& model);
 // with the platform's reason.
 base::Result<bool> imageDeleteJudged(const gen::Image& image);
 
-// The latest image of a lifecycle step and whether every action succeeded.
-struct LifecycleResult {
-  gen::Image image;
-  bool ok = true;
-};
-
-// Brings the image's visibility, deprecation and disabling to what `plan`
-// asks, in that order, each judged against the image the previous action
-// returned; the first failure adds its error to `diags` and stops the rest.
-LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI& client, const imageModel& plan,
-                               gen::Image image, const imageModel& prior, tf::diag::Diagnostics& diags);
-
 // The create (the frame's AfterCreateStep, the whole create once the plan
 // is read and the project filled): the image from its source under
 // imageCreateIdempotency's key, waited for until it is "active", then a
