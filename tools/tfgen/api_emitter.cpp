@@ -24,6 +24,7 @@
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/rules.h"
+#include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -424,6 +425,13 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       if (!any) line("  (void)r, (void)diags;");
       any = true;
       line(id);
+    }
+    if (const std::string defaults = SyncDefaultLines(r); !defaults.empty()) {
+      if (!any) line("  (void)r, (void)diags;");
+      any = true;
+      for (std::string_view rest = defaults; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+        line(rest.substr(0, rest.find('\n')));
+      }
     }
     if (!any) line("  (void)m, (void)r, (void)diags;");
     line("}");

@@ -85,7 +85,7 @@ bool sameInstant(std::string_view text, const gen::Time& time) {
 
 void syncImageState(imageModel& m, const gen::Image& image) {
   // The generated copy reads texts, numbers and times, none of which adds a
-  // diagnostic.
+  // diagnostic, and gives the inputs no read carries their defaults.
   tf::diag::Diagnostics ignored;
   resource_compute_image::Sync(m, image, ignored);
   if (m.SourceSnapshotId.IsNull() && image.SourceSnapshotId && !image.SourceInstanceId) {
@@ -93,13 +93,6 @@ void syncImageState(imageModel& m, const gen::Image& image) {
   }
   if (m.SourceInstanceId.IsNull() && image.SourceInstanceId) {
     m.SourceInstanceId = types::StringValue::Known(*image.SourceInstanceId);
-  }
-  if (m.NoReboot.IsNull() || m.NoReboot.IsUnknown()) m.NoReboot = types::BoolValue::Known(false);
-  if (m.DeregisterKeepSnapshots.IsNull() || m.DeregisterKeepSnapshots.IsUnknown()) {
-    m.DeregisterKeepSnapshots = types::BoolValue::Known(false);
-  }
-  if (m.DeregisterDeleteSnapshots.IsNull() || m.DeregisterDeleteSnapshots.IsUnknown()) {
-    m.DeregisterDeleteSnapshots = types::BoolValue::Known(true);
   }
   const bool is_public = image.Visibility && image.Visibility->Value() == "public";
   m.Visibility = types::StringValue::Known(is_public ? "public" : "private");
