@@ -27,6 +27,7 @@
 #include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/singleton_import.h"
+#include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -300,7 +301,7 @@ void EmitFrame(const Resource& r, Line& line) {
     line(rest.substr(0, rest.find('\n')));
     rest.remove_prefix(rest.find('\n') + 1);
   }
-  if (api.create && !Waits(*api.create) && !Hooked(api, "Create") && !api.create->listed_settle &&
+  if (api.create && !Waits(*api.create) && !StepHooked(api, "create") && !api.create->listed_settle &&
       api.create->accepted_helper.empty()) {
     const ApiCall& c = *api.create;
     const std::string send = fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call, PathArgs(c, "m"));
@@ -440,6 +441,13 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       if (!any) line("  (void)r, (void)diags;");
       any = true;
       line(id);
+    }
+    if (const std::string defaults = SyncDefaultLines(r); !defaults.empty()) {
+      if (!any) line("  (void)r, (void)diags;");
+      any = true;
+      for (std::string_view rest = defaults; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+        line(rest.substr(0, rest.find('\n')));
+      }
     }
     if (!any) line("  (void)m, (void)r, (void)diags;");
     line("}");

@@ -408,6 +408,9 @@ struct Api {
   // The states in which the read's record says its object is gone
   // (tools/tfgen/gone_states.h); none for none.
   std::vector<std::string> gone_states;
+  // The inputs the copy gives their defaults while the state holds none
+  // (sync_defaults.h), in order.
+  std::vector<std::string> sync_defaults;
   // The lines of the copy of the attributes a create's answer sets
   // (tools/tfgen/created_copy.h), in order; none for a create that copies
   // its record whole.

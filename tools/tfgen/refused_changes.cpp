@@ -17,6 +17,15 @@ std::optional<std::string> ReadRefusedChanges(const YAML::Node& n, const Resourc
     return "hooks: UpdateStep is the whole update; leave out update";
   }
   if (Hooked(api, "AfterCreateStep") && !api.create) return "hooks: AfterCreateStep follows the frame's create; name create";
+  if (Hooked(api, "AfterCreateStep") && !Hooked(api, "Create") && api.create->call.empty()) {
+    for (const auto& key : n["create"]) {
+      if (key.first.Scalar() != "summary" && key.first.Scalar() != "project") {
+        return fmt::format("create: {}: a create of no call is the AfterCreateStep hook's; name its summary and "
+                           "project alone",
+                           key.first.Scalar());
+      }
+    }
+  }
   if (Hooked(api, "AfterRead") && (!api.read || api.record.empty() || Hooked(api, "Found"))) {
     return "hooks: AfterRead follows the frame's read and its copy; name read and record, and no Found";
   }

@@ -28,8 +28,10 @@ namespace tfgen {
 // unchanged` (an unknown planned value is no change). The error's text when
 // it does not fit: the update keeps the prior state (`update: keeps_prior`)
 // or is an `UpdateStep` hook. Also refuses an `UpdateStep` hook beside an
-// `update:`, an `AfterCreateStep` hook without a `create:`, and an `AfterRead`
-// hook without a `read:` copied by `Sync`.
+// `update:`, an `AfterCreateStep` hook without a `create:` (or beside a
+// create of no call, which it is the whole of, that names more than its
+// `summary` and `project`), and an `AfterRead` hook without a `read:` copied
+// by `Sync`.
 std::optional<std::string> ReadRefusedChanges(const YAML::Node& n, const Resource& r, Api& api);
 
 // The Frame's `kRefusedChanges`, or "".

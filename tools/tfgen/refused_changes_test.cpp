@@ -63,6 +63,22 @@ TEST(TfgenRefusedChanges, TheResourcesOwnStepsAreHooksOfTheFramesSteps) {
   EXPECT_NE(h.find("      {\"tags\", \"Tags fixed\",\n       \"set once\", true},\n"), std::string::npos) << h;
 }
 
+TEST(TfgenRefusedChanges, AnAfterCreateStepBesideACreateOfNoCallIsTheWholeCreate) {
+  auto r = LoadWithSteps(
+      "  area: things\n"
+      "  include: [internal/resources/things/thing.h]\n"
+      "  hooks: {AfterCreateStep: things::createThing, UpdateStep: things::updateThing}\n"
+      "  create: {summary: Create thing, project: project_id}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = StepsHeader(*r);
+  EXPECT_NE(h.find("  static constexpr const char* kCreate = \"Create thing\";\n"
+                   "  static constexpr auto kProject = &Model::ProjectId;\n"),
+            std::string::npos)
+      << h;
+  EXPECT_NE(h.find("  static constexpr auto AfterCreateStep = ::things::createThing;\n"), std::string::npos) << h;
+  EXPECT_EQ(h.find("static auto Create("), std::string::npos) << h;
+}
+
 TEST(TfgenRefusedChanges, RefusesAFormThatDoesNotFit) {
   const struct {
     std::string steps;
@@ -84,6 +100,8 @@ TEST(TfgenRefusedChanges, RefusesAFormThatDoesNotFit) {
       {"  hooks: {UpdateStep: things::updateThing}\n  update: keeps_prior\n",
        "hooks: UpdateStep is the whole update; leave out update"},
       {"  hooks: {AfterCreateStep: things::afterCreate}\n", "hooks: AfterCreateStep follows the frame's create; name create"},
+      {"  hooks: {AfterCreateStep: things::createThing}\n  create: {summary: Create thing, noun: thing}\n",
+       "create: noun: a create of no call is the AfterCreateStep hook's; name its summary and project alone"},
       {"  hooks: {AfterRead: things::afterRead, Found: things::found}\n",
        "hooks: AfterRead follows the frame's read and its copy; name read and record, and no Found"},
   };

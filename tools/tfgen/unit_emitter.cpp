@@ -154,6 +154,8 @@ bool Hooked(const Api& api, std::string_view name) {
 bool StepHooked(const Api& api, std::string_view step) {
   // A Find hook is a read's call too (common::ReadFound).
   if (step == "read" && Hooked(api, "Find")) return true;
+  // An AfterCreateStep hook beside a create that names no call is the whole create.
+  if (step == "create" && Hooked(api, "AfterCreateStep") && (!api.create || api.create->call.empty())) return true;
   for (const auto& [s, hook] : kStepHooks) {
     if (s == step) return Hooked(api, hook);
   }

@@ -29,7 +29,8 @@ bool Hooked(const Api& api, std::string_view name);
 
 // True when a hook takes the call of `step` ("read", "delete", "update",
 // "create"): its mapping then gives the step's summary (and a create's
-// project) alone.
+// project) alone. An `AfterCreateStep` hook takes a create that names no
+// call, as the whole create.
 bool StepHooked(const Api& api, std::string_view step);
 
 // The Frame's lines of the hooks and the plan's constants.

@@ -363,19 +363,25 @@ inline constexpr auto kAsAnswered = []<typename Record>(const Record& made) -> S
 // the error, and every unknown of the model made null; then the model is the
 // state, so that an object that exists is tracked whatever went wrong.
 // True when the object was made and written with no error: the caller may
-// go on with steps of its own (and write the state again).
+// go on with steps of its own (and write the state again). A step of the
+// resource's own gives its state and diagnostics, a create step its response.
+template <typename Model, typename Record, typename Sync>
+bool WriteCreated(const base::Context& ctx, tf::tfsdk::State& state, tf::diag::Diagnostics& diags,
+                  const std::string& summary, Model& model, const CreatedObject<Record>& got, Sync&& sync) {
+  if (!got.object) {
+    diags.AddError(summary, got.error);
+    return false;
+  }
+  SyncModel(ctx, sync, model, *got.object, diags);
+  if (!got.error.empty()) diags.AddError(summary, got.error);
+  if (diags.HasError()) NullUnknowns(model);
+  diags.Append(state.Set(model));
+  return !diags.HasError();
+}
 template <typename Model, typename Record, typename Sync>
 bool WriteCreated(const base::Context& ctx, tf::resource::CreateResponse& resp, const std::string& summary,
                   Model& model, const CreatedObject<Record>& got, Sync&& sync) {
-  if (!got.object) {
-    resp.diagnostics.AddError(summary, got.error);
-    return false;
-  }
-  SyncModel(ctx, sync, model, *got.object, resp.diagnostics);
-  if (!got.error.empty()) resp.diagnostics.AddError(summary, got.error);
-  if (resp.diagnostics.HasError()) NullUnknowns(model);
-  resp.diagnostics.Append(resp.state.Set(model));
-  return !resp.diagnostics.HasError();
+  return WriteCreated(ctx, resp.state, resp.diagnostics, summary, model, got, std::forward<Sync>(sync));
 }
 
 }  // namespace common

@@ -106,6 +106,10 @@
 //   `AfterCreateStep(tools, ctx, model, state, diags)`, the resource's own step
 //   once the created object is written without an error (a switchover the
 //   plan asks for, settings of another call), writing the state again itself.
+//   With `AfterCreateStep` and no `Create`, the step is the whole create once
+//   the plan is read, the client required and the project filled: several
+//   calls that write the state themselves, since what stays after a later
+//   call failed is the resource's own.
 // - Update, when the shape has `kUpdate`: the plan and the prior state read
 //   and the client required; then the answer of
 //   `Update(tools, ctx, plan, prior, diags)` (an error it adds to `diags`
@@ -478,10 +482,11 @@ class withCreate : public Base {
       projectscope::Fill(&(model.*Shape::kProject), this->client->DefaultProject(), resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
     }
-    if constexpr (requires { Shape::Create(this->tools(), ctx, model, resp); }) {
-      // A create of several calls writes its own state, since what it keeps
-      // after a later call failed is its own.
-      Shape::Create(this->tools(), ctx, model, resp);
+    if constexpr (!requires { Shape::Create(this->tools(), ctx, model, resp.diagnostics); }) {
+      // A create of several calls names no call of the frame's: the shape's
+      // step is the whole create and writes its own state, since what it
+      // keeps after a later call failed is its own.
+      Shape::AfterCreateStep(this->tools(), ctx, model, resp.state, resp.diagnostics);
     } else {
       // A step after the create starts from the plan as sent.
       [[maybe_unused]] const typename Base::Model planned = model;
@@ -529,15 +534,15 @@ const A& sentAnswer(const std::optional<A>& answer) {
   return *answer;
 }
 
-// A shape whose update is a step of its own that writes the state itself:
-// the frame reads the plan and the prior state and requires the client.
-template <class S, class C>
-inline constexpr bool kUpdatesWhole =
-    requires(const frameToolsOf<C>& t, const base::Context& ctx, const typename S::Model& m,
-             tf::resource::UpdateResponse& resp) {
-      S::kUpdate;
-      S::Update(t, ctx, m, m, resp);
-    };
+// The plan and the prior state of an update read, both before either's
+// error ends the step; false when one did not read.
+template <class Model>
+bool readPlanAndPrior(const tf::resource::UpdateRequest& req, tf::resource::UpdateResponse& resp, Model& plan,
+                      Model& prior) {
+  resp.diagnostics.Append(req.plan.Get(plan));
+  resp.diagnostics.Append(req.state.Get(prior));
+  return !resp.diagnostics.HasError();
+}
 
 template <class Base>
 class withUpdate : public Base {
@@ -556,9 +561,7 @@ class withUpdate : public Base {
     } else if constexpr (requires { Shape::kUpdateWritesPlan; }) {
       static_assert(Shape::kUpdateWritesPlan);
       typename Base::Model plan, prior;
-      resp.diagnostics.Append(req.plan.Get(plan));
-      resp.diagnostics.Append(req.state.Get(prior));
-      if (resp.diagnostics.HasError()) return;
+      if (!readPlanAndPrior(req, resp, plan, prior)) return;
       UnknownsFromPrior(plan, prior);
       resp.diagnostics.Append(resp.state.Set(plan));
     } else if constexpr (requires { Shape::kUpdateKeepsPrior; }) {
@@ -566,16 +569,14 @@ class withUpdate : public Base {
       static_assert(Shape::kUpdateKeepsPrior);
       if constexpr (requires { Shape::kRefusedChanges; }) {
         typename Base::Model plan, prior;
-        resp.diagnostics.Append(req.plan.Get(plan));
-        resp.diagnostics.Append(req.state.Get(prior));
-        if (resp.diagnostics.HasError()) return;
+        if (!readPlanAndPrior(req, resp, plan, prior)) return;
         RefusesChange(req.plan, req.state, Shape::kRefusedChanges, resp.diagnostics);
       }
     } else if constexpr (requires { &Shape::UpdateStep; }) {
       typename Base::Model plan, prior;
-      resp.diagnostics.Append(req.plan.Get(plan));
-      resp.diagnostics.Append(req.state.Get(prior));
-      if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
+      if (!readPlanAndPrior(req, resp, plan, prior) || !velmoraclient::RequireClient(this->client, resp.diagnostics)) {
+        return;
+      }
       if constexpr (requires { Shape::kRefusedChanges; }) {
         if (RefusesChange(req.plan, req.state, Shape::kRefusedChanges, resp.diagnostics)) return;
       }
@@ -583,22 +584,15 @@ class withUpdate : public Base {
     } else if constexpr (requires { Shape::kUpdateAnswersNothing; }) {
       static_assert(Shape::kUpdateAnswersNothing);
       typename Base::Model plan, prior;
-      resp.diagnostics.Append(req.plan.Get(plan));
-      resp.diagnostics.Append(req.state.Get(prior));
-      if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
+      if (!readPlanAndPrior(req, resp, plan, prior) || !velmoraclient::RequireClient(this->client, resp.diagnostics)) {
+        return;
+      }
       UnknownsFromPrior(plan, prior);
       const auto answer = Shape::Update(this->tools(), ctx, plan, prior, resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
       // Judged as a delete's answer is, by the statuses of a success.
       if (!CheckDeleted(*this->client, answer, Shape::kUpdate, resp.diagnostics, Succeeded)) return;
       resp.diagnostics.Append(resp.state.Set(plan));
-    } else if constexpr (kUpdatesWhole<Shape, typename Base::Client>) {
-      // An update of several calls writes its own state, as its create does.
-      typename Base::Model plan, prior;
-      resp.diagnostics.Append(req.plan.Get(plan));
-      resp.diagnostics.Append(req.state.Get(prior));
-      if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
-      Shape::Update(this->tools(), ctx, plan, prior, resp);
     } else {
       typename Base::Model plan, prior;
       resp.diagnostics.Append(req.plan.Get(plan));
@@ -639,10 +633,9 @@ inline constexpr bool kCreates = requires(const frameToolsOf<C>& t, const base::
                                           tf::diag::Diagnostics& diags) {
   S::kCreate;
   S::Create(t, ctx, m, diags);
-} || requires(const frameToolsOf<C>& t, const base::Context& ctx, typename S::Model& m,
-              tf::resource::CreateResponse& resp) {
+} || requires {
   S::kCreate;
-  S::Create(t, ctx, m, resp);
+  &S::AfterCreateStep;
 };
 template <class S, class C>
 inline constexpr bool kUpdates =
@@ -651,7 +644,7 @@ inline constexpr bool kUpdates =
       S::kUpdate;
       S::Update(t, ctx, m, m, diags);
     } || requires { S::kImmutable; } || requires { S::kUpdateWritesPlan; } || requires { S::kUpdateKeepsPrior; } ||
-    kUpdatesWhole<S, C> || requires { &S::UpdateStep; };
+    requires { &S::UpdateStep; };
 template <class S>
 inline constexpr bool kReads = requires { S::kRead; };
 template <class S>

@@ -209,21 +209,20 @@ struct ownStepsShape : fullShape {
   static constexpr std::string_view kTypeSuffix = "_own_steps";
   static constexpr const char* kCreate = "Create thing";
   static constexpr auto kProject = &thingModel::ProjectID;
-  static constexpr const char* kUpdate = "Update thing";
-  static void Create(const frameToolsOf<testClient>& t, const base::Context&, Model& m,
-                     tf::resource::CreateResponse& resp) {
+  static void AfterCreateStep(const frameToolsOf<testClient>& t, const base::Context&, Model& m,
+                              tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
     t.client.Calls().asked.push_back("create " + m.Name.ValueString() + " in " + m.ProjectID.ValueString());
     m.ID = StringValue::Known("t-" + m.Name.ValueString());
     m.State = StringValue::Known("made");
-    if (m.Note.ValueString() == "fails") resp.diagnostics.AddError("Act on thing", "refused");
-    resp.diagnostics.Append(resp.state.Set(m));
+    if (m.Note.ValueString() == "fails") diags.AddError("Act on thing", "refused");
+    diags.Append(state.Set(m));
   }
-  static void Update(const frameToolsOf<testClient>& t, const base::Context&, Model plan, const Model& prior,
-                     tf::resource::UpdateResponse& resp) {
+  static void UpdateStep(const frameToolsOf<testClient>& t, const base::Context&, Model& plan, const Model& prior,
+                         tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
     t.client.Calls().asked.push_back("update " + prior.Name.ValueString() + " to " + plan.Name.ValueString());
     plan.State = StringValue::Known("changed");
-    if (plan.Note.ValueString() == "fails") resp.diagnostics.AddError("Act on thing", "refused");
-    resp.diagnostics.Append(resp.state.Set(plan));
+    if (plan.Note.ValueString() == "fails") diags.AddError("Act on thing", "refused");
+    diags.Append(state.Set(plan));
   }
   static void ValidateConfig(const Model& m, tf::diag::Diagnostics& diags) {
     if (m.Name.ValueString() == "bad") diags.AddError("Bad name", "refused by the configuration's rule");

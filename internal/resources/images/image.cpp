@@ -85,7 +85,7 @@ bool sameInstant(std::string_view text, const gen::Time& time) {
 
 void syncImageState(imageModel& m, const gen::Image& image) {
   // The generated copy reads texts, numbers and times, none of which adds a
-  // diagnostic.
+  // diagnostic, and gives the inputs no read carries their defaults.
   tf::diag::Diagnostics ignored;
   resource_compute_image::Sync(m, image, ignored);
   if (m.SourceSnapshotId.IsNull() && image.SourceSnapshotId && !image.SourceInstanceId) {
@@ -93,13 +93,6 @@ void syncImageState(imageModel& m, const gen::Image& image) {
   }
   if (m.SourceInstanceId.IsNull() && image.SourceInstanceId) {
     m.SourceInstanceId = types::StringValue::Known(*image.SourceInstanceId);
-  }
-  if (m.NoReboot.IsNull() || m.NoReboot.IsUnknown()) m.NoReboot = types::BoolValue::Known(false);
-  if (m.DeregisterKeepSnapshots.IsNull() || m.DeregisterKeepSnapshots.IsUnknown()) {
-    m.DeregisterKeepSnapshots = types::BoolValue::Known(false);
-  }
-  if (m.DeregisterDeleteSnapshots.IsNull() || m.DeregisterDeleteSnapshots.IsUnknown()) {
-    m.DeregisterDeleteSnapshots = types::BoolValue::Known(true);
   }
   const bool is_public = image.Visibility && image.Visibility->Value() == "public";
   m.Visibility = types::StringValue::Known(is_public ? "public" : "private");
@@ -134,21 +127,24 @@ base::Result<bool> imageDeleteJudged(const gen::Image& image) {
   return image.State.Value() == "deleted";
 }
 
-LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI& client, const imageModel& plan,
-                               gen::Image image, const imageModel& prior, tf::diag::Diagnostics& diags) {
+namespace {
+
+// Brings the image's visibility, deprecation and disabling to what `plan`
+// asks, in that order, each judged against the image the previous action
+// returned; the first failure adds its error to `diags` and stops the rest.
+// The latest image.
+gen::Image applyLifecycle(const base::Context& ctx, const common::clientAPI& client, const imageModel& plan,
+                          gen::Image image, const imageModel& prior, tf::diag::Diagnostics& diags) {
   const std::string project = plan.ProjectId.ValueString();
   const std::string id = image.Id;
-  LifecycleResult out{std::move(image), true};
+  gen::Image out = std::move(image);
   // One action: its answer becomes the current image; a failure is reported
   // and ends the steps.
   auto act = [&](const char* summary, auto&& call) {
     auto answer = call();
     const gen::Image* got = common::Record(client, answer, summary, diags);
-    if (got == nullptr) {
-      out.ok = false;
-      return false;
-    }
-    out.image = *got;
+    if (got == nullptr) return false;
+    out = *got;
     return true;
   };
 
@@ -158,7 +154,7 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
   } else if (prior.Visibility.IsNull()) {
     wanted_visibility = "private";
   }
-  const bool is_public = out.image.Visibility && out.image.Visibility->Value() == "public";
+  const bool is_public = out.Visibility && out.Visibility->Value() == "public";
   const std::string current_visibility = is_public ? "public" : "private";
   if (wanted_visibility && *wanted_visibility != current_visibility) {
     const bool ok = *wanted_visibility == "public"
@@ -171,15 +167,13 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
     if (!ok) return out;
   }
 
-  const std::optional<gen::Time> current_deprecation =
-      out.image.DeprecateAt ? out.image.DeprecateAt : out.image.DeprecatedAt;
+  const std::optional<gen::Time> current_deprecation = out.DeprecateAt ? out.DeprecateAt : out.DeprecatedAt;
   if (Known(plan.DeprecateAt)) {
     const std::string wanted = plan.DeprecateAt.ValueString();
     if (!current_deprecation || !sameInstant(wanted, *current_deprecation)) {
       auto at = gen::ParseTime(wanted);
       if (!at) {
         diags.AddError("Deprecate image", "want RFC3339, e.g. 2026-12-31T00:00:00Z: " + at.error().Text());
-        out.ok = false;
         return out;
       }
       gen::ImageDeprecateRequest body;
@@ -195,7 +189,7 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
   }
 
   const bool wanted_disabled = Known(plan.Disabled) && plan.Disabled.ValueBool();
-  const bool disabled = out.image.DisabledAt.has_value();
+  const bool disabled = out.DisabledAt.has_value();
   if (wanted_disabled != disabled) {
     const bool ok = wanted_disabled
                         ? act("Disable image", [&] {
@@ -206,8 +200,6 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
   }
   return out;
 }
-
-namespace {
 
 // Reads the image every 2 seconds, for at most 20 minutes, until it is
 // "active"; "error" fails at once, a failed read ends the wait, and an
@@ -248,8 +240,8 @@ common::Settled<gen::Image> waitActive(const common::frameTools& t, const base::
 
 }  // namespace
 
-void createImage(const common::frameTools& t, const base::Context& ctx, imageModel& m,
-                 tf::resource::CreateResponse& resp) {
+void createImage(const common::frameTools& t, const base::Context& ctx, imageModel& m, tf::tfsdk::State& state,
+                 tf::diag::Diagnostics& diags) {
   const std::string project = m.ProjectId.ValueString();
   const bool capture = !m.SourceInstanceId.IsNull();
   const char* failure = capture ? "Create image from instance" : "Create image from snapshot";
@@ -266,8 +258,8 @@ void createImage(const common::frameTools& t, const base::Context& ctx, imageMod
   // a fresh key.
   common::CreatedObject<gen::Image> got;
   if (capture) {
-    const gen::CreateImageFromInstanceRequest body = resource_compute_image::FromInstanceBody(m, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+    const gen::CreateImageFromInstanceRequest body = resource_compute_image::FromInstanceBody(m, diags);
+    if (diags.HasError()) return;
     const std::string instance = m.SourceInstanceId.ValueString();
     got = common::CreateUnderKey(
         t.client, t.logger, call,
@@ -276,8 +268,8 @@ void createImage(const common::frameTools& t, const base::Context& ctx, imageMod
         },
         &gen::CreateImageFromInstanceResponse::JSON202, active);
   } else {
-    const gen::CreateImageFromSnapshotRequest body = resource_compute_image::FromSnapshotBody(m, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+    const gen::CreateImageFromSnapshotRequest body = resource_compute_image::FromSnapshotBody(m, diags);
+    if (diags.HasError()) return;
     got = common::CreateUnderKey(
         t.client, t.logger, call,
         [&](const gen::RequestEditorFn& editor) {
@@ -286,13 +278,13 @@ void createImage(const common::frameTools& t, const base::Context& ctx, imageMod
         &gen::CreateImageFromSnapshotResponse::JSON202, active);
   }
   if (!got.object) {
-    resp.diagnostics.AddError(failure, got.error);
+    diags.AddError(failure, got.error);
     return;
   }
   // The image exists: it stays tracked (tainted) whatever failed after
   // its create.
   if (!got.error.empty()) {
-    common::WriteCreated(ctx, resp, "Create image", m, got, syncImageState);
+    common::WriteCreated(ctx, state, diags, "Create image", m, got, syncImageState);
     return;
   }
   gen::Image created = *got.object;
@@ -320,26 +312,25 @@ void createImage(const common::frameTools& t, const base::Context& ctx, imageMod
       if (!answer || !answer->JSON200) {
         // The image exists: it stays tracked (tainted) with what it holds.
         got.error = !answer ? answer.error().Text() : t.client.HTTPError(answer->StatusCode(), answer->Body).Text();
-        common::WriteCreated(ctx, resp, failure, m, got, syncImageState);
+        common::WriteCreated(ctx, state, diags, failure, m, got, syncImageState);
         return;
       }
       created = *answer->JSON200;
     }
   }
   const imageModel none;
-  LifecycleResult done = applyLifecycle(ctx, t.client, m, std::move(created), none, resp.diagnostics);
-  syncImageState(m, done.image);
-  resp.diagnostics.Append(resp.state.Set(m));
+  syncImageState(m, applyLifecycle(ctx, t.client, m, std::move(created), none, diags));
+  diags.Append(state.Set(m));
 }
 
-void updateImage(const common::frameTools& t, const base::Context& ctx, imageModel plan, const imageModel& prior,
-                 tf::resource::UpdateResponse& resp) {
+void updateImage(const common::frameTools& t, const base::Context& ctx, imageModel& plan, const imageModel& prior,
+                 tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
   const std::string project = prior.ProjectId.ValueString();
   const std::string id = prior.Id.ValueString();
-  gen::UpdateImageRequest body = resource_compute_image::UpdateBody(plan, prior, resp.diagnostics);
-  body.Tags = common::TagsFromModel(plan.Tags, resp.diagnostics);
+  gen::UpdateImageRequest body = resource_compute_image::UpdateBody(plan, prior, diags);
+  body.Tags = common::TagsFromModel(plan.Tags, diags);
   if (!body.Tags && !prior.Tags.IsNull()) body.Tags = gen::Tags::Empty();  // clears the image's tags
-  if (resp.diagnostics.HasError()) return;
+  if (diags.HasError()) return;
   plan.Id = prior.Id;
   plan.ProjectId = prior.ProjectId;
   const common::IdempotencyInputs key = resource_compute_image::UpdateKey(plan);
@@ -353,11 +344,10 @@ void updateImage(const common::frameTools& t, const base::Context& ctx, imageMod
       [&](const gen::RequestEditorFn& editor) {
         return t.client.images->UpdateImageWithResponse(ctx, project, id, body, {editor});
       });
-  const auto* got = common::Record(t.client, answer, "Update image", resp.diagnostics);
+  const auto* got = common::Record(t.client, answer, "Update image", diags);
   if (!got) return;
-  LifecycleResult done = applyLifecycle(ctx, t.client, plan, *got, prior, resp.diagnostics);
-  syncImageState(plan, done.image);
-  resp.diagnostics.Append(resp.state.Set(plan));
+  syncImageState(plan, applyLifecycle(ctx, t.client, plan, *got, prior, diags));
+  diags.Append(state.Set(plan));
 }
 
 }  // namespace images

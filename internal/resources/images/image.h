@@ -67,32 +67,21 @@ gen::DeleteImageParams imageDeleteParams(const imageModel& model);
 // with the platform's reason.
 base::Result<bool> imageDeleteJudged(const gen::Image& image);
 
-// The latest image of a lifecycle step and whether every action succeeded.
-struct LifecycleResult {
-  gen::Image image;
-  bool ok = true;
-};
+// The create (the frame's AfterCreateStep, the whole create once the plan
+// is read and the project filled): the image from its source under
+// imageCreateIdempotency's key, waited for until it is "active", then a
+// capture's OS fields by the update and the lifecycle steps. The state holds
+// the image once it exists, whatever failed after (the resource is then
+// tainted); the first failure's error is in `diags`.
+void createImage(const common::frameTools& t, const base::Context& ctx, imageModel& m, tf::tfsdk::State& state,
+                 tf::diag::Diagnostics& diags);
 
-// Brings the image's visibility, deprecation and disabling to what `plan`
-// asks, in that order, each judged against the image the previous action
-// returned; the first failure adds its error to `diags` and stops the rest.
-LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI& client, const imageModel& plan,
-                               gen::Image image, const imageModel& prior, tf::diag::Diagnostics& diags);
-
-// The create: the image from its source under imageCreateIdempotency's
-// key, waited for until it is "active", then a capture's OS fields by the
-// update and the lifecycle steps. The state holds the image once it exists,
-// whatever failed after (the resource is then tainted); the first failure's
-// error is in `resp`.
-void createImage(const common::frameTools& t, const base::Context& ctx, imageModel& m,
-                 tf::resource::CreateResponse& resp);
-
-// The update: the image's fields under the description's update key at the
-// image's update time, then the lifecycle steps against `prior`; the state
-// holds the latest image once the update was answered, whatever failed
-// after.
-void updateImage(const common::frameTools& t, const base::Context& ctx, imageModel plan, const imageModel& prior,
-                 tf::resource::UpdateResponse& resp);
+// The update (the frame's UpdateStep): the image's fields under the
+// description's update key at the image's update time, then the lifecycle
+// steps against `prior`; the state holds the latest image once the update
+// was answered, whatever failed after.
+void updateImage(const common::frameTools& t, const base::Context& ctx, imageModel& plan, const imageModel& prior,
+                 tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
 
 }  // namespace images
 

@@ -21,15 +21,10 @@ namespace rc = resource_compute_image_recipe;
 
 namespace {
 
-template <typename V>
-bool KnownImageRecipeState(const V& value) {
-  return !value.IsNull() && !value.IsUnknown();
-}
-
 // A known object read into its pair's value; null or unknown: none.
 template <typename V>
 std::optional<V> ObjectAs(const types::ObjectValue& object, tf::diag::Diagnostics& diags) {
-  if (!KnownImageRecipeState(object)) return std::nullopt;
+  if (!types::Known(object)) return std::nullopt;
   auto wire = object.ToTerraformValue();
   if (!wire) {
     diags.AddError("Value Conversion Error", wire.error().Text());
@@ -43,13 +38,13 @@ std::optional<V> ObjectAs(const types::ObjectValue& object, tf::diag::Diagnostic
 // A pair's value as it is when known, else null (every member null).
 template <typename V>
 V KnownOrNull(const V& value) {
-  return KnownImageRecipeState(value) ? value : V{};
+  return types::Known(value) ? value : V{};
 }
 
 template <typename V>
 std::vector<V> ElementsOf(const types::ListValue& list, tf::diag::Diagnostics& diags) {
   std::vector<V> out;
-  if (KnownImageRecipeState(list)) diags.Append(list.ElementsAs(out));
+  if (types::Known(list)) diags.Append(list.ElementsAs(out));
   return out;
 }
 
@@ -57,7 +52,7 @@ std::vector<V> ElementsOf(const types::ListValue& list, tf::diag::Diagnostics& d
 // write; after a read only when it is empty itself.
 template <typename V>
 bool KeptWhole(const V& held, common::AnswerTo to) {
-  return KnownImageRecipeState(held) && (to == common::AnswerTo::kWrite || held.Elements().empty());
+  return types::Known(held) && (to == common::AnswerTo::kWrite || held.Elements().empty());
 }
 
 }  // namespace
@@ -75,11 +70,11 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, common
   const rc::OutputValue& held_out = m.Output;
   const auto& o = recipe.Output;
   m.Output.Visibility = o.Visibility ? types::StringValue::Known(o.Visibility->Value())
-                                     : (written && KnownImageRecipeState(held_out.Visibility)
+                                     : (written && types::Known(held_out.Visibility)
                                             ? held_out.Visibility
                                             : types::StringValue::Known("private"));
   m.Output.KeepLastAction = o.KeepLastAction ? types::StringValue::Known(o.KeepLastAction->Value())
-                                             : (written && KnownImageRecipeState(held_out.KeepLastAction)
+                                             : (written && types::Known(held_out.KeepLastAction)
                                                     ? held_out.KeepLastAction
                                                     : types::StringValue::Known("deprecate"));
 
@@ -89,9 +84,9 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, common
     // A configured distribution with nothing in it is what the platform
     // leaves out: it stays as planned.
     const rc::DistributionValue& held = m.Distribution;
-    const bool empty_held = KnownImageRecipeState(held) &&
-                            !(KnownImageRecipeState(held.LaunchTemplate) && !held.LaunchTemplate.Elements().empty()) &&
-                            !KnownImageRecipeState(held.InstanceRefresh);
+    const bool empty_held = types::Known(held) &&
+                            !(types::Known(held.LaunchTemplate) && !held.LaunchTemplate.Elements().empty()) &&
+                            !types::Known(held.InstanceRefresh);
     if (!empty_held) m.Distribution = rc::DistributionValue{};
   } else {
     const rc::DistributionValue held = KnownOrNull(m.Distribution);
