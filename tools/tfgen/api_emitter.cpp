@@ -213,7 +213,7 @@ void EmitFrame(const Resource& r, Line& line) {
     line(fmt::format("    return {}{}WithResponse(ctx{});", view, api.read->call, PathArgs(*api.read, "m")));
     line("  }");
   }
-  if (api.del && Waits(*api.del) && !Hooked(api, "Delete")) {
+  if (api.del && Waits(*api.del) && !StepHooked(api, "delete")) {
     for (const auto& l : EmitWaitedDelete(r)) line(l);
   } else if (api.del) {
     line(fmt::format("  static constexpr const char* kDelete = {};", CppString(api.del->summary)));
@@ -222,17 +222,17 @@ void EmitFrame(const Resource& r, Line& line) {
     for (std::string_view rest = with_body; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
       line(rest.substr(0, rest.find('\n')));
     }
-  } else if (api.del && !api.del->query.empty() && !Hooked(api, "Delete")) {
+  } else if (api.del && !api.del->query.empty() && !StepHooked(api, "delete")) {
     const std::string del = ModelQueryLines(*api.del, "Delete", view, PathArgs(*api.del, "m"));
     for (std::string_view rest = del; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
       line(rest.substr(0, rest.find('\n')));
     }
-  } else if (api.del && !api.del->params_set.empty() && !Hooked(api, "Delete")) {
+  } else if (api.del && !api.del->params_set.empty() && !StepHooked(api, "delete")) {
     const std::string del = DeleteParamsLines(*api.del, view, PathArgs(*api.del, "m"));
     for (std::string_view rest = del; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
       line(rest.substr(0, rest.find('\n')));
     }
-  } else if (api.del && !Waits(*api.del) && !Hooked(api, "Delete")) {
+  } else if (api.del && !Waits(*api.del) && !StepHooked(api, "delete")) {
     line("  template <class Tools>");
     line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
     line(fmt::format("    return {}{}WithResponse(ctx{}{});", view, api.del->call, PathArgs(*api.del, "m"),

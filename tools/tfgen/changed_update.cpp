@@ -23,7 +23,7 @@ std::optional<std::string> CheckChangedUpdate(const Resource& r) {
   const Api& api = *r.api;
   if (!api.update || api.update->sent_when_changed.empty()) return std::nullopt;
   if (!api.read) return "update: an update sent only when its inputs changed reads again by the read call";
-  if (Waits(*api.update) || Hooked(api, "Update") || SparseUpdate(*api.update)) {
+  if (Waits(*api.update) || Hooked(api, "Update") || Hooked(api, "UpdateStep") || SparseUpdate(*api.update)) {
     return "update: an update sent only when its inputs changed takes no wait, hook or unchanged of its own";
   }
   for (const auto& name : api.update->sent_when_changed) {
@@ -54,23 +54,22 @@ std::vector<std::string> ChangedUpdateLines(const Resource& r) {
   return {
       "  // Sent only when an input it sends changed; otherwise the object is read",
       "  // again. Either answer's record is the state.",
-      "  template <class Tools>",
-      "  static void Update(const Tools& t, const base::Context& ctx, Model plan, const Model& prior,",
-      "                     tf::resource::UpdateResponse& resp) {",
+      "  static void UpdateStep(const common::frameTools& t, const base::Context& ctx, Model plan,",
+      "                         const Model& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {",
       "    const auto written = [&](const auto& answer) {",
-      "      const auto* got = common::Record(t.client, answer, kUpdate, resp.diagnostics);",
+      "      const auto* got = common::Record(t.client, answer, kUpdate, diags);",
       "      if (got == nullptr) return;",
-      "      common::SyncModel(ctx, Sync, plan, *got, resp.diagnostics);",
-      "      if (resp.diagnostics.HasError()) return;",
-      "      resp.diagnostics.Append(resp.state.Set(plan));",
+      "      common::SyncModel(ctx, Sync, plan, *got, diags);",
+      "      if (diags.HasError()) return;",
+      "      diags.Append(state.Set(plan));",
       "    };",
       fmt::format("    if (!({})) {{", changed),
       "      const auto answer = Get(t, ctx, prior);",
       "      return written(answer);",
       "    }",
-      fmt::format("    const ::gen::{} body = {}(plan{}, resp.diagnostics);", body->type, body->function,
+      fmt::format("    const ::gen::{} body = {}(plan{}, diags);", body->type, body->function,
                   body->with_prior ? ", prior" : ""),
-      "    if (resp.diagnostics.HasError()) return;",
+      "    if (diags.HasError()) return;",
       fmt::format("    const auto answer = t.client.{}->{}WithResponse(ctx{}, body);", api.file, u.call, path),
       "    written(answer);",
       "  }",

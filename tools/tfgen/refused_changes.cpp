@@ -26,6 +26,14 @@ std::optional<std::string> ReadRefusedChanges(const YAML::Node& n, const Resourc
       }
     }
   }
+  if (Hooked(api, "DeleteStep")) {
+    if (!api.del) return "hooks: DeleteStep is the whole delete; name delete's summary";
+    for (const auto& key : n["delete"]) {
+      if (key.first.Scalar() != "summary") {
+        return fmt::format("delete: {}: a delete of the DeleteStep hook names its summary alone", key.first.Scalar());
+      }
+    }
+  }
   if (Hooked(api, "AfterRead") && (!api.read || api.record.empty() || Hooked(api, "Found"))) {
     return "hooks: AfterRead follows the frame's read and its copy; name read and record, and no Found";
   }

@@ -63,12 +63,14 @@ TEST(TfgenRefusedChanges, TheResourcesOwnStepsAreHooksOfTheFramesSteps) {
   EXPECT_NE(h.find("      {\"tags\", \"Tags fixed\",\n       \"set once\", true},\n"), std::string::npos) << h;
 }
 
-TEST(TfgenRefusedChanges, AnAfterCreateStepBesideACreateOfNoCallIsTheWholeCreate) {
+TEST(TfgenRefusedChanges, AnAfterCreateStepBesideACreateOfNoCallIsTheWholeCreateAndADeleteStepTheWholeDelete) {
   auto r = LoadWithSteps(
       "  area: things\n"
       "  include: [internal/resources/things/thing.h]\n"
-      "  hooks: {AfterCreateStep: things::createThing, UpdateStep: things::updateThing}\n"
-      "  create: {summary: Create thing, project: project_id}\n");
+      "  hooks: {AfterCreateStep: things::createThing, UpdateStep: things::updateThing,\n"
+      "          DeleteStep: things::deleteThing}\n"
+      "  create: {summary: Create thing, project: project_id}\n"
+      "  delete: {summary: Delete thing}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = StepsHeader(*r);
   EXPECT_NE(h.find("  static constexpr const char* kCreate = \"Create thing\";\n"
@@ -77,6 +79,9 @@ TEST(TfgenRefusedChanges, AnAfterCreateStepBesideACreateOfNoCallIsTheWholeCreate
       << h;
   EXPECT_NE(h.find("  static constexpr auto AfterCreateStep = ::things::createThing;\n"), std::string::npos) << h;
   EXPECT_EQ(h.find("static auto Create("), std::string::npos) << h;
+  EXPECT_NE(h.find("  static constexpr const char* kDelete = \"Delete thing\";\n"), std::string::npos) << h;
+  EXPECT_NE(h.find("  static constexpr auto DeleteStep = ::things::deleteThing;\n"), std::string::npos) << h;
+  EXPECT_EQ(h.find("static auto Delete("), std::string::npos) << h;
 }
 
 TEST(TfgenRefusedChanges, RefusesAFormThatDoesNotFit) {
@@ -102,6 +107,9 @@ TEST(TfgenRefusedChanges, RefusesAFormThatDoesNotFit) {
       {"  hooks: {AfterCreateStep: things::afterCreate}\n", "hooks: AfterCreateStep follows the frame's create; name create"},
       {"  hooks: {AfterCreateStep: things::createThing}\n  create: {summary: Create thing, noun: thing}\n",
        "create: noun: a create of no call is the AfterCreateStep hook's; name its summary and project alone"},
+      {"  hooks: {DeleteStep: things::deleteThing}\n", "hooks: DeleteStep is the whole delete; name delete's summary"},
+      {"  hooks: {DeleteStep: things::deleteThing}\n  delete: {call: DeleteThing, summary: Delete thing}\n",
+       "delete: call: a delete of the DeleteStep hook names its summary alone"},
       {"  hooks: {AfterRead: things::afterRead, Found: things::found}\n",
        "hooks: AfterRead follows the frame's read and its copy; name read and record, and no Found"},
   };

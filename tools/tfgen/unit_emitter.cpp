@@ -51,8 +51,8 @@ const std::set<std::string, std::less<>> kHookStatics = {
     "ValidateConfig", "AfterCreate",
     // A read that finds the object among its parent's, by the area's walk.
     "Find",
-    // The resource's own step after the create, and its whole update (refused_changes.h).
-    "AfterCreateStep", "UpdateStep", "AfterRead",
+    // The resource's own step after the create, and its whole update and delete (refused_changes.h).
+    "AfterCreateStep", "UpdateStep", "DeleteStep", "AfterRead",
     // The resource's own step after the frame's update (after_update.h).
     "AfterUpdate"};
 
@@ -156,6 +156,8 @@ bool StepHooked(const Api& api, std::string_view step) {
   if (step == "read" && Hooked(api, "Find")) return true;
   // An AfterCreateStep hook beside a create that names no call is the whole create.
   if (step == "create" && Hooked(api, "AfterCreateStep") && (!api.create || api.create->call.empty())) return true;
+  // A DeleteStep hook is the whole delete.
+  if (step == "delete" && Hooked(api, "DeleteStep")) return true;
   for (const auto& [s, hook] : kStepHooks) {
     if (s == step) return Hooked(api, hook);
   }

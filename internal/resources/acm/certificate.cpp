@@ -71,23 +71,23 @@ void syncCertificate(const base::Context& ctx, certificateModel& m, const gen::A
 }
 
 void createCertificate(const common::frameTools& t, const base::Context& ctx, certificateModel& model,
-                       resource::CreateResponse& resp) {
-  std::optional<gen::AcmCertificate> created = create(t, ctx, model, resp.diagnostics);
+                       tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
+  std::optional<gen::AcmCertificate> created = create(t, ctx, model, diags);
   if (!created) return;
   // From here on the certificate exists and stays tracked, with the error
   // of a read-back that failed.
-  resp.diagnostics.Append(applyCertificate(ctx, model, *created));
+  diags.Append(applyCertificate(ctx, model, *created));
   common::NullUnknowns(model);
-  resp.diagnostics.Append(resp.state.Set(model));
-  if (resp.diagnostics.HasError()) return;
+  diags.Append(state.Set(model));
+  if (diags.HasError()) return;
   if (model.Type.ValueString() == "imported" || !types::Known(model.WaitForIssued) ||
       !model.WaitForIssued.ValueBool()) {
     return;
   }
   issueWait waited = waitIssued(ctx, t.client, t.clock, model.ProjectId.ValueString(), std::move(*created));
-  resp.diagnostics.Append(applyCertificate(ctx, model, waited.certificate));
-  resp.diagnostics.Append(resp.state.Set(model));
-  if (waited.error) resp.diagnostics.AddError("Certificate not issued", waited.error->Text());
+  diags.Append(applyCertificate(ctx, model, waited.certificate));
+  diags.Append(state.Set(model));
+  if (waited.error) diags.AddError("Certificate not issued", waited.error->Text());
 }
 
 velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBase& client,

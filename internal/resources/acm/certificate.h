@@ -76,7 +76,7 @@ void syncCertificate(const base::Context& ctx, certificateModel& model, const ge
 // state, and, unless it is imported or wait_for_issued is false, written
 // again after waitIssued ("Certificate not issued" with its error).
 void createCertificate(const common::frameTools& t, const base::Context& ctx, certificateModel& model,
-                       tf::resource::CreateResponse& resp);
+                       tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
 
 }  // namespace acm
 

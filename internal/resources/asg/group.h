@@ -62,14 +62,15 @@ void planGroup(const base::Context& ctx, const tf::resource::ModifyPlanRequest& 
 // state whatever failed after its create, with the error, so that the next
 // apply replaces it.
 void createGroup(const common::frameTools& t, const base::Context& ctx, AsgAutoScalingGroupModel& model,
-                 tf::resource::CreateResponse& resp);
+                 tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
 
 // The update (the frame read the plan and the prior state and required the
 // client): the body of buildGroupUpdate, then the wait for a front door the
 // body sends; a failed wait writes the group as the update answered it, its
 // unknowns null, with the wait's error.
 void updateGroup(const common::frameTools& t, const base::Context& ctx, AsgAutoScalingGroupModel plan,
-                 const AsgAutoScalingGroupModel& prior, tf::resource::UpdateResponse& resp);
+                 const AsgAutoScalingGroupModel& prior, tf::tfsdk::State& state,
+                 tf::diag::Diagnostics& diags);
 
 }  // namespace asg
 

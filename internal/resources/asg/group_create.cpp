@@ -15,15 +15,15 @@ namespace asg {
 namespace resource = tf::resource;
 
 void createGroup(const common::frameTools& t, const base::Context& ctx, AsgAutoScalingGroupModel& model,
-                 resource::CreateResponse& resp) {
-  gen::AutoScalingGroupCreateRequest body = buildGroupCreate(model, resp.diagnostics);
+                 tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
+  gen::AutoScalingGroupCreateRequest body = buildGroupCreate(model, diags);
   if (body.LoadBalancer && body.LoadBalancer->Create && !*body.LoadBalancer->Create) {
-    resp.diagnostics.AddAttributeError(tf::tftypes::AttributePath().WithAttributeName("load_balancer"),
+    diags.AddAttributeError(tf::tftypes::AttributePath().WithAttributeName("load_balancer"),
                                        "Invalid block",
                                        "create = false only makes sense on an existing group; remove the block "
                                        "instead");
   }
-  if (resp.diagnostics.HasError()) return;
+  if (diags.HasError()) return;
   const std::string project = model.ProjectId.ValueString();
   // The create's answer, which the state keeps when the front door's wait
   // fails, and whether the read-back found the group deleting (a gone
@@ -61,14 +61,14 @@ void createGroup(const common::frameTools& t, const base::Context& ctx, AsgAutoS
       // with the wait's error, so that the next apply replaces it.
       got.object = made;
       got.error = waited.error().Text();
-      common::WriteCreated(ctx, resp, "Create auto scaling group front door", model, got, syncGroup);
+      common::WriteCreated(ctx, state, diags, "Create auto scaling group front door", model, got, syncGroup);
       return;
     }
     got.object = std::move(*waited);
   }
   // The group exists: whatever failed after its create, it goes into
   // state with the error, so that the next apply replaces it.
-  common::WriteCreated(ctx, resp, "Create auto scaling group", model, got, syncGroup);
+  common::WriteCreated(ctx, state, diags, "Create auto scaling group", model, got, syncGroup);
 }
 
 }  // namespace asg

@@ -39,31 +39,32 @@ base::Status drainGroup(const base::Context& ctx, const common::clientAPI& clien
 }
 
 void updateGroup(const common::frameTools& t, const base::Context& ctx, AsgAutoScalingGroupModel plan,
-                 const AsgAutoScalingGroupModel& prior, resource::UpdateResponse& resp) {
+                 const AsgAutoScalingGroupModel& prior, tf::tfsdk::State& state,
+                 tf::diag::Diagnostics& diags) {
   plan.ProjectId = prior.ProjectId;
   plan.Id = prior.Id;
-  gen::AutoScalingGroupUpdateRequest body = buildGroupUpdate(plan, prior, resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
+  gen::AutoScalingGroupUpdateRequest body = buildGroupUpdate(plan, prior, diags);
+  if (diags.HasError()) return;
   const std::string project = prior.ProjectId.ValueString();
   auto answer = t.client.autoscaling->UpdateAutoScalingGroupWithResponse(ctx, project, prior.Id.ValueString(), body);
-  const auto* got = common::Record(t.client, answer, "Update auto scaling group", resp.diagnostics);
+  const auto* got = common::Record(t.client, answer, "Update auto scaling group", diags);
   if (!got) return;
   gen::AutoScalingGroup group = *got;
   if (body.LoadBalancer) {
     const bool teardown = body.LoadBalancer->Create && !*body.LoadBalancer->Create;
     auto settled = waitOwnedLB(ctx, t.client, t.clock, group.ProjectId, group.Id, teardown);
     if (!settled) {
-      syncGroup(plan, group, resp.diagnostics);
+      syncGroup(plan, group, diags);
       common::NullUnknowns(plan);
-      resp.diagnostics.Append(resp.state.Set(plan));
-      resp.diagnostics.AddError("Update auto scaling group front door", settled.error().Text());
+      diags.Append(state.Set(plan));
+      diags.AddError("Update auto scaling group front door", settled.error().Text());
       return;
     }
     group = std::move(*settled);
   }
-  syncGroup(plan, group, resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
-  resp.diagnostics.Append(resp.state.Set(plan));
+  syncGroup(plan, group, diags);
+  if (diags.HasError()) return;
+  diags.Append(state.Set(plan));
 }
 
 }  // namespace asg

@@ -62,13 +62,10 @@
 //   ends the delete with it (common::DeleteJudged). With
 //   `Forgets(model)`, a state for which it holds leaves with nothing sent,
 //   before the client is looked at (a build that has ended). With
-//   `Delete(tools, ctx, model, resp)`, the shape's own delete of several
-//   calls once the state is read and the client required, which adds its
-//   own errors (a terminate and the wait after it). Without `kDelete` the
-//   resource writes Delete.
 //   `DeleteStep(tools, ctx, model, diags)` instead of `Delete`, the whole
-//   delete once the state is read and the client required (gone_wait.h).
-//   Without `kDelete` the resource writes Delete.
+//   delete once the state is read and the client required, which adds its
+//   own errors (a terminate and the wait after it, gone_wait.h). Without
+//   `kDelete` the resource writes Delete.
 // - ImportState, from one of: `kImportParts`, the names after `project_id`
 //   of an identifier "<project>/<part>/..." (projectscope::ImportComposite,
 //   the client's default project standing in for a left-out project);
@@ -344,14 +341,7 @@ class withDelete : public Base {
       if (Shape::Forgets(static_cast<const Model&>(model))) return;
     }
     auto del = [&](const auto& m) { return Shape::Delete(this->tools(), ctx, m); };
-    if constexpr (requires(const Model& m) { Shape::Delete(this->tools(), ctx, m, resp); }) {
-      // A delete of several calls (its call, then a wait of its own) adds
-      // its own errors, as a create of several calls writes its own state.
-      Model model;
-      resp.diagnostics.Append(req.state.Get(model));
-      if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
-      Shape::Delete(this->tools(), ctx, static_cast<const Model&>(model), resp);
-    } else if constexpr (requires(const Model& m) { Shape::Warns(m, 0); }) {
+    if constexpr (requires(const Model& m) { Shape::Warns(m, 0); }) {
       DeleteOrWarn<Model>(req, resp, this->client, Shape::kDelete, del, Shape::Gone, Shape::Warns);
     } else if constexpr (requires(const Model& m) { Shape::Refuses(m, 0); }) {
       if constexpr (requires { Shape::Gone(0); }) {

@@ -233,10 +233,10 @@ struct ownStepsShape : fullShape {
 // reports under a summary of its own (a note "slow" never ends).
 struct ownDeleteShape : ownStepsShape {
   static constexpr std::string_view kTypeSuffix = "_own_delete";
-  static void Delete(const frameToolsOf<testClient>& t, const base::Context&, const Model& m,
-                     tf::resource::DeleteResponse& resp) {
+  static void DeleteStep(const frameToolsOf<testClient>& t, const base::Context&, const Model& m,
+                         tf::diag::Diagnostics& diags) {
     t.client.Calls().asked.push_back("delete " + m.ID.ValueString() + ", then wait");
-    if (m.Note.ValueString() == "slow") resp.diagnostics.AddError("Delete thing (wait)", "still there");
+    if (m.Note.ValueString() == "slow") diags.AddError("Delete thing (wait)", "still there");
   }
 };
 

@@ -49,9 +49,9 @@ std::optional<gen::Instance> applyMetadataOptions(const common::frameTools& t, c
 }
 
 void createInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel& plan,
-                    tf::resource::CreateResponse& resp) {
-  auto body = instanceCreateBody(ctx, plan, resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
+                    tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
+  auto body = instanceCreateBody(ctx, plan, diags);
+  if (diags.HasError()) return;
 
   const std::string project = plan.ProjectId.ValueString();
   const auto wanted = StringOrEmpty(plan.DesiredState) == "stopped" ? stableStates({"stopped"})
@@ -88,7 +88,7 @@ void createInstance(const common::frameTools& t, const base::Context& ctx, Insta
     launched.object = last_seen;
   }
   if (!launched.object) {
-    resp.diagnostics.AddError("Create instance", launched.error);
+    diags.AddError("Create instance", launched.error);
     return;
   }
   const std::string id = launched.object->Id;
@@ -96,16 +96,16 @@ void createInstance(const common::frameTools& t, const base::Context& ctx, Insta
 
   // From here on the instance exists: whatever fails, it stays in state
   // (tainted, so the next apply replaces it) rather than running untracked.
-  auto keep_tracked = [&] { resp.diagnostics.Append(resp.state.Set(trackedAfterFailedCreate(ctx, plan, last_seen))); };
+  auto keep_tracked = [&] { diags.Append(state.Set(trackedAfterFailedCreate(ctx, plan, last_seen))); };
 
   if (!launched.error.empty()) {
-    resp.diagnostics.AddError("Create instance", launched.error);
+    diags.AddError("Create instance", launched.error);
     keep_tracked();
     return;
   }
   gen::Instance instance = *launched.object;
   if (Known(plan.MetadataOptions)) {
-    auto changed = applyMetadataOptions(t, ctx, project, id, plan, resp.diagnostics);
+    auto changed = applyMetadataOptions(t, ctx, project, id, plan, diags);
     if (!changed) {
       keep_tracked();
       return;
@@ -114,10 +114,10 @@ void createInstance(const common::frameTools& t, const base::Context& ctx, Insta
     last_seen = instance;
   }
   InstanceModel model = plan;
-  resp.diagnostics.Append(syncInstanceState(ctx, model, instance, common::AnswerTo::kWrite));
-  readBackNetworkAndDisk(t, ctx, model, resp.diagnostics);
-  if (resp.diagnostics.HasError()) nullUnknowns(model);
-  resp.diagnostics.Append(resp.state.Set(model));
+  diags.Append(syncInstanceState(ctx, model, instance, common::AnswerTo::kWrite));
+  readBackNetworkAndDisk(t, ctx, model, diags);
+  if (diags.HasError()) nullUnknowns(model);
+  diags.Append(state.Set(model));
 }
 
 }  // namespace compute

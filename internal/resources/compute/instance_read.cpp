@@ -53,16 +53,16 @@ void readBackNetworkAndDisk(const common::frameTools& t, const base::Context& ct
 }
 
 void terminateInstance(const common::frameTools& t, const base::Context& ctx, const InstanceModel& model,
-                       tf::resource::DeleteResponse& resp) {
+                       tf::diag::Diagnostics& diags) {
   const std::string project = model.ProjectId.ValueString();
   const std::string id = model.Id.ValueString();
   auto got = t.client.compute->TerminateInstanceWithResponse(ctx, project, id);
   if (got && got->StatusCode() == 404) return;
   if (!common::Record(t.client, got, &gen::TerminateInstanceResponse::JSON202, "Terminate instance",
-                      resp.diagnostics)) {
+                      diags)) {
     return;
   }
-  waitTerminated(ctx, t.client, t.clock, project, id, resp.diagnostics);
+  waitTerminated(ctx, t.client, t.clock, project, id, diags);
 }
 
 }  // namespace compute

@@ -137,8 +137,7 @@ velmoraclient::IdempotentRequest instanceUpdateRequest(const InstanceModel& p, s
 }
 
 void updateInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel plan,
-                    const InstanceModel& prior, tf::resource::UpdateResponse& resp) {
-  auto& diags = resp.diagnostics;
+                    const InstanceModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
   const gen::UpdateInstanceRequest body = resource_instance::UpdateBody(plan, diags);
   if (diags.HasError()) return;
   const std::string project = plan.ProjectId.ValueString();
@@ -187,7 +186,7 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, Insta
   diags.Append(syncInstanceState(ctx, plan, instance, common::AnswerTo::kWrite));
   readBackNetworkAndDisk(t, ctx, plan, diags);
   if (diags.HasError()) return;
-  diags.Append(resp.state.Set(plan));
+  diags.Append(state.Set(plan));
 }
 
 }  // namespace compute

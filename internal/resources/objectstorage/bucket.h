@@ -51,7 +51,7 @@ void syncBucketState(const base::Context& ctx, s3BucketModel& model, const gen::
 // bucket that exists but did not settle goes into state with the error, so
 // that Terraform records it as tainted (bucket_create.cpp).
 void createBucket(const common::frameTools& t, const base::Context& ctx, s3BucketModel& model,
-                  tf::resource::CreateResponse& resp);
+                  tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
 
 // The delete's parameters: force when force_destroy is set; otherwise
 // none, with the error "Delete bucket", for a bucket that holds anything or

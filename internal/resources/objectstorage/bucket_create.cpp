@@ -13,9 +13,9 @@
 namespace objectstorage {
 
 void createBucket(const common::frameTools& t, const base::Context& ctx, s3BucketModel& model,
-                  tf::resource::CreateResponse& resp) {
-  const gen::S3BucketCreateRequest body = resource_s3_bucket::CreateBody(model, resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
+                  tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
+  const gen::S3BucketCreateRequest body = resource_s3_bucket::CreateBody(model, diags);
+  if (diags.HasError()) return;
   const std::string project = model.ProjectId.ValueString();
   // The first answer's bucket and its wait, and the last wait: what stays
   // tracked when a wait or the resend fails.
@@ -50,13 +50,13 @@ void createBucket(const common::frameTools& t, const base::Context& ctx, s3Bucke
     if (last.bucket) got.object = *last.bucket;
   }
   if (!got.object) {
-    resp.diagnostics.AddError("Create bucket", got.error);
+    diags.AddError("Create bucket", got.error);
     return;
   }
   if (got.error.empty()) {
-    resource_s3_bucket::Sync(model, *got.object, resp.diagnostics);
-      if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    resource_s3_bucket::Sync(model, *got.object, diags);
+      if (diags.HasError()) return;
+    diags.Append(state.Set(model));
     return;
   }
   // The bucket exists: it goes into state with the error, so that Terraform
@@ -68,9 +68,9 @@ void createBucket(const common::frameTools& t, const base::Context& ctx, s3Bucke
   resource_s3_bucket::Sync(model, seen, copied);
   if (!copied.HasError()) {
     common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
+    diags.Append(state.Set(model));
   }
-  resp.diagnostics.AddError("Create bucket", got.error);
+  diags.AddError("Create bucket", got.error);
 }
 
 }  // namespace objectstorage
