@@ -14,8 +14,8 @@ const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras", "seale
 
 // The text `a` gives a fingerprint, as velmoraclient and common write it
 // for its kind; "" when its kind has none.
-std::string TextOf(const Attribute& a) {
-  const std::string v = "m." + a.field;
+std::string TextOf(const Attribute& a, const std::string& holder = "m") {
+  const std::string v = holder + "." + a.field;
   switch (a.kind) {
     case Kind::kString:
       return fmt::format("velmoraclient::StringOrEmpty({})", v);
@@ -76,6 +76,12 @@ class KeyReader {
       return std::unexpected(where_ + ": fingerprint lists the attributes of its inputs, in order");
     }
     for (const auto& e : fingerprint) {
+      if (e.IsMap()) {
+        auto texts = MemberInputs(e);
+        if (!texts) return std::unexpected(texts.error());
+        key.fingerprint.insert(key.fingerprint.end(), texts->begin(), texts->end());
+        continue;
+      }
       auto a = Input(e, "fingerprint");
       if (!a) return std::unexpected(a.error());
       key.fingerprint.push_back(TextOf(**a));
@@ -196,6 +202,41 @@ class KeyReader {
                                          where_, part, at.name));
     }
     return a;
+  }
+
+  // Inputs of the fingerprint given as a single nested attribute mapped to
+  // its members, `{attribute: [members]}`: each string, bool or int64
+  // member in that order, in the text of its kind (the members of a null
+  // or unknown object are null).
+  std::expected<std::vector<std::string>, std::string> MemberInputs(const YAML::Node& e) {
+    const std::string where = where_ + ": fingerprint";
+    if (e.size() != 1 || !e.begin()->second.IsSequence() || e.begin()->second.size() == 0) {
+      return std::unexpected(where + ": a single nested attribute's entry maps it to its members, in order");
+    }
+    auto a = Find(e.begin()->first.Scalar(), "fingerprint");
+    if (!a) return std::unexpected(a.error());
+    const Attribute& at = **a;
+    if (at.kind != Kind::kSingleNested || resource_ == nullptr || at.pair < 0) {
+      return std::unexpected(fmt::format("{}: {} is not a single nested attribute", where, at.name));
+    }
+    const Pair& pair = resource_->pairs[static_cast<std::size_t>(at.pair)];
+    // The members' list is held here: the iterator that reaches it is a
+    // temporary, gone before a loop over what it points at would end.
+    const YAML::Node listed = e.begin()->second;
+    std::vector<std::string> texts;
+    for (const auto& m : listed) {
+      const Attribute* member = nullptr;
+      for (const auto& candidate : pair.members) {
+        if (candidate.name == m.Scalar()) member = &candidate;
+      }
+      if (member == nullptr || !IsScalarKind(member->kind) || at.sensitive || member->sensitive ||
+          member->write_only) {
+        return std::unexpected(fmt::format("{}: {}: {:?} is not a string, bool or int64 member that is no secret",
+                                           where, at.name, m.Scalar()));
+      }
+      texts.push_back(TextOf(*member, "m." + at.field));
+    }
+    return texts;
   }
 
   std::expected<const Attribute*, std::string> Find(const std::string& name, const char* part) {

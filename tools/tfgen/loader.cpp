@@ -114,7 +114,8 @@ const std::map<std::string, std::string> kReadRules = {
     {"given_after_write", "kGivenAfterWrite"}, {"same_members_empty_unless_null", "kSameMembersEmptyUnlessNull"},
     {"same_members_keeping_empty", "kSameMembersKeepingEmpty"},
     {"kept_whole_after_write", "kKeptWholeAfterWrite"},
-    {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"}, {"text_kept_or_empty", "kTextKeptOrEmpty"}};
+    {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"}, {"text_kept_or_empty", "kTextKeptOrEmpty"},
+    {"same_major", "kSameMajor"}, {"met_by_answer", "kMetByAnswer"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -866,6 +867,9 @@ class Loader {
           if ((f.read == "kEmptyWhileKnown" || f.read == "kHeldIfAbsentEmptyWhileKnown") && !strings) {
             Fail(fmt::format("{}: {}: api: only a list, set or map of strings is kept empty while known", file_,
                              where));
+          }
+          if ((f.read == "kSameMajor" || f.read == "kMetByAnswer") && a.kind != Kind::kString) {
+            Fail(fmt::format("{}: {}: api: only a string is an engine version", file_, where));
           }
           if (f.read == "kTextKeptOrEmpty" && a.kind != Kind::kString) {
             Fail(fmt::format("{}: {}: api: only a string is a text kept or empty", file_, where));

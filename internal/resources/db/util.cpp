@@ -50,12 +50,6 @@ void setTags(const base::Context&, types::MapValue& target, const std::optional<
   target = common::TagsToModel(tags.value_or(gen::Tags::Empty()), diags);
 }
 
-std::pair<std::string, std::string> projectAndID(const types::StringValue& project, const types::StringValue& id) {
-  const std::string whole = known(id) ? id.ValueString() : std::string();
-  if (auto parts = splitImportID(whole, 2)) return {(*parts)[0], (*parts)[1]};
-  return {known(project) ? project.ValueString() : std::string(), whole};
-}
-
 bool sleepCtx(const base::Context& ctx, std::chrono::nanoseconds d, const velmoraclient::WaitClock& clock) {
   return clock.SleepFor(ctx, d).has_value();
 }

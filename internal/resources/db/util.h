@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "api/gen/declarations.gen.h"
@@ -65,12 +64,6 @@ void setTags(const base::Context& ctx, tf::types::MapValue& target, const std::o
 
 // An imported "<project>/<id>" taken apart (common::splitImportID).
 using common::splitImportID;
-
-// The project and the identifier (or name) of the object a state names:
-// `id` under `project` (each "" when null or unknown), unless `id` is a
-// "<project>/<id>" that splitImportID takes apart, as an import leaves it.
-std::pair<std::string, std::string> projectAndID(const tf::types::StringValue& project,
-                                                 const tf::types::StringValue& id);
 
 // True for a record whose status is "deleting": the platform goes on
 // answering for an instance or a snapshot while it is torn down, and a Read
