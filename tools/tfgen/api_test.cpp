@@ -561,6 +561,24 @@ TEST(TfgenKnownElements, AListOfStringsIsLeftOutWithNoKnownElementOrSentEmptyWhe
   }
 }
 
+TEST(TfgenApi, AListReadAsZeroWhenAbsentKeepsItsOrderAndFitsOnlyAListOfStrings) {
+  auto r = LoadWithApi(
+      "  ids: {kind: list, element: string, optional: true, api: {field: ids, read: same_members_zero_if_absent}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(h.find("  m.Ids = common::fields::Read<common::fields::ReadRule::kSameMembersZeroIfAbsent>(m.Ids, r.Ids, "
+                   "diags);\n"),
+            std::string::npos)
+      << h;
+  auto w = LoadWithApi(
+      "  tags: {kind: map, element: string, optional: true, api: {field: tags, read: same_members_zero_if_absent}}\n");
+  ASSERT_FALSE(w.has_value());
+  EXPECT_NE(w.error().Text().find("thing.yaml: attribute tags: api: only a list of strings keeps its order and its "
+                                  "zero"),
+            std::string::npos)
+      << w.error().Text();
+}
+
 // An update that sends only what changed against the prior state.
 TEST(TfgenApi, AnUpdateSendingWhatChangedTakesThePriorState) {
   auto r = LoadWithApi(

@@ -115,7 +115,8 @@ const std::map<std::string, std::string> kReadRules = {
     {"same_members_keeping_empty", "kSameMembersKeepingEmpty"},
     {"kept_whole_after_write", "kKeptWholeAfterWrite"},
     {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"}, {"text_kept_or_empty", "kTextKeptOrEmpty"},
-    {"same_major", "kSameMajor"}, {"met_by_answer", "kMetByAnswer"}};
+    {"same_major", "kSameMajor"}, {"met_by_answer", "kMetByAnswer"},
+    {"same_members_zero_if_absent", "kSameMembersZeroIfAbsent"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -856,6 +857,9 @@ class Loader {
             Fail(fmt::format("{}: {}: api: only a string holds a time as the answer wrote it", file_, where));
           }
           const bool list = a.kind == Kind::kList && a.element == Kind::kString;
+          if (f.read == "kSameMembersZeroIfAbsent" && !list) {
+            Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its zero", file_, where));
+          }
           if (f.read == "kSameMembersOrEmpty" && !list) {
             Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its empty value", file_,
                              where));

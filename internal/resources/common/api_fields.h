@@ -80,6 +80,8 @@ enum class ReadRule {
                      // (HeldOfSameMajor)
   kMetByAnswer,      // an engine version: the held one while the answer meets it, a bare major or exactly
                      // (HeldMetByAnswer)
+  kSameMembersZeroIfAbsent,  // a list of strings: kZeroIfAbsent, and the held list while the answer holds its
+                             // members in another order
 };
 
 // How an attribute goes into a request body.
@@ -360,6 +362,13 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     } else {
       return HeldOfSameMajor(held, std::optional<std::string>(detail::Text(got)));
     }
+  } else if constexpr (rule == ReadRule::kSameMembersZeroIfAbsent) {
+    static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
+    V fresh = Read<ReadRule::kZeroIfAbsent>(held, got, diags);
+    if (held.IsNull() || held.IsUnknown()) return fresh;
+    tf::diag::Diagnostics ignored;
+    auto answered = detail::Strings(fresh, ignored);
+    return answered && sameMembers(base::Context::Background(), held, *answered) ? held : fresh;
   } else if constexpr (rule == ReadRule::kSameMembers) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
     // A list the answer never set is none, not an empty one.

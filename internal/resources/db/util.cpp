@@ -27,11 +27,6 @@ std::optional<gen::Tags> mapStrings(const base::Context&, const types::MapValue&
   return common::TagsFromModel(v, diags);
 }
 
-std::vector<std::string> derefList(const std::optional<gen::List<std::string>>& v) {
-  if (!v) return {};
-  return std::vector<std::string>(v->begin(), v->end());
-}
-
 void setList(const base::Context&, types::ListValue& target, const std::vector<std::string>& values,
              bool null_when_empty, tf::diag::Diagnostics&) {
   if (values.empty() && null_when_empty && (target.IsNull() || target.IsUnknown())) {

@@ -48,9 +48,6 @@ std::optional<gen::List<std::string>> listStrings(const base::Context& ctx, cons
 std::optional<gen::Tags> mapStrings(const base::Context& ctx, const tf::types::MapValue& v,
                                     tf::diag::Diagnostics& diags);
 
-// The list, or an empty one when absent.
-std::vector<std::string> derefList(const std::optional<gen::List<std::string>>& v);
-
 // Sets `target` to `values` as a known list, in order. With
 // `null_when_empty`, no values and a null or unknown `target`, `target`
 // becomes null instead: an attribute the user never gave stays null while
