@@ -50,9 +50,9 @@ struct instanceUpdate {
 instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel& plan, const instanceModel& prior,
                                    tf::diag::Diagnostics& diags);
 
-// Writes the record into `model`. The password is never read back;
-// apply_immediately and skip_final_snapshot are false and
-// final_snapshot_identifier null unless the model holds them.
+// Writes the record into `model` (the description's Sync), then the
+// provider's own inputs: apply_immediately and skip_final_snapshot are
+// false and final_snapshot_identifier null unless the model holds them.
 void syncInstance(const base::Context& ctx, instanceModel& model, const gen::DBInstance& record,
                   tf::diag::Diagnostics& diags);
 

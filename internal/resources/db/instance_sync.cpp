@@ -101,7 +101,6 @@ instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel
 void syncInstance(const base::Context&, instanceModel& model, const gen::DBInstance& r,
                   tf::diag::Diagnostics& diags) {
   resource_db_instance::Sync(model, r, diags);
-  if (model.MasterUserPassword.IsUnknown()) model.MasterUserPassword = types::StringValue::Null();
   if (model.ApplyImmediately.IsNull() || model.ApplyImmediately.IsUnknown()) {
     model.ApplyImmediately = types::BoolValue::Known(false);
   }
