@@ -849,6 +849,13 @@ class Loader {
           }
           f.read.clear();
           f.unanswered = true;
+        } else if (read.Scalar() == "unanswered_or_false") {
+          if (a.kind != Kind::kBool || where.find('.') != std::string::npos) {
+            Fail(fmt::format("{}: {}: api: only a top-level bool is left unanswered or false", file_, where));
+          }
+          f.read.clear();
+          f.unanswered = true;
+          f.unanswered_false = true;
         } else if (auto it = kReadRules.find(read.Scalar()); it != kReadRules.end()) {
           f.read = it->second;
           const bool strings = (a.kind == Kind::kList || a.kind == Kind::kSet || a.kind == Kind::kMap) &&
@@ -933,7 +940,8 @@ class Loader {
   // mapping that neither reads nor sends.
   void CheckApiFields() {
     for (const auto& a : resource_.attributes) {
-      if (a.api && a.api->read.empty() && a.api->sends.empty() && a.api->alone_record.empty()) {
+      if (a.api && a.api->read.empty() && a.api->sends.empty() && a.api->alone_record.empty() &&
+          !a.api->unanswered) {
         Fail(fmt::format("{}: attribute {}: api: neither read nor sent", file_, a.name));
       }
     }

@@ -50,12 +50,6 @@ struct instanceUpdate {
 instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel& plan, const instanceModel& prior,
                                    tf::diag::Diagnostics& diags);
 
-// Writes the record into `model` (the description's Sync), then the
-// provider's own inputs: apply_immediately and skip_final_snapshot are
-// false and final_snapshot_identifier null unless the model holds them.
-void syncInstance(const base::Context& ctx, instanceModel& model, const gen::DBInstance& record,
-                  tf::diag::Diagnostics& diags);
-
 // Copies from `plan` into `model` the five sizing attributes and every
 // other attribute `body` carries, so that the state shows what the platform
 // holds as pending modifications.

@@ -1,5 +1,5 @@
-// velmora_db_instance: the update comparison and what a record writes into
-// the model.
+// velmora_db_instance: the update comparison and the planned values a
+// pending modification keeps.
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,18 +96,6 @@ instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel
     b.Tags = mapStrings(ctx, plan.Tags, diags).value_or(gen::Tags::Empty());
   }
   return u;
-}
-
-void syncInstance(const base::Context&, instanceModel& model, const gen::DBInstance& r,
-                  tf::diag::Diagnostics& diags) {
-  resource_db_instance::Sync(model, r, diags);
-  if (model.ApplyImmediately.IsNull() || model.ApplyImmediately.IsUnknown()) {
-    model.ApplyImmediately = types::BoolValue::Known(false);
-  }
-  if (model.SkipFinalSnapshot.IsNull() || model.SkipFinalSnapshot.IsUnknown()) {
-    model.SkipFinalSnapshot = types::BoolValue::Known(false);
-  }
-  if (model.FinalSnapshotIdentifier.IsUnknown()) model.FinalSnapshotIdentifier = types::StringValue::Null();
 }
 
 void keepPlanned(instanceModel& model, const instanceModel& plan, const gen::DBInstanceUpdateRequest& body) {
