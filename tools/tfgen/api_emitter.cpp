@@ -416,7 +416,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     for (const auto& a : r.attributes) {
       if (a.api && a.api->unanswered) {
         any = true;
-        line(fmt::format("  common::NullIfUnknown(m.{});", a.field));
+        line(fmt::format("  common::{}(m.{});", a.api->unanswered_false ? "FalseIfUnset" : "NullIfUnknown", a.field));
         continue;
       }
       if (!a.api || a.api->read.empty()) continue;

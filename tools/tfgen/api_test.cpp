@@ -561,6 +561,24 @@ TEST(TfgenKnownElements, AListOfStringsIsLeftOutWithNoKnownElementOrSentEmptyWhe
   }
 }
 
+TEST(TfgenApi, AListReadAsZeroWhenAbsentKeepsItsOrderAndFitsOnlyAListOfStrings) {
+  auto r = LoadWithApi(
+      "  ids: {kind: list, element: string, optional: true, api: {field: ids, read: same_members_zero_if_absent}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(h.find("  m.Ids = common::fields::Read<common::fields::ReadRule::kSameMembersZeroIfAbsent>(m.Ids, r.Ids, "
+                   "diags);\n"),
+            std::string::npos)
+      << h;
+  auto w = LoadWithApi(
+      "  tags: {kind: map, element: string, optional: true, api: {field: tags, read: same_members_zero_if_absent}}\n");
+  ASSERT_FALSE(w.has_value());
+  EXPECT_NE(w.error().Text().find("thing.yaml: attribute tags: api: only a list of strings keeps its order and its "
+                                  "zero"),
+            std::string::npos)
+      << w.error().Text();
+}
+
 // An update that sends only what changed against the prior state.
 TEST(TfgenApi, AnUpdateSendingWhatChangedTakesThePriorState) {
   auto r = LoadWithApi(
@@ -632,6 +650,32 @@ TEST(TfgenApi, AnUnansweredValueKeepsTheHeldOneWithNoUnknown) {
     auto refused = LoadWithApi(wrong);
     ASSERT_FALSE(refused.has_value()) << wrong;
     EXPECT_NE(refused.error().Text().find("only a top-level value is left unanswered"), std::string::npos)
+        << refused.error().Text();
+  }
+}
+
+// A flag no answer carries and no body sends keeps the held one, false when
+// it is null or unknown; a text so is the held one, an unknown one null.
+TEST(TfgenApi, AnUnansweredFlagIsFalseUnlessHeldAndNeedsNoBody) {
+  auto r = LoadWithApi(
+      "  id: {kind: string, computed: true, api: id}\n"
+      "  now: {kind: bool, optional: true, computed: true, api: {field: now, read: unanswered_or_false, send: []}}\n"
+      "  last: {kind: string, optional: true, api: {field: last, read: unanswered, send: []}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(h.find("  common::FalseIfUnset(m.Now);\n"), std::string::npos) << h;
+  EXPECT_NE(h.find("  common::NullIfUnknown(m.Last);\n"), std::string::npos) << h;
+  EXPECT_EQ(h.find("r.Now"), std::string::npos) << h;
+  EXPECT_EQ(h.find("body.Now"), std::string::npos) << h;
+
+  for (const char* wrong : {
+           "  now: {kind: string, optional: true, api: {field: now, read: unanswered_or_false}}\n",
+           "  o: {kind: single_nested, optional: true, api: o, attributes: {x: {kind: bool, optional: true, api: "
+           "{field: x, read: unanswered_or_false}}}}\n",
+       }) {
+    auto refused = LoadWithApi(wrong);
+    ASSERT_FALSE(refused.has_value()) << wrong;
+    EXPECT_NE(refused.error().Text().find("only a top-level bool is left unanswered or false"), std::string::npos)
         << refused.error().Text();
   }
 }

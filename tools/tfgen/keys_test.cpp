@@ -89,6 +89,30 @@ TEST(TfgenKeys, RefusesWhatAKeyCannotHold) {
   }
 }
 
+TEST(TfgenKeys, ASingleNestedAttributeGivesTheFingerprintItsMembers) {
+  auto r = LoadKeys("    create: {scope: \"t/{name}\", fingerprint: [name, {spec: [size]}]}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  EXPECT_EQ(r->api->keys[0].fingerprint, (std::vector<std::string>{"velmoraclient::StringOrEmpty(m.Name)",
+                                                                   "velmoraclient::Int64OrZero(m.Spec.Size)"}));
+  const struct {
+    std::string keys;
+    std::string error;
+  } cases[] = {
+      {"    create: {scope: \"t/{name}\", fingerprint: [{name: [size]}]}\n",
+       "api: keys: create: fingerprint: name is not a single nested attribute"},
+      {"    create: {scope: \"t/{name}\", fingerprint: [{spec: [nope]}]}\n",
+       "api: keys: create: fingerprint: spec: \"nope\" is not a string, bool or int64 member"},
+      {"    create: {scope: \"t/{name}\", fingerprint: [{spec: []}]}\n",
+       "api: keys: create: fingerprint: a single nested attribute's entry maps it to its members, in order"},
+  };
+  for (const auto& c : cases) {
+    auto bad = LoadKeys(c.keys);
+    ASSERT_FALSE(bad.has_value()) << c.keys;
+    EXPECT_TRUE(bad.error().Text().starts_with("thing.yaml: api: keys: ")) << bad.error().Text();
+    EXPECT_NE(bad.error().Text().find(c.error), std::string::npos) << c.keys << ": " << bad.error().Text();
+  }
+}
+
 TEST(TfgenKeys, WritesEachKeyAsAFunctionOfTheModel) {
   auto r = LoadKeys(R"(    create: {scope: "velmora_thing/{project_id}/{name}", fingerprint: [project_id, name]}
     update: {scope: "velmora_thing/update/{id}", fingerprint: [name], extras: [enabled, tags]}

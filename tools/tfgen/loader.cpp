@@ -118,7 +118,9 @@ const std::map<std::string, std::string> kReadRules = {
     {"given_after_write", "kGivenAfterWrite"}, {"same_members_empty_unless_null", "kSameMembersEmptyUnlessNull"},
     {"same_members_keeping_empty", "kSameMembersKeepingEmpty"},
     {"kept_whole_after_write", "kKeptWholeAfterWrite"},
-    {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"}, {"text_kept_or_empty", "kTextKeptOrEmpty"}};
+    {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"}, {"text_kept_or_empty", "kTextKeptOrEmpty"},
+    {"same_major", "kSameMajor"}, {"met_by_answer", "kMetByAnswer"},
+    {"same_members_zero_if_absent", "kSameMembersZeroIfAbsent"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -861,6 +863,13 @@ class Loader {
           }
           f.read.clear();
           f.unanswered = true;
+        } else if (read.Scalar() == "unanswered_or_false") {
+          if (a.kind != Kind::kBool || where.find('.') != std::string::npos) {
+            Fail(fmt::format("{}: {}: api: only a top-level bool is left unanswered or false", file_, where));
+          }
+          f.read.clear();
+          f.unanswered = true;
+          f.unanswered_false = true;
         } else if (auto it = kReadRules.find(read.Scalar()); it != kReadRules.end()) {
           f.read = it->second;
           const bool strings = (a.kind == Kind::kList || a.kind == Kind::kSet || a.kind == Kind::kMap) &&
@@ -869,6 +878,9 @@ class Loader {
             Fail(fmt::format("{}: {}: api: only a string holds a time as the answer wrote it", file_, where));
           }
           const bool list = a.kind == Kind::kList && a.element == Kind::kString;
+          if (f.read == "kSameMembersZeroIfAbsent" && !list) {
+            Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its zero", file_, where));
+          }
           if (f.read == "kSameMembersOrEmpty" && !list) {
             Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its empty value", file_,
                              where));
@@ -880,6 +892,9 @@ class Loader {
           if ((f.read == "kEmptyWhileKnown" || f.read == "kHeldIfAbsentEmptyWhileKnown") && !strings) {
             Fail(fmt::format("{}: {}: api: only a list, set or map of strings is kept empty while known", file_,
                              where));
+          }
+          if ((f.read == "kSameMajor" || f.read == "kMetByAnswer") && a.kind != Kind::kString) {
+            Fail(fmt::format("{}: {}: api: only a string is an engine version", file_, where));
           }
           if (f.read == "kTextKeptOrEmpty" && a.kind != Kind::kString) {
             Fail(fmt::format("{}: {}: api: only a string is a text kept or empty", file_, where));
@@ -939,7 +954,8 @@ class Loader {
   // mapping that neither reads nor sends.
   void CheckApiFields() {
     for (const auto& a : resource_.attributes) {
-      if (a.api && a.api->read.empty() && a.api->sends.empty() && a.api->alone_record.empty()) {
+      if (a.api && a.api->read.empty() && a.api->sends.empty() && a.api->alone_record.empty() &&
+          !a.api->unanswered) {
         Fail(fmt::format("{}: attribute {}: api: neither read nor sent", file_, a.name));
       }
     }

@@ -50,6 +50,9 @@ struct ApiField {
   // `read: unanswered`: no answer carries it, and the copy keeps the held
   // value, an unknown one made null.
   bool unanswered = false;
+  // `read: unanswered_or_false`: the same for a flag, a null or unknown one
+  // made false.
+  bool unanswered_false = false;
 };
 
 struct Attribute {

@@ -28,6 +28,7 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
+#include "internal/resources/common/version_values.h"
 #include "internal/textutil/casefold.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -75,6 +76,12 @@ enum class ReadRule {
   kKeptWholeAfterWrite,  // a set or map of strings the answer leaves out or answers empty keeps the held value
                          // while known after a write, after a read only a held empty one, else null; the copy
                          // is told which (AnswerTo)
+  kSameMajor,        // an engine version: the held one while the answer is of its major, an answered "" null
+                     // (HeldOfSameMajor)
+  kMetByAnswer,      // an engine version: the held one while the answer meets it, a bare major or exactly
+                     // (HeldMetByAnswer)
+  kSameMembersZeroIfAbsent,  // a list of strings: kZeroIfAbsent, and the held list while the answer holds its
+                             // members in another order
 };
 
 // How an attribute goes into a request body.
@@ -346,6 +353,22 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     tf::diag::Diagnostics ignored;
     auto answered = detail::Strings(kept, ignored);
     return answered && sameMembers(base::Context::Background(), held, *answered) ? held : kept;
+  } else if constexpr (rule == ReadRule::kSameMajor || rule == ReadRule::kMetByAnswer) {
+    static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is an engine version");
+    if constexpr (rule == ReadRule::kMetByAnswer) {
+      return HeldMetByAnswer(held, detail::Text(got));
+    } else if constexpr (isOptional<A>::value) {
+      return HeldOfSameMajor(held, detail::OptionalText(got));
+    } else {
+      return HeldOfSameMajor(held, std::optional<std::string>(detail::Text(got)));
+    }
+  } else if constexpr (rule == ReadRule::kSameMembersZeroIfAbsent) {
+    static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
+    V fresh = Read<ReadRule::kZeroIfAbsent>(held, got, diags);
+    if (held.IsNull() || held.IsUnknown()) return fresh;
+    tf::diag::Diagnostics ignored;
+    auto answered = detail::Strings(fresh, ignored);
+    return answered && sameMembers(base::Context::Background(), held, *answered) ? held : fresh;
   } else if constexpr (rule == ReadRule::kSameMembers) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
     // A list the answer never set is none, not an empty one.

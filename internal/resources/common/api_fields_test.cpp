@@ -177,6 +177,26 @@ TEST(ApiFields, AnEmptyListStaysKnownWhileKnownAndTheSameMembersKeepTheHeldOrder
   ExpectListsRead<ReadRule::kSameMembersOrEmpty>(cases);
 }
 
+TEST(ApiFields, AnAbsentListIsAKnownEmptyOneAndTheSameMembersKeepTheHeldOrder) {
+  const types::ListValue null_list = types::ListValue::Null(types::StringType());
+  const types::ListValue unknown_list = types::ListValue::Unknown(types::StringType());
+  using Ids = std::optional<gen::List<std::string>>;
+  struct Case {
+    types::ListValue held;
+    Ids got;
+    std::optional<std::vector<std::string>> want;  // none: null
+  };
+  const Case cases[] = {
+      {null_list, Ids(), std::vector<std::string>{}},
+      {unknown_list, Ids(), std::vector<std::string>{}},
+      {Strings({"a"}), Ids(), std::vector<std::string>{}},
+      {Strings({"a", "b"}), Ids(gen::List<std::string>{"b", "a"}), std::vector<std::string>{"a", "b"}},
+      {Strings({"a", "b"}), Ids(gen::List<std::string>{"b", "c"}), std::vector<std::string>{"b", "c"}},
+      {null_list, Ids(gen::List<std::string>{"b", "a"}), std::vector<std::string>{"b", "a"}},
+  };
+  ExpectListsRead<ReadRule::kSameMembersZeroIfAbsent>(cases);
+}
+
 TEST(ApiFields, AFieldTheAnswerLeavesOutKeepsTheHeldValue) {
   const struct {
     StringValue held;

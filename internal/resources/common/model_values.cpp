@@ -101,4 +101,8 @@ bool sameMembers(const base::Context&, const types::ListValue& list, const std::
   return true;
 }
 
+void FalseIfUnset(types::BoolValue& v) {
+  if (v.IsNull() || v.IsUnknown()) v = types::BoolValue::Known(false);
+}
+
 }  // namespace common

@@ -61,6 +61,10 @@ std::string TagsFingerprint(const tf::types::MapValue& tags);
 // as `strings` the same number of times, in any order.
 bool sameMembers(const base::Context& ctx, const tf::types::ListValue& list, const std::vector<std::string>& strings);
 
+// `v` made false when it is null or unknown: a flag of the provider's own
+// that no answer carries, false unless the model holds it.
+void FalseIfUnset(tf::types::BoolValue& v);
+
 // `v` made null (of its own type) when it is unknown; lists and maps keep
 // their element type.
 template <typename V>

@@ -80,6 +80,23 @@ TEST(NullableValues, PresentValuesAreKnownAndAbsentOnesNull) {
   EXPECT_TRUE(NullIfEmpty(std::nullopt).IsNull());
 }
 
+TEST(FalseIfUnset, NullAndUnknownFlagsBecomeFalseAndKnownOnesStay) {
+  const struct {
+    types::BoolValue held;
+    types::BoolValue want;
+  } cases[] = {
+      {types::BoolValue::Null(), types::BoolValue::Known(false)},
+      {types::BoolValue::Unknown(), types::BoolValue::Known(false)},
+      {types::BoolValue::Known(true), types::BoolValue::Known(true)},
+      {types::BoolValue::Known(false), types::BoolValue::Known(false)},
+  };
+  for (const auto& c : cases) {
+    types::BoolValue v = c.held;
+    FalseIfUnset(v);
+    EXPECT_EQ(v, c.want) << (&c - cases);
+  }
+}
+
 TEST(NullUnknowns, UnknownsBecomeTypedNullsAndKnownValuesStay) {
   sample m;
   NullUnknowns(m);

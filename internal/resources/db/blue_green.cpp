@@ -17,7 +17,6 @@ namespace db {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
-using resource_db_blue_green_deployment::TargetValue;
 using tf::tftypes::AttributePath;
 
 namespace {
@@ -26,54 +25,9 @@ constexpr std::string_view kCompleted = "switchover-completed";
 
 }  // namespace
 
-gen::DBBlueGreenDeploymentCreateRequest buildBlueGreenCreateBody(const base::Context&, const blueGreenModel& plan,
-                                                                 tf::diag::Diagnostics& diags) {
-  gen::DBBlueGreenDeploymentCreateRequest body = resource_db_blue_green_deployment::CreateBody(plan, diags);
-  if (!plan.Target.IsNull() && !plan.Target.IsUnknown()) {
-    body.Target.AllocatedStorage = common::OptionalInt64(plan.Target.AllocatedStorage);
-    body.Target.EngineVersion = common::OptionalString(plan.Target.EngineVersion);
-    body.Target.InstanceClass = common::OptionalString(plan.Target.InstanceClass);
-    body.Target.ParameterGroupName = common::OptionalString(plan.Target.ParameterGroupName);
-    body.Target.StorageClass = common::OptionalString(plan.Target.StorageClass);
-  }
-  return body;
-}
-
-common::IdempotencyInputs blueGreenIdempotency(const blueGreenModel& m) {
-  using velmoraclient::BoolToStr;
-  using velmoraclient::Int64OrZero;
-  using velmoraclient::StringOrEmpty;
-  const std::string instance = StringOrEmpty(m.DbInstanceId);
-  const TargetValue& t = m.Target;
-  return {
-      .scope = "velmora_db_blue_green_deployment/" + StringOrEmpty(m.ProjectId) + "/" + instance,
-      .fingerprint = velmoraclient::Fingerprint(
-          {instance, BoolToStr(m.ApplyImmediately), Int64OrZero(m.BlueRetentionDays),
-           Int64OrZero(m.SwitchoverLagThresholdBytes), Int64OrZero(t.AllocatedStorage), StringOrEmpty(t.EngineVersion),
-           StringOrEmpty(t.InstanceClass), StringOrEmpty(t.ParameterGroupName), StringOrEmpty(t.StorageClass)}),
-  };
-}
-
 void syncBlueGreen(const base::Context&, blueGreenModel& m, const gen::DBBlueGreenDeployment& d,
                    tf::diag::Diagnostics& diags) {
   resource_db_blue_green_deployment::Sync(m, d, diags);
-
-  // A configured version of the running major stays as configured: a bare
-  // major is met by any of its minors, and an exact one is what was asked.
-  types::StringValue engine = common::NullIfEmpty(d.Target.EngineVersion);
-  const types::StringValue& configured = m.Target.EngineVersion;
-  if (known(configured) && d.Target.EngineVersion && !d.Target.EngineVersion->empty() &&
-      majorOf(configured.ValueString()) == majorOf(*d.Target.EngineVersion)) {
-    engine = configured;
-  }
-  m.Target = resource_db_blue_green_deployment::NewTargetValue(
-      TargetValue::AttributeTypes(),
-      {{"allocated_storage", common::NullableInt64(d.Target.AllocatedStorage)},
-       {"engine_version", engine},
-       {"instance_class", common::NullIfEmpty(d.Target.InstanceClass)},
-       {"parameter_group_name", common::NullIfEmpty(d.Target.ParameterGroupName)},
-       {"storage_class", common::NullIfEmpty(d.Target.StorageClass)}},
-      diags);
   if (d.Status.value == kCompleted) {
     m.Switchover = types::BoolValue::Known(true);
   } else if (m.Switchover.IsUnknown() || m.Switchover.IsNull()) {

@@ -18,7 +18,6 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/wait_clock.h"
@@ -27,19 +26,8 @@ namespace db {
 
 using blueGreenModel = resource_db_blue_green_deployment::DbBlueGreenDeploymentModel;
 
-gen::DBBlueGreenDeploymentCreateRequest buildBlueGreenCreateBody(const base::Context& ctx, const blueGreenModel& plan,
-                                                                 tf::diag::Diagnostics& diags);
-
-// Scope "velmora_db_blue_green_deployment/<project_id>/<db_instance_id>";
-// fingerprint the instance, then the other replacement-forcing inputs the
-// create sends: apply_immediately, blue_retention_days,
-// switchover_lag_threshold_bytes and the members of target.
-common::IdempotencyInputs blueGreenIdempotency(const blueGreenModel& plan);
-
-// Copies the deployment into `model`. target.engine_version keeps a
-// configured version of the running major (a bare major or an exact one);
-// switchover is true once the switchover completed, else false unless the
-// model holds a value.
+// Copies the deployment into `model`: switchover is true once the
+// switchover completed, else false unless the model holds a value.
 void syncBlueGreen(const base::Context& ctx, blueGreenModel& model, const gen::DBBlueGreenDeployment& d,
                    tf::diag::Diagnostics& diags);
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_db_blue_green_deployment_api.h"
+
 namespace db {
 namespace {
 
@@ -89,7 +91,6 @@ TEST(BlueGreenSync, SwitchoverIsTrueOnceCompletedAndOtherwiseKept) {
 }
 
 TEST(BlueGreenCreate, SendsTheDefaultsAndOnlyConfiguredTargetMembers) {
-  const base::Context ctx = base::Context::Background();
   blueGreenModel m;
   m.ProjectId = types::StringValue::Known("p-1");
   m.DbInstanceId = types::StringValue::Known("db-1");
@@ -99,7 +100,7 @@ TEST(BlueGreenCreate, SendsTheDefaultsAndOnlyConfiguredTargetMembers) {
   m.Tags = types::MapValue::Unknown(types::StringType());
   m.Target = Target(types::StringValue::Known("17"));
   tf::diag::Diagnostics diags;
-  gen::DBBlueGreenDeploymentCreateRequest body = buildBlueGreenCreateBody(ctx, m, diags);
+  gen::DBBlueGreenDeploymentCreateRequest body = resource_db_blue_green_deployment::CreateBody(m, diags);
   EXPECT_EQ(body.ApplyImmediately, std::optional<bool>(false));
   EXPECT_EQ(body.BlueRetentionDays, std::optional<std::int64_t>(7));
   EXPECT_EQ(body.SwitchoverLagThresholdBytes, std::optional<std::int64_t>(16777216));
@@ -107,7 +108,7 @@ TEST(BlueGreenCreate, SendsTheDefaultsAndOnlyConfiguredTargetMembers) {
   EXPECT_EQ(body.Target.EngineVersion, std::optional<std::string>("17"));
   EXPECT_FALSE(body.Target.InstanceClass.has_value());
   EXPECT_FALSE(body.Target.AllocatedStorage.has_value());
-  common::IdempotencyInputs in = blueGreenIdempotency(m);
+  common::IdempotencyInputs in = resource_db_blue_green_deployment::CreateKey(m);
   EXPECT_EQ(in.scope, "velmora_db_blue_green_deployment/p-1/db-1");
   EXPECT_EQ(in.fingerprint, "db-1|false|7|16777216|0|17|||");
 }

@@ -36,11 +36,6 @@ using instanceModel = resource_db_instance::DbInstanceModel;
 void modifyInstancePlan(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
                         tf::resource::ModifyPlanResponse& resp);
 
-// The create body of a planned instance (project filled): required inputs
-// as planned, every other one only when known.
-gen::DBInstanceCreateRequest buildInstanceCreateBody(const base::Context& ctx, const instanceModel& plan,
-                                                     tf::diag::Diagnostics& diags);
-
 // What an update sends: the body, whether anything changed, and whether the
 // planned engine version is another major (a warning, nothing sent).
 struct instanceUpdate {
@@ -54,14 +49,6 @@ struct instanceUpdate {
 // change. The major-version warning is added to `diags`.
 instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel& plan, const instanceModel& prior,
                                    tf::diag::Diagnostics& diags);
-
-// Writes the record into `model`. engine_version keeps a configured major
-// the running version belongs to (or the running version itself); lists
-// keep the model's order while they hold the same members; the password is
-// never read back; apply_immediately and skip_final_snapshot are false and
-// final_snapshot_identifier null unless the model holds them.
-void syncInstance(const base::Context& ctx, instanceModel& model, const gen::DBInstance& record,
-                  tf::diag::Diagnostics& diags);
 
 // Copies from `plan` into `model` the five sizing attributes and every
 // other attribute `body` carries, so that the state shows what the platform

@@ -1,5 +1,5 @@
-// velmora_db_instance: the create body, the update comparison and what a
-// record writes into the model.
+// velmora_db_instance: the update comparison and the planned values a
+// pending modification keeps.
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,27 +25,7 @@ bool open(const V& v) {
   return v.IsUnknown();
 }
 
-std::vector<std::string> stringsOf(const gen::List<std::string>& list) {
-  return std::vector<std::string>(list.begin(), list.end());
-}
-
-// Sets `target` to the answer's list, keeping the model's order while it
-// holds the same members.
-void setMembers(const base::Context& ctx, types::ListValue& target, const std::vector<std::string>& values,
-                bool null_when_empty, tf::diag::Diagnostics& diags) {
-  if (common::sameMembers(ctx, target, values)) return;
-  setList(ctx, target, values, null_when_empty, diags);
-}
-
 }  // namespace
-
-gen::DBInstanceCreateRequest buildInstanceCreateBody(const base::Context& ctx, const instanceModel& plan,
-                                                     tf::diag::Diagnostics& diags) {
-  gen::DBInstanceCreateRequest body = resource_db_instance::CreateBody(plan, diags);
-  body.Extensions = listStrings(ctx, plan.Extensions, diags);
-  body.VpcSecurityGroupIds = listStrings(ctx, plan.VpcSecurityGroupIds, diags);
-  return body;
-}
 
 instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel& plan, const instanceModel& prior,
                                    tf::diag::Diagnostics& diags) {
@@ -116,27 +96,6 @@ instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel
     b.Tags = mapStrings(ctx, plan.Tags, diags).value_or(gen::Tags::Empty());
   }
   return u;
-}
-
-void syncInstance(const base::Context& ctx, instanceModel& model, const gen::DBInstance& r,
-                  tf::diag::Diagnostics& diags) {
-  resource_db_instance::Sync(model, r, diags);
-  setMembers(ctx, model.VpcSecurityGroupIds, stringsOf(r.VpcSecurityGroupIds), true, diags);
-  setMembers(ctx, model.Extensions, derefList(r.Extensions), false, diags);
-
-  const std::string configured = textOf(model.EngineVersion);
-  const bool keep = known(model.EngineVersion) && majorOf(configured) == majorOf(r.EngineVersion) &&
-                    (configured.find('.') == std::string::npos || configured == r.EngineVersion);
-  if (!keep) model.EngineVersion = types::StringValue::Known(r.EngineVersion);
-
-  if (model.MasterUserPassword.IsUnknown()) model.MasterUserPassword = types::StringValue::Null();
-  if (model.ApplyImmediately.IsNull() || model.ApplyImmediately.IsUnknown()) {
-    model.ApplyImmediately = types::BoolValue::Known(false);
-  }
-  if (model.SkipFinalSnapshot.IsNull() || model.SkipFinalSnapshot.IsUnknown()) {
-    model.SkipFinalSnapshot = types::BoolValue::Known(false);
-  }
-  if (model.FinalSnapshotIdentifier.IsUnknown()) model.FinalSnapshotIdentifier = types::StringValue::Null();
 }
 
 void keepPlanned(instanceModel& model, const instanceModel& plan, const gen::DBInstanceUpdateRequest& body) {

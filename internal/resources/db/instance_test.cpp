@@ -124,7 +124,6 @@ TEST(InstanceUpdate, UnknownsAreNeitherSentNorAChangeWhileKnownEmptiesClear) {
 }
 
 TEST(InstanceSync, EngineVersionKeepsAMajorOrTheRunningVersion) {
-  const base::Context ctx = base::Context::Background();
   struct Case {
     const char* model;  // nullptr: null
     const char* running;
@@ -140,14 +139,13 @@ TEST(InstanceSync, EngineVersionKeepsAMajorOrTheRunningVersion) {
     gen::DBInstance r;
     r.EngineVersion = c.running;
     tf::diag::Diagnostics diags;
-    syncInstance(ctx, m, r, diags);
+    resource_db_instance::Sync(m, r, diags);
     EXPECT_EQ(m.EngineVersion.ValueString(), c.want) << (c.model ? c.model : "null") << " running " << c.running;
     EXPECT_EQ(m.EngineVersionActual.ValueString(), c.running);
   }
 }
 
 TEST(InstanceSync, KeepsOrderAndTheUnreadInputs) {
-  const base::Context ctx = base::Context::Background();
   instanceModel m;
   m.VpcSecurityGroupIds = Strings({"sg-b", "sg-a"});
   m.MasterUserPassword = types::StringValue::Known("kept-password");
@@ -158,7 +156,7 @@ TEST(InstanceSync, KeepsOrderAndTheUnreadInputs) {
   r.VpcSecurityGroupIds = gen::List<std::string>{"sg-a", "sg-b"};
   r.Endpoint = gen::DBEndpoint{.Address = "db-1.db.region-1.test"};
   tf::diag::Diagnostics diags;
-  syncInstance(ctx, m, r, diags);
+  resource_db_instance::Sync(m, r, diags);
   EXPECT_FALSE(diags.HasError());
   std::vector<std::string> ids;
   EXPECT_FALSE(m.VpcSecurityGroupIds.ElementsAs(ids).HasError());

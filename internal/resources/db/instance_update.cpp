@@ -2,6 +2,7 @@
 #include <string>
 
 #include "api/gen/database.api.gen.h"
+#include "codegen/generated/resource_db_instance_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
@@ -39,7 +40,7 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, insta
         waitInstance(ctx, t.client, t.clock, project, id, kInstanceTimeout, instanceWaitFor::kSettled);
     if (waited.last) record = *waited.last;
     if (waited.error) {
-      syncInstance(ctx, model, record, diags);
+      resource_db_instance::Sync(model, record, diags);
       common::UnknownsFromPrior(model, prior);
       common::NullUnknowns(model);
       diags.Append(state.Set(model));
@@ -47,7 +48,7 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, insta
       return;
     }
   }
-  syncInstance(ctx, model, record, diags);
+  resource_db_instance::Sync(model, record, diags);
   if (hasPending(record)) {
     keepPlanned(model, plan, update.body);
   } else if (update.major_change) {

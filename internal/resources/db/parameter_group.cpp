@@ -79,16 +79,10 @@ tf::diag::Diagnostics readParameters(const base::Context& ctx, const common::cli
   tf::diag::Diagnostics diags;
   auto answer = client.database->ListDBParametersWithResponse(ctx, velmoraclient::StringOrEmpty(model.ProjectId),
                                                               velmoraclient::StringOrEmpty(model.Name));
-  if (!answer) {
-    diags.AddError("Read db parameters", answer.error().Text());
-    return diags;
-  }
-  if (!answer->JSON200) {
-    diags.AddError("Read db parameters", client.HTTPError(answer->StatusCode(), answer->Body).Text());
-    return diags;
-  }
+  const auto* got = common::Record(client, answer, "Read db parameters", diags);
+  if (!got) return diags;
   gen::Tags user;
-  for (const auto& p : answer->JSON200->Items) {
+  for (const auto& p : got->Items) {
     if (p.Source.value == gen::DBParameterSource::kUser) user.insert_or_assign(p.Name, p.Value);
   }
   setTags(ctx, model.Parameters, user, diags);

@@ -27,11 +27,6 @@ std::optional<gen::Tags> mapStrings(const base::Context&, const types::MapValue&
   return common::TagsFromModel(v, diags);
 }
 
-std::vector<std::string> derefList(const std::optional<gen::List<std::string>>& v) {
-  if (!v) return {};
-  return std::vector<std::string>(v->begin(), v->end());
-}
-
 void setList(const base::Context&, types::ListValue& target, const std::vector<std::string>& values,
              bool null_when_empty, tf::diag::Diagnostics&) {
   if (values.empty() && null_when_empty && (target.IsNull() || target.IsUnknown())) {
@@ -48,12 +43,6 @@ void setTags(const base::Context&, types::MapValue& target, const std::optional<
     return;
   }
   target = common::TagsToModel(tags.value_or(gen::Tags::Empty()), diags);
-}
-
-std::pair<std::string, std::string> projectAndID(const types::StringValue& project, const types::StringValue& id) {
-  const std::string whole = known(id) ? id.ValueString() : std::string();
-  if (auto parts = splitImportID(whole, 2)) return {(*parts)[0], (*parts)[1]};
-  return {known(project) ? project.ValueString() : std::string(), whole};
 }
 
 bool sleepCtx(const base::Context& ctx, std::chrono::nanoseconds d, const velmoraclient::WaitClock& clock) {

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "api/gen/declarations.gen.h"
@@ -49,9 +48,6 @@ std::optional<gen::List<std::string>> listStrings(const base::Context& ctx, cons
 std::optional<gen::Tags> mapStrings(const base::Context& ctx, const tf::types::MapValue& v,
                                     tf::diag::Diagnostics& diags);
 
-// The list, or an empty one when absent.
-std::vector<std::string> derefList(const std::optional<gen::List<std::string>>& v);
-
 // Sets `target` to `values` as a known list, in order. With
 // `null_when_empty`, no values and a null or unknown `target`, `target`
 // becomes null instead: an attribute the user never gave stays null while
@@ -65,12 +61,6 @@ void setTags(const base::Context& ctx, tf::types::MapValue& target, const std::o
 
 // An imported "<project>/<id>" taken apart (common::splitImportID).
 using common::splitImportID;
-
-// The project and the identifier (or name) of the object a state names:
-// `id` under `project` (each "" when null or unknown), unless `id` is a
-// "<project>/<id>" that splitImportID takes apart, as an import leaves it.
-std::pair<std::string, std::string> projectAndID(const tf::types::StringValue& project,
-                                                 const tf::types::StringValue& id);
 
 // True for a record whose status is "deleting": the platform goes on
 // answering for an instance or a snapshot while it is torn down, and a Read
