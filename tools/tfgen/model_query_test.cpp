@@ -120,40 +120,31 @@ TEST(TfgenModelQuery, TheWriteSendsTheModelsValuesByAddressBeforeTheBody) {
       << c;
 }
 
-TEST(TfgenModelQuery, RefusesAWritesReadQueryThatNamesNoStringAttributeOrNoCall) {
+TEST(TfgenModelQuery, RefusesAWritesQueryThatNamesNoStringAttributeOrNoCall) {
   const struct {
-    std::string read, error;
+    std::string read, call, error;
   } cases[] = {
-      {"    read: {call: ListDials, query: {Arn: level}, summary: Read dial}\n",
+      {"    read: {call: ListDials, query: {Arn: level}, summary: Read dial}\n", kWrittenCall,
        "dial.yaml: api: write: read: query: Arn names a member of the call's parameters (VpcId) and a string "
        "attribute"},
-      {"    read: {call: ListDials, query: {arn: arn}, summary: Read dial}\n",
+      {"    read: {call: ListDials, query: {arn: arn}, summary: Read dial}\n", kWrittenCall,
        "dial.yaml: api: write: read: query: arn names a member of the call's parameters (VpcId) and a string "
        "attribute"},
-      {"    read: {call: ListDials, query: [arn], summary: Read dial}\n",
+      {"    read: {call: ListDials, query: [arn], summary: Read dial}\n", kWrittenCall,
        "dial.yaml: api: write: read: query is a mapping of the call's parameters to attributes"},
       {"    read: {query: {Arn: arn}, summary: Read dial}\n  include: [internal/resources/dials/dial.h]\n"
        "  hooks: {Get: dials::getDial}\n",
-       "dial.yaml: api: write: read: query is the call's: a hook that is the call sends its own"},
-  };
-  for (const auto& c : cases) {
-    auto r = LoadWritten(c.read);
-    ASSERT_FALSE(r.has_value()) << c.read;
-    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
-  }
-  // The write's query, of its call.
-  const struct {
-    std::string call, error;
-  } writes[] = {
-      {"    query: {Arn: arn}\n  include: [internal/resources/dials/dial.h]\n  hooks: {Write: dials::writeDial}\n",
+       kWrittenCall, "dial.yaml: api: write: read: query is the call's: a hook that is the call sends its own"},
+      // The write's own query, of its call.
+      {"", "    query: {Arn: arn}\n  include: [internal/resources/dials/dial.h]\n  hooks: {Write: dials::writeDial}\n",
        "dial.yaml: api: write: query is the call's: a hook that is the call sends its own"},
-      {"    call: PutDial\n    body: put\n    query: {Arn: level}\n",
+      {"", "    call: PutDial\n    body: put\n    query: {Arn: level}\n",
        "dial.yaml: api: write: query: Arn names a member of the call's parameters (VpcId) and a string attribute"},
   };
-  for (const auto& w : writes) {
-    auto r = LoadWritten("", w.call);
-    ASSERT_FALSE(r.has_value()) << w.call;
-    EXPECT_NE(r.error().Text().find(w.error), std::string::npos) << r.error().Text();
+  for (const auto& c : cases) {
+    auto r = LoadWritten(c.read, c.call);
+    ASSERT_FALSE(r.has_value()) << c.read << c.call;
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
   }
 }
 
