@@ -49,6 +49,7 @@
 #include "tools/tfgen/refused_import.h"
 #include "tools/tfgen/refused_changes.h"
 #include "tools/tfgen/rules.h"
+#include "tools/tfgen/found_setting.h"
 #include "tools/tfgen/integer_import.h"
 #include "tools/tfgen/model_query.h"
 #include "tools/tfgen/repeated_create.h"
@@ -487,6 +488,10 @@ class Loader {
     if (const YAML::Node write = n["write"]) {
       const auto path = [&](const std::string& name) { return PathValue(name, "write"); };
       if (auto refused = ReadWrite(write, api, path)) Fail(fmt::format("{}: api: write: {}", file_, *refused));
+      // A setting found in its read's list (found_setting.h).
+      if (auto refused = ReadFoundSetting(write["read"], resource_)) {
+        Fail(fmt::format("{}: api: write: {}", file_, *refused));
+      }
     } else if (Hooked(api, "Write") || Hooked(api, "Holds") || Hooked(api, "Reset") || Hooked(api, "Kept")) {
       Fail(fmt::format("{}: api: hooks: Write, Holds, Reset and Kept are steps of write:", file_));
     }

@@ -228,11 +228,21 @@ struct ApiWrite {
   std::string body;               // the name of the body it sends
   std::string answer;             // the answer's field holding the record ("JSON202"); "" for JSON200
   std::string project;            // the model's project field the create fills, or ""
+  // The call's parameters the model gives, as a frame's read's `query`
+  // (model_query.h), sent by address before the body.
+  std::vector<std::pair<std::string, std::string>> query;
   // The read of the whole setting, whose refusal is the read's error: its
   // call ("" for a Get hook), path and summary; no summary for none.
   std::string read_call;
   std::vector<std::string> read_path;
   std::string read_summary;
+  // The read call's parameters the model gives, as a frame's read's `query`
+  // (model_query.h).
+  std::vector<std::pair<std::string, std::string>> read_query;
+  // The setting is the first item of the read's answer whose fields equal
+  // these attributes (found_setting.h): each field's C++ name and the
+  // model's value ("Dimension", "Dimension.ValueString()").
+  std::vector<std::pair<std::string, std::string>> read_find;
   // Destroy leaves the setting as it is (`destroy: keeps`): no reset is sent.
   bool kept = false;
   // Destroy sends the list empty (tools/tfgen/empty_reset.h): the call ("" for

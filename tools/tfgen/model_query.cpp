@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,37 @@ std::string ModelQueryLines(const ApiCall& c, const std::string& name, const std
   std::vector<std::pair<std::string, std::string>> members;
   for (const auto& [member, from] : c.query) members.emplace_back(member, "m." + from + ".ValueString()");
   return ParamsStepLines(name, c.call, members, view, path);
+}
+
+std::optional<std::string> ReadWrittenQuery(const YAML::Node& n, const std::string& call,
+                                            std::vector<std::pair<std::string, std::string>>& query,
+                                            const std::function<std::string(const std::string&)>& path_value) {
+  if (!n["query"]) return std::nullopt;
+  if (call.empty()) return "query is the call's: a hook that is the call sends its own";
+  const auto field = [&](const std::string& name) {
+    constexpr std::string_view kString = ".ValueString()";
+    const std::string operand = path_value(name);
+    return operand.ends_with(kString) ? operand.substr(0, operand.size() - kString.size()) : std::string();
+  };
+  ApiCall c;
+  if (auto refused = ReadModelQuery(n, "read", c, field)) return refused;
+  query = std::move(c.query);
+  return std::nullopt;
+}
+
+std::string WrittenQueryLines(const ApiWrite& w, const std::string& view, const std::string& path) {
+  if (w.read_query.empty()) return "";
+  ApiCall c;
+  c.call = w.read_call;
+  c.query = w.read_query;
+  return ModelQueryLines(c, "Get", view, path);
+}
+
+std::vector<std::string> WriteParamsLines(const ApiWrite& w) {
+  if (w.query.empty()) return {};
+  std::vector<std::string> o = {fmt::format("    ::gen::{}Params params;", w.call)};
+  for (const auto& [member, from] : w.query) o.push_back(fmt::format("    params.{} = m.{}.ValueString();", member, from));
+  return o;
 }
 
 }  // namespace tfgen

@@ -32,6 +32,24 @@ std::optional<std::string> ReadModelQuery(const YAML::Node& n, const std::string
 std::string ModelQueryLines(const ApiCall& c, const std::string& name, const std::string& view,
                             const std::string& path);
 
+// Reads `query` of `n`, the write of a setting (write_steps.h) or its read,
+// whose call is `call`, into `query`, as ReadModelQuery does a frame's
+// read's, `path_value` giving an attribute's operand
+// ("VpcId.ValueString()"); the error's text when a hook is the call or an
+// entry is wrong. Nothing for a step without it.
+std::optional<std::string> ReadWrittenQuery(const YAML::Node& n, const std::string& call,
+                                            std::vector<std::pair<std::string, std::string>>& query,
+                                            const std::function<std::string(const std::string&)>& path_value);
+
+// The written frame's Get of a read with `query`, each line with its
+// newline; "" for one without it.
+std::string WrittenQueryLines(const ApiWrite& w, const std::string& view, const std::string& path);
+
+// The Write's lines that fill the call's parameters of the write's `query`
+// (without their newlines), before the call that sends them by address;
+// none for a write without it.
+std::vector<std::string> WriteParamsLines(const ApiWrite& w);
+
 }  // namespace tfgen
 
 #endif  // VELMORA_TOOLS_TFGEN_MODEL_QUERY_H_

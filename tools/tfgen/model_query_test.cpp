@@ -68,5 +68,85 @@ TEST(TfgenModelQuery, RefusesAQueryThatNamesNoStringAttributeOrIsNoReadsOrDelete
   }
 }
 
+constexpr const char* kWrittenType = R"(type: velmora_dial
+api:
+  file: dials
+  record: Dial
+  area: dials
+  bodies: {put: PutDialRequest}
+  write:
+    create: Create dial
+    update: Update dial
+)";
+constexpr const char* kWrittenCall = R"(    call: PutDial
+    body: put
+)";
+constexpr const char* kWrittenAttributes = R"(attributes:
+  id: {kind: string, computed: true, api: name}
+  arn: {kind: string, required: true, api: {field: arn, send: []}}
+  level: {kind: int64, required: true, api: level}
+)";
+
+base::Result<Resource> LoadWritten(const std::string& read, const std::string& call = kWrittenCall) {
+  return LoadResource({.file = "dial.yaml", .text = kWrittenType + call + read + kWrittenAttributes});
+}
+
+TEST(TfgenModelQuery, TheWritesReadSendsTheModelsValuesByAddress) {
+  auto r = LoadWritten("    read: {call: ListDials, query: {Arn: arn}, summary: Read dial}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string& c = Emit(*r, "codegen/dial.yaml").at("resource_dial_resource.cpp");
+  EXPECT_NE(c.find("  static constexpr const char* kReadSetting = \"Read dial\";\n"
+                   "  template <class Tools>\n"
+                   "  static auto Get(const Tools& t, const base::Context& ctx, const Model& m) {\n"
+                   "    ::gen::ListDialsParams params;\n"
+                   "    params.Arn = m.Arn.ValueString();\n"
+                   "    return t.client.dials->ListDialsWithResponse(ctx, &params);\n"
+                   "  }\n"
+                   "};\n"),
+            std::string::npos)
+      << c;
+}
+
+TEST(TfgenModelQuery, TheWriteSendsTheModelsValuesByAddressBeforeTheBody) {
+  auto r = LoadWritten("    read: {call: ListDials, summary: Read dial}\n",
+                       "    call: PutDial\n    body: put\n    query: {Arn: arn}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string& c = Emit(*r, "codegen/dial.yaml").at("resource_dial_resource.cpp");
+  EXPECT_NE(c.find("    if (diags.HasError()) return false;\n"
+                   "    ::gen::PutDialParams params;\n"
+                   "    params.Arn = m.Arn.ValueString();\n"
+                   "    const auto answer = t.client.dials->PutDialWithResponse(ctx, &params, body);\n"),
+            std::string::npos)
+      << c;
+}
+
+TEST(TfgenModelQuery, RefusesAWritesQueryThatNamesNoStringAttributeOrNoCall) {
+  const struct {
+    std::string read, call, error;
+  } cases[] = {
+      {"    read: {call: ListDials, query: {Arn: level}, summary: Read dial}\n", kWrittenCall,
+       "dial.yaml: api: write: read: query: Arn names a member of the call's parameters (VpcId) and a string "
+       "attribute"},
+      {"    read: {call: ListDials, query: {arn: arn}, summary: Read dial}\n", kWrittenCall,
+       "dial.yaml: api: write: read: query: arn names a member of the call's parameters (VpcId) and a string "
+       "attribute"},
+      {"    read: {call: ListDials, query: [arn], summary: Read dial}\n", kWrittenCall,
+       "dial.yaml: api: write: read: query is a mapping of the call's parameters to attributes"},
+      {"    read: {query: {Arn: arn}, summary: Read dial}\n  include: [internal/resources/dials/dial.h]\n"
+       "  hooks: {Get: dials::getDial}\n",
+       kWrittenCall, "dial.yaml: api: write: read: query is the call's: a hook that is the call sends its own"},
+      // The write's own query, of its call.
+      {"", "    query: {Arn: arn}\n  include: [internal/resources/dials/dial.h]\n  hooks: {Write: dials::writeDial}\n",
+       "dial.yaml: api: write: query is the call's: a hook that is the call sends its own"},
+      {"", "    call: PutDial\n    body: put\n    query: {Arn: level}\n",
+       "dial.yaml: api: write: query: Arn names a member of the call's parameters (VpcId) and a string attribute"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadWritten(c.read, c.call);
+    ASSERT_FALSE(r.has_value()) << c.read << c.call;
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
+  }
+}
+
 }  // namespace
 }  // namespace tfgen

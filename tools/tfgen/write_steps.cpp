@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/empty_reset.h"
+#include "tools/tfgen/found_setting.h"
 #include "tools/tfgen/kept_setting.h"
+#include "tools/tfgen/model_query.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/unread_setting.h"
@@ -16,8 +18,8 @@ namespace {
 
 const std::set<std::string, std::less<>> kWriteKeys = {"create", "update", "call",   "path",
                                                        "body",   "answer", "read", "project", "destroy",
-                                                       "reset"};
-const std::set<std::string, std::less<>> kReadKeys = {"call", "path", "summary"};
+                                                       "reset",  "query"};
+const std::set<std::string, std::less<>> kReadKeys = {"call", "path", "summary", "query", "find"};
 
 // A text of the mapping, "" when left out; false when it is there but not a text.
 bool Text(const YAML::Node& n, const char* key, std::string& out) {
@@ -83,6 +85,7 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
   } else if (n["path"] || !w.body.empty() || !w.answer.empty()) {
     return "a Write hook is the call: no path, body or answer";
   }
+  if (auto refused = ReadWrittenQuery(n, w.call, w.query, path_value)) return *refused;
   if (Unread(n)) {
     if (auto refused = ReadUnread(n, api, w)) return refused;
   } else if (const YAML::Node read = n["read"]) {
@@ -93,10 +96,13 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
       return "read: name its summary, and its call";
     }
     if (w.read_call.empty() == !Hooked(api, "Get")) return "read: name its call, or a Get hook (and then no call)";
-    if (!Hooked(api, "Holds") && api.record.empty()) return "read: copies the record: name it, or a Holds hook";
+    if (!Hooked(api, "Holds") && !read["find"] && api.record.empty()) {
+      return "read: copies the record: name it, or a Holds hook";
+    }
     if (const YAML::Node path = read["path"]) {
       for (const auto& p : path) w.read_path.push_back(path_value(p.Scalar()));
     }
+    if (auto refused = ReadWrittenQuery(read, w.read_call, w.read_query, path_value)) return "read: " + *refused;
   } else if (Hooked(api, "Holds")) {
     return "a Holds hook judges the read: name the read";
   }
@@ -145,7 +151,9 @@ std::vector<std::string> EmitWriteShape(const Resource& r) {
     // A body that does not convert is not sent.
     o.push_back(fmt::format("    const ::gen::{} body = {}(m, diags);", body.type, body.function));
     o.push_back("    if (diags.HasError()) return false;");
-    o.push_back(fmt::format("    const auto answer = {}{}WithResponse(ctx{}, body);", view, w.call, Args(w.path)));
+    for (const auto& l : WriteParamsLines(w)) o.push_back(l);
+    o.push_back(fmt::format("    const auto answer = {}{}WithResponse(ctx{}{}, body);", view, w.call, Args(w.path),
+                            w.query.empty() ? "" : ", &params"));
     if (w.answer.empty()) {
       o.push_back("    const auto* got = common::Record(t.client, answer, summary, diags);");
     } else {
@@ -164,13 +172,18 @@ std::vector<std::string> EmitWriteShape(const Resource& r) {
   if (!w.read_summary.empty()) {
     o.push_back(fmt::format("  static constexpr const char* kReadSetting = {};", CppString(w.read_summary)));
   }
-  if (!w.read_call.empty()) {
+  if (const std::string get = WrittenQueryLines(w, view, Args(w.read_path)); !get.empty()) {
+    for (std::string_view rest = get; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+      o.emplace_back(rest.substr(0, rest.find('\n')));
+    }
+  } else if (!w.read_call.empty()) {
     o.push_back(
         fmt::format("  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model&{}) {{",
                     w.read_path.empty() ? "" : " m"));
     o.push_back(fmt::format("    return {}{}WithResponse(ctx{});", view, w.read_call, Args(w.read_path)));
     o.push_back("  }");
   }
+  for (const auto& l : FoundSettingLines(w)) o.push_back(l);
   for (const auto& l : EmitKept(w)) o.push_back(l);
   for (const auto& l : EmptyResetLines(api, w)) o.push_back(l);
   for (const auto& l : EmitUnread(w)) o.push_back(l);

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/resources/common/over_http_test_support.h"
+#include "codegen/generated/resource_backup_vault.h"
 #include "codegen/generated/resource_backup_vault_resource.h"
-#include "internal/resources/backup/values.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace backup {
@@ -20,6 +20,7 @@ namespace {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using tf::tftypes::Value;
+using backupVaultModel = resource_backup_vault::BackupVaultModel;
 
 // The resources configured with the provider's Client, which starts with no
 // default project: each is made in the project it is given.

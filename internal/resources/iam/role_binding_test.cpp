@@ -1,15 +1,18 @@
-#include "internal/resources/iam/role_binding.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_iam_group_role_binding.h"
 #include "codegen/generated/resource_iam_group_role_binding_api.h"
+#include "codegen/generated/resource_role_binding.h"
 #include "codegen/generated/resource_role_binding_api.h"
 
 namespace iam {
 namespace {
+
+using roleBindingModel = resource_role_binding::RoleBindingModel;
+using groupRoleBindingModel = resource_iam_group_role_binding::IamGroupRoleBindingModel;
 
 namespace types = tf::types;
 

@@ -10,10 +10,6 @@ namespace iam {
 
 namespace types = tf::types;
 
-void syncKeyLabel(serviceAccountKeyModel& model, const gen::SigningKey& key) {
-  if (key.Label) model.Label = types::StringValue::Known(*key.Label);
-}
-
 void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key) {
   model.Id = types::StringValue::Known(key.Id);
   if (key.Label) {

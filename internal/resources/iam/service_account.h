@@ -18,10 +18,6 @@ namespace iam {
 
 using serviceAccountKeyModel = resource_iam_service_account_key::IamServiceAccountKeyModel;
 
-// The state of a read key: the label, when the answer carries one (the read
-// never carries the secret, nor the lifetime).
-void syncKeyLabel(serviceAccountKeyModel& model, const gen::SigningKey& key);
-
 // The state of a created key: `id`, `label` and `secret` (null when the
 // answer holds none) from the answer; a label the answer leaves out stays as
 // planned ("" when it was not); `ttl` as planned, "" when it was not; the

@@ -10,7 +10,6 @@
 namespace iam {
 
 namespace types = tf::types;
-using tf::tftypes::AttributePath;
 
 std::string fingerprintPassword(std::string_view password) { return base::Sha256Hex(password); }
 
@@ -39,14 +38,6 @@ bool rotateUserPassword(const common::frameTools& t, const base::Context& ctx, u
   model.Id = model.UserId;
   model.PasswordFingerprint = types::StringValue::Known(fingerprintPassword(model.Password.ValueString()));
   return true;
-}
-
-void importUserPassword(const base::Context&, const tf::resource::ImportStateRequest& req,
-                        tf::resource::ImportStateResponse& resp, std::string_view) {
-  resp.diagnostics.Append(
-      resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
-  resp.diagnostics.Append(
-      resp.state.SetAttribute(AttributePath().WithAttributeName("user_id"), types::StringValue::Known(req.id)));
 }
 
 }  // namespace iam

@@ -4,8 +4,8 @@
 // password, so the resource keeps the one it last applied (sensitive) and a
 // SHA-256 fingerprint of it (also sensitive: an unsalted digest of a
 // password gives it away to a dictionary). It is a generated unit
-// (resource_iam_user_password::NewResource) on common::writtenFrame; these
-// are its hooks.
+// (resource_iam_user_password::NewResource) on common::writtenFrame, which
+// imports a user's id into both `id` and `user_id`; these are its hooks.
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_USER_PASSWORD_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_USER_PASSWORD_H_
 
@@ -15,7 +15,6 @@
 #include "base/context.h"
 #include "codegen/generated/resource_iam_user_password.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace iam {
@@ -30,10 +29,6 @@ std::string fingerprintPassword(std::string_view password);
 // whose text names the status and the platform's answer, never the password.
 bool rotateUserPassword(const common::frameTools& t, const base::Context& ctx, userPasswordModel& model,
                         const std::string& summary, tf::diag::Diagnostics& diags);
-
-// The import of a user's id: both `id` and `user_id`.
-void importUserPassword(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                        tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace iam
 

@@ -1,14 +1,37 @@
-#include "internal/resources/network/dhcp_option_set.h"
-
+// velmora_network_dhcp_option_set's body and copy, by its description's
+// rules.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_network_dhcp_option_set.h"
 #include "codegen/generated/resource_network_dhcp_option_set_api.h"
+#include "internal/resources/common/api_fields.h"
 
 namespace network {
 namespace {
+
+using dhcpOptionSetModel = resource_network_dhcp_option_set::NetworkDhcpOptionSetModel;
+
+// The strings a server list sends by its rule (`known_if_any`, of the known
+// elements), none for a list that sends none.
+std::vector<std::string> stringListValue(const tf::types::ListValue& list) {
+  std::optional<gen::List<std::string>> out;
+  tf::diag::Diagnostics diags;
+  common::fields::Send<common::fields::SendRule::kKnownIfAny>(list, list, out, diags);
+  if (!out) return {};
+  return *out;
+}
+
+// The generated create body, in the form these cases call it.
+gen::CreateDhcpOptionSetRequest dhcpCreateBody(const dhcpOptionSetModel& m) {
+  tf::diag::Diagnostics diags;
+  gen::CreateDhcpOptionSetRequest body = resource_network_dhcp_option_set::CreateBody(m, diags);
+  EXPECT_FALSE(diags.HasError());
+  return body;
+}
 
 // The generated state copy (its server lists by the description's read
 // rule), in the form these cases call it.

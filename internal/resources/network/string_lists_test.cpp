@@ -1,7 +1,5 @@
-// The list conversions of the resources that send list inputs only when
-// known and read back the platform's order.
-#include "internal/resources/network/string_lists.h"
-
+// The rules by which the descriptions read lists of strings the platform
+// answers in an order of its own, and send list inputs only when known.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,14 +7,48 @@
 #include <vector>
 
 #include "framework/types/primitive.h"
+#include "internal/resources/common/api_fields.h"
 #include "internal/resources/common/test_values.h"
 
 namespace network {
 namespace {
 
 namespace types = tf::types;
+namespace fields = common::fields;
 
 using common::testing::Strings;
+
+// A list the answer may leave out, read never null (`zero_if_absent`).
+types::ListValue stringListOrEmpty(const base::Context&, const std::optional<gen::List<std::string>>& list) {
+  tf::diag::Diagnostics diags;
+  return fields::Read<fields::ReadRule::kZeroIfAbsent>(types::ListValue::Null(types::StringType()), list, diags);
+}
+
+// A list a body always holds, sent as planned: one left unset is left out
+// of the request, which here reads as none.
+std::optional<gen::List<std::string>> stringsIfKnown(const types::ListValue& list, tf::diag::Diagnostics& diags) {
+  gen::List<std::string> out;
+  fields::Send<fields::SendRule::kAsPlanned>(list, list, out, diags);
+  if (out.IsNull()) return std::nullopt;
+  return out;
+}
+
+// A list the answer always holds, read in the held order for the same
+// members (`same_members`).
+types::ListValue keepHeldOrder(const base::Context&, const types::ListValue& held, const types::ListValue& answered) {
+  std::vector<std::string> strings;
+  (void)answered.ElementsAs(strings);
+  tf::diag::Diagnostics diags;
+  return fields::Read<fields::ReadRule::kSameMembers>(held, gen::List<std::string>(strings), diags);
+}
+
+// A list the answer may leave out, read in the held order for the same
+// members and null while none is held (`same_members_empty_unless_null`).
+types::ListValue answeredInputList(const base::Context&, const types::ListValue& held,
+                                   const std::optional<gen::List<std::string>>& answered) {
+  tf::diag::Diagnostics diags;
+  return fields::Read<fields::ReadRule::kSameMembersEmptyUnlessNull>(held, answered, diags);
+}
 
 const types::ListValue kNull = types::ListValue::Null(types::StringType());
 const types::ListValue kUnknownList = types::ListValue::Unknown(types::StringType());

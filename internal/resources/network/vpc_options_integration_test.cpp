@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_network_dhcp_option_set.h"
 #include "codegen/generated/resource_network_dhcp_option_set_resource.h"
 #include "codegen/generated/resource_network_dhcp_options_association_resource.h"
 #include "codegen/generated/resource_network_route_table.h"
@@ -17,7 +18,6 @@
 #include "codegen/generated/resource_vpc.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/common/test_values.h"
-#include "internal/resources/network/dhcp_option_set.h"
 #include "internal/resources/network/dhcp_options_association.h"
 #include "internal/resources/network/test_support.h"
 #include "internal/resources/network/vpc_peering_connection.h"
@@ -25,6 +25,7 @@
 namespace network {
 namespace {
 
+using dhcpOptionSetModel = resource_network_dhcp_option_set::NetworkDhcpOptionSetModel;
 using routeTableModel = resource_network_route_table::NetworkRouteTableModel;
 using vpcCidrBlockAssociationModel = resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel;
 

@@ -1,15 +1,13 @@
 // velmora_alarm's own steps beside its generated unit (resource_alarm):
-// the copy of the platform's record, the update's key and the import.
+// the copy of the platform's record and the update's key.
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_ALARM_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_ALARM_H_
 
-#include <string_view>
 
 #include "api/gen/observability.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_alarm.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/kept_values.h"
 
@@ -34,10 +32,6 @@ void syncAlarmWritten(const base::Context& ctx, resource_alarm::AlarmModel& mode
 // <display_name>|<description>, then every other input the update sends.
 // The create's key is its description's (CreateKey).
 common::IdempotencyInputs alarmUpdateIdempotency(const resource_alarm::AlarmModel& model);
-
-// The import: `project_id` and `id` from "<projectId>/<alarmId>".
-void importAlarm(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                 tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace observability
 

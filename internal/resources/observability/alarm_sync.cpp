@@ -1,5 +1,5 @@
-// velmora_alarm's copy of the platform's record, its update's idempotency
-// inputs and its import; the rest of the resource is generated.
+// velmora_alarm's copy of the platform's record and its update's
+// idempotency inputs; the rest of the resource is generated.
 #include "internal/resources/observability/alarm.h"
 
 #include <string>
@@ -12,7 +12,6 @@
 #include "codegen/generated/resource_alarm_api.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/observability/values.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace observability {
@@ -92,11 +91,6 @@ common::IdempotencyInputs alarmUpdateIdempotency(const AlarmModel& m) {
                Extra("statistic", m.Statistic), Extra("tags", m.Tags, common::TagsFingerprint(m.Tags)),
                Extra("threshold", m.Threshold, thresholdText(m.Threshold)),
                Extra("treat_missing_data", m.TreatMissingData)})};
-}
-
-void importAlarm(const base::Context&, const tf::resource::ImportStateRequest& req,
-                 tf::resource::ImportStateResponse& resp, std::string_view) {
-  importProjectScoped(req, resp, "Import alarm", "alarmId");
 }
 
 }  // namespace observability

@@ -14,9 +14,4 @@ void syncDashboardState(const base::Context&, dashboardModel& m, const gen::Dash
   m.Description = keptDescription(m.Description, d.Description);
 }
 
-void importDashboard(const base::Context&, const tf::resource::ImportStateRequest& req,
-                     tf::resource::ImportStateResponse& resp, std::string_view) {
-  importProjectScoped(req, resp, "Import dashboard", "dashboardId");
-}
-
 }  // namespace observability

@@ -4,13 +4,11 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_DASHBOARD_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_DASHBOARD_H_
 
-#include <string_view>
 
 #include "api/gen/observability.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_dashboard.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 
 namespace observability {
 
@@ -23,10 +21,6 @@ using dashboardModel = resource_dashboard::DashboardModel;
 // configured {} that the platform leaves out stays.
 void syncDashboardState(const base::Context& ctx, dashboardModel& model, const gen::Dashboard& dashboard,
                         tf::diag::Diagnostics& diags);
-
-// The import: `project_id` and `id` from "<projectId>/<dashboardId>".
-void importDashboard(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                     tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace observability
 

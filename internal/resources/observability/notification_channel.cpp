@@ -35,9 +35,4 @@ common::IdempotencyInputs notificationChannelUpdateKey(const common::clientBase&
   return key;
 }
 
-void importNotificationChannel(const base::Context&, const tf::resource::ImportStateRequest& req,
-                               tf::resource::ImportStateResponse& resp, std::string_view) {
-  importProjectScoped(req, resp, "Import notification channel", "channelId");
-}
-
 }  // namespace observability

@@ -5,13 +5,11 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_NOTIFICATION_CHANNEL_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_NOTIFICATION_CHANNEL_H_
 
-#include <string_view>
 
 #include "api/gen/observability.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_notification_channel.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_base.h"
@@ -39,10 +37,6 @@ common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificatio
 // `client`.
 common::IdempotencyInputs notificationChannelUpdateKey(const common::clientBase& client,
                                                        const notificationChannelModel& model);
-
-// The import: `project_id` and `id` from "<projectId>/<channelId>".
-void importNotificationChannel(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                               tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace observability
 

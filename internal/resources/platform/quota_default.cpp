@@ -1,6 +1,6 @@
 // velmora_quota_default: the install-wide default of one quota dimension.
-// The write of a limit and the import are the description's; these are its
-// read in the list and its destroy, which writes the built-in limit back.
+// The write of a limit, its read in the list and the import are the
+// description's; this is its destroy, which writes the built-in limit back.
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,13 +29,6 @@ std::optional<gen::QuotaDefault> listedDefault(const gen::QuotaDefaultList& list
 }
 
 }  // namespace
-
-bool quotaDefaultListed(quotaDefaultModel& m, const gen::QuotaDefaultList& list, tf::diag::Diagnostics& diags) {
-  std::optional<gen::QuotaDefault> found = listedDefault(list, m.Dimension.ValueString());
-  if (!found) return false;
-  resource_quota_default::Sync(m, *found, diags);
-  return true;
-}
 
 void restoreQuotaDefault(const common::frameTools& t, const base::Context& ctx, const quotaDefaultModel& m,
                          tf::diag::Diagnostics& diags) {

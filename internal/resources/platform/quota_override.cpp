@@ -41,13 +41,4 @@ void syncQuotaOverride(quotaOverrideModel& m, const gen::QuotaOverride& got, tf:
   m.Id = types::StringValue::Known(m.ProjectId.ValueString() + "/" + got.Dimension);
 }
 
-bool quotaOverrideListed(quotaOverrideModel& m, const gen::QuotaOverrideList& list, tf::diag::Diagnostics& diags) {
-  for (const auto& item : list.Items) {
-    if (item.Dimension != m.Dimension.ValueString()) continue;
-    syncQuotaOverride(m, item, diags);
-    return true;
-  }
-  return false;
-}
-
 }  // namespace platform

@@ -35,9 +35,6 @@ using quotaDefaultModel = resource_quota_default::QuotaDefaultModel;
 // or already at its built-in value.
 std::optional<std::int64_t> quotaDefaultRestoreLimit(const std::optional<gen::QuotaDefault>& found);
 
-// True when the list holds the model's dimension, copied into `model`.
-bool quotaDefaultListed(quotaDefaultModel& model, const gen::QuotaDefaultList& list, tf::diag::Diagnostics& diags);
-
 // Destroy: the built-in limit written back where the listed one differs
 // (quotaDefaultRestoreLimit).
 void restoreQuotaDefault(const common::frameTools& t, const base::Context& ctx, const quotaDefaultModel& model,
@@ -84,14 +81,10 @@ base::Result<std::pair<std::string, std::string>> parseQuotaOverrideImportID(std
 void importQuotaOverride(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
                          tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
-// Copies an override into `model`, the id joining the project the model
-// names to the answered dimension.
+// Copies an override into `model` (the item of the project's list its read
+// finds too), the id joining the project the model names to the answered
+// dimension.
 void syncQuotaOverride(quotaOverrideModel& model, const gen::QuotaOverride& got, tf::diag::Diagnostics& diags);
-
-// True when the project's list holds the model's dimension, copied into
-// `model` (syncQuotaOverride).
-bool quotaOverrideListed(quotaOverrideModel& model, const gen::QuotaOverrideList& list,
-                         tf::diag::Diagnostics& diags);
 
 }  // namespace platform
 

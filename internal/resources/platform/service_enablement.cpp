@@ -13,11 +13,6 @@ namespace types = tf::types;
 
 bool serviceNeedsSwitchOn(const gen::ServiceState& s) { return !s.Enabled && s.Available && s.Switchable; }
 
-base::Result<gen::GetServiceResponse> getServiceEnablement(const common::frameTools& t, const base::Context& ctx,
-                                                           const serviceEnablementModel& m) {
-  return t.client.tenancy->GetServiceWithResponse(ctx, gen::ServiceKey(m.Key.ValueString()));
-}
-
 bool writeServiceEnablement(const common::frameTools& t, const base::Context& ctx, serviceEnablementModel& model,
                             const std::string& summary, tf::diag::Diagnostics& diags) {
   auto answer = t.client.tenancy->UpdateServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()),
@@ -30,7 +25,7 @@ bool writeServiceEnablement(const common::frameTools& t, const base::Context& ct
 
 void switchServiceBackOn(const common::frameTools& t, const base::Context& ctx, serviceEnablementModel& model,
                          tf::diag::Diagnostics& diags) {
-  auto answer = getServiceEnablement(t, ctx, model);
+  auto answer = resource_service_enablement::Frame::Get(t, ctx, model);
   if (answer && answer->StatusCode() == 404) return;
   const auto* got = common::Record(t.client, answer, "Delete service enablement", diags);
   if (!got || !serviceNeedsSwitchOn(*got)) return;

@@ -1,7 +1,7 @@
 // velmora_service_enablement: the install-wide switch of one managed
 // service, a generated unit (its description's write:) whose hooks these
-// are. The read and the write name the service by its key, which no
-// description path gives.
+// are. The read (its description's) and the write name the service by its
+// key.
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_SERVICE_ENABLEMENT_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_SERVICE_ENABLEMENT_H_
 
@@ -24,10 +24,6 @@ using serviceEnablementModel = resource_service_enablement::ServiceEnablementMod
 // Whether destroying the resource switches the service back on: only a
 // disabled service that is available and switchable.
 bool serviceNeedsSwitchOn(const gen::ServiceState& state);
-
-// The read of the model's service.
-base::Result<gen::GetServiceResponse> getServiceEnablement(const common::frameTools& t, const base::Context& ctx,
-                                                           const serviceEnablementModel& model);
 
 // Writes the model's switch (a PATCH under the client's random
 // idempotency key) and copies the answer in; false after an error headed

@@ -14,17 +14,6 @@ namespace secrets {
 
 using velmoraclient::StringOrEmpty;
 
-void syncRotationAfterPut(SecretsRotationScheduleModel& model, const gen::SecretRotationSchedule& s) {
-  const SecretsRotationScheduleModel planned = model;
-  // Texts, numbers and a flag copy without a diagnostic.
-  tf::diag::Diagnostics none;
-  resource_secrets_rotation_schedule::Sync(model, s, none);
-  model.SecretId = planned.SecretId;
-  model.RotationType = planned.RotationType;
-  model.RotationTarget = planned.RotationTarget;
-  model.ScheduleCron = planned.ScheduleCron;
-}
-
 namespace {
 
 // The put of `model` whole, asked for again while its answer cannot be read.

@@ -18,13 +18,6 @@ namespace secrets {
 
 using resource_secrets_rotation_schedule::SecretsRotationScheduleModel;
 
-// After a put: the schedule's answer copied in (the generated copy, which
-// leaves `project_id` as it is), but the required inputs (secret, type,
-// target, cron) keep the values `model` held, the plan, so that the state is
-// the plan the CLI checks it against; a platform that rewrote one shows it
-// at the next read.
-void syncRotationAfterPut(SecretsRotationScheduleModel& model, const gen::SecretRotationSchedule& schedule);
-
 // The one write of create and update: the plan (its project and secret set)
 // is sent whole. The client gives the POST a random key. A put replaces the
 // schedule whole, so an answer that came but cannot be read is asked for

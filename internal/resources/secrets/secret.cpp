@@ -32,17 +32,6 @@ tf::schema::Schema secretSchema(const base::Context& ctx) {
   return s;
 }
 
-void syncSecretState(const base::Context&, SecretsSecretModel& model, const gen::Secret& s,
-                     tf::diag::Diagnostics& diags) {
-  resource_secrets_secret::Sync(model, s, diags);
-  const bool none = !s.Tags || s.Tags->empty();
-  if (none && (model.Tags.IsNull() || model.Tags.IsUnknown())) {
-    model.Tags = types::MapValue::Null(types::StringType());
-  } else {
-    model.Tags = common::TagsToModel(s.Tags ? s.Tags : std::optional<gen::Tags>(gen::Tags{}), diags);
-  }
-}
-
 secretAddress secretAddressOf(SecretsSecretModel& model) {
   const std::string id = StringOrEmpty(model.Id);
   if (const auto slash = id.find('/'); slash != std::string::npos && id.starts_with("p-")) {

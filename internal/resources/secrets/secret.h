@@ -30,14 +30,6 @@ using resource_secrets_secret::SecretsSecretModel;
 // a window only when one is configured and the platform judges it.
 tf::schema::Schema secretSchema(const base::Context& ctx);
 
-// Copies the platform's secret into `model`: the generated copy, where
-// `description` is null when the record has none or an empty one, unless
-// `model` holds a known "" (the configured or stored empty text stays); then
-// `tags`, null when the record has none and `model`'s tags were null or
-// unknown, else the record's map (empty when it has none).
-void syncSecretState(const base::Context& ctx, SecretsSecretModel& model, const gen::Secret& secret,
-                     tf::diag::Diagnostics& diags);
-
 // The project and the secret a stored state names. An `id` "p-.../<secret>"
 // names its project itself, and that project is written into
 // `model.ProjectId`; any other `id` is the secret's identifier whole, in the

@@ -23,6 +23,16 @@ types::MapValue Map(std::map<std::string, std::string> entries) {
 }
 
 types::MapValue NullMap() { return types::MapValue::Null(types::StringType()); }
+
+// The description's copy of the platform's secret, in the form these cases
+// call it: `description` null when the record has none or an empty one,
+// unless the model holds a known "" (the configured or stored empty text
+// stays); `tags` null when the record has none and the model's tags were
+// null or unknown, else the record's map (empty when it has none).
+void syncSecretState(const base::Context&, SecretsSecretModel& model, const gen::Secret& secret,
+                     tf::diag::Diagnostics& diags) {
+  resource_secrets_secret::Sync(model, secret, diags);
+}
 types::MapValue UnknownMap() { return types::MapValue::Unknown(types::StringType()); }
 
 TEST(SecretSchema, RecoveryWindowHasNoDefaultNoRangeAndKeepsItsState) {

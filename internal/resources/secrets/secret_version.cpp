@@ -20,9 +20,6 @@ void syncVersionState(const base::Context&, SecretsSecretVersionModel& model, co
                       tf::diag::Diagnostics& diags) {
   resource_secrets_secret_version::Sync(model, v, diags);
   if (!Known(model.VersionStage)) model.VersionStage = types::StringValue::Known("CURRENT");
-  std::vector<types::AnyValue> stages;
-  for (const std::string& stage : v.VersionStages) stages.emplace_back(types::StringValue::Known(stage));
-  model.VersionStages = types::ListValue::New(types::StringType(), std::move(stages), diags);
 }
 
 bool versionCarriesStage(const SecretsSecretVersionModel& plan, const gen::SecretVersion& now) {

@@ -19,8 +19,8 @@ namespace secrets {
 using resource_secrets_secret_version::SecretsSecretVersionModel;
 
 // Copies the platform's version into `model`: the generated copy (id,
-// secret, size and kind), then `version_stage`, which keeps a known value
-// (else "CURRENT"), and the labels; `project_id` and `secret_string` stay as
+// secret, size, kind and the labels), then `version_stage`, which keeps a
+// known value (else "CURRENT"); `project_id` and `secret_string` stay as
 // they are.
 void syncVersionState(const base::Context& ctx, SecretsSecretVersionModel& model, const gen::SecretVersion& version,
                       tf::diag::Diagnostics& diags);

@@ -109,7 +109,7 @@ TEST(RotationSchedule, PutSendsTheRequiredInputsAndKeepsThemOverARewrite) {
   answer.RotationWindowHours = 6;
   answer.Enabled = false;
   SecretsRotationScheduleModel put = plan;
-  syncRotationAfterPut(put, answer);
+  resource_secrets_rotation_schedule::SyncAnswer(put, answer, common::AnswerTo::kWrite, diags);
   EXPECT_EQ(put.RotationTarget, plan.RotationTarget);
   EXPECT_EQ(put.ScheduleCron, plan.ScheduleCron);
   EXPECT_EQ(put.Id, StringValue::Known("rot-1"));

@@ -1,19 +1,52 @@
-// The backup area's shared value steps and its import identifiers.
-#include "internal/resources/backup/values.h"
-
+// The rules by which the backup descriptions copy and send their maps and
+// lists, and the vault's import identifiers.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/tfsdk/data.h"
 #include "framework/types/primitive.h"
+#include "codegen/generated/resource_backup_vault.h"
 #include "codegen/generated/resource_backup_vault_api.h"
+#include "internal/resources/common/api_fields.h"
 
 namespace backup {
 namespace {
 
 namespace types = tf::types;
+namespace fields = common::fields;
+
+using backupVaultModel = resource_backup_vault::BackupVaultModel;
+
+// A tag map as its description reads it (`keep_empty`).
+types::MapValue mapToState(const base::Context&, const gen::Map<std::string>& returned, const types::MapValue& prior,
+                           tf::diag::Diagnostics& diags) {
+  return fields::Read<fields::ReadRule::kKeepEmpty>(prior, returned, diags);
+}
+
+// A tag map as a body field sends it when no rule leaves an empty one out.
+std::optional<gen::Map<std::string>> mapValue(const base::Context&, const types::MapValue& value,
+                                              tf::diag::Diagnostics& diags) {
+  std::optional<gen::Map<std::string>> out;
+  fields::Send<fields::SendRule::kAsPlanned>(value, value, out, diags);
+  return out;
+}
+
+// The plan's volumes as its description reads them (`same_members_or_empty`).
+types::ListValue listToState(const base::Context&, const std::vector<std::string>& returned,
+                             tf::diag::Diagnostics& diags, const types::ListValue& prior) {
+  return fields::Read<fields::ReadRule::kSameMembersOrEmpty>(prior, returned, diags);
+}
+
+// A list of strings as a body sends its known elements (`known_elements`).
+std::optional<gen::List<std::string>> stringListValue(const types::ListValue& value) {
+  std::optional<gen::List<std::string>> out;
+  tf::diag::Diagnostics diags;
+  fields::Send<fields::SendRule::kKnownElements>(value, value, out, diags);
+  return out;
+}
 
 types::ListValue Strings(std::vector<std::string> items) {
   std::vector<types::AnyValue> values;
