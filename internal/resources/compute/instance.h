@@ -63,9 +63,6 @@ void createInstance(const common::frameTools& t, const base::Context& ctx, Insta
 // The in-place changes, one call after another (instance_update.cpp).
 void updateInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel plan,
                     const InstanceModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
-// The terminate and the wait until the instance is gone (waitTerminated).
-void terminateInstance(const common::frameTools& t, const base::Context& ctx, const InstanceModel& model,
-                       tf::diag::Diagnostics& diags);
 // Sends the known members of the plan's metadata options; the changed
 // instance on success.
 std::optional<gen::Instance> applyMetadataOptions(const common::frameTools& t, const base::Context& ctx,

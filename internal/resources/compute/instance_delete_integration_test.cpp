@@ -12,7 +12,6 @@
 #include "framework/tfsdk/data.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_test_fixture.h"
-#include "internal/resources/compute/instance_wait.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace compute {
@@ -46,8 +45,18 @@ TEST_F(InstanceAgainstFake, DeleteFailsWhileTheInstanceStillAnswersTerminated) {
   fake_.Handle("GET", path, [terminated](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
     return fakeapi::Reply::JSON(200, terminated);
   });
-  tf::diag::Diagnostics diags;
-  waitTerminated(base::Context::Background(), *client_, clock_, "p-one", "i-held", diags);
+  fake_.Handle("POST", path + "/actions/terminate",
+               [terminated](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
+                 return fakeapi::Reply::JSON(202, terminated);
+               });
+  InstanceModel held = Created();
+  held.Id = tf::types::StringValue::Known("i-held");
+  held.ProjectId = tf::types::StringValue::Known("p-one");
+  tf::tfsdk::State state(&Schema(), Value::Null(Schema().GetType()));
+  ASSERT_FALSE(state.Set(held).HasError());
+  tf::resource::DeleteResponse resp{state, {}};
+  resource_->Delete(base::Context::Background(), {state, nullptr}, resp);
+  const tf::diag::Diagnostics& diags = resp.diagnostics;
   ASSERT_TRUE(diags.HasError());
   EXPECT_EQ(diags[0].summary, "Terminate instance");
   EXPECT_EQ(diags[0].detail, "instance i-held did not reach terminated within 2m0s");

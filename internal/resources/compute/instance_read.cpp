@@ -1,5 +1,5 @@
-// Delete of velmora_instance, and the read-back of the primary
-// network interface and the root volume that follows every sync.
+// The read-back of velmora_instance's primary network interface and
+// root volume that follows every sync.
 #include <fmt/format.h>
 
 #include "api/gen/compute.api.gen.h"
@@ -11,7 +11,6 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/compute/instance.h"
-#include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace compute {
@@ -50,19 +49,6 @@ void readBackNetworkAndDisk(const common::frameTools& t, const base::Context& ct
                                                      t.client.HTTPError(got->StatusCode(), got->Body).Text()));
     }
   }
-}
-
-void terminateInstance(const common::frameTools& t, const base::Context& ctx, const InstanceModel& model,
-                       tf::diag::Diagnostics& diags) {
-  const std::string project = model.ProjectId.ValueString();
-  const std::string id = model.Id.ValueString();
-  auto got = t.client.compute->TerminateInstanceWithResponse(ctx, project, id);
-  if (got && got->StatusCode() == 404) return;
-  if (!common::Record(t.client, got, &gen::TerminateInstanceResponse::JSON202, "Terminate instance",
-                      diags)) {
-    return;
-  }
-  waitTerminated(ctx, t.client, t.clock, project, id, diags);
 }
 
 }  // namespace compute

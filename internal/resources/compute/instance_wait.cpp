@@ -52,26 +52,4 @@ base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const comm
                                                  last_reason.empty() ? "" : ": " + last_reason)));
 }
 
-void waitTerminated(const base::Context& ctx, const common::clientAPI& client, const velmoraclient::WaitClock& clock,
-                    std::string_view project, std::string_view id, tf::diag::Diagnostics& diags) {
-  const auto deadline = clock.Now() + kInstanceWaitTimeout;
-  for (;;) {
-    if (!(clock.Now() < deadline)) {
-      diags.AddError("Terminate instance", fmt::format("instance {} did not reach terminated within {}", id,
-                                                       base::FormatDuration(kInstanceWaitTimeout)));
-      return;
-    }
-    if (auto slept = clock.SleepFor(ctx, kInstanceWaitInterval); !slept) {
-      diags.AddError("Terminate instance", slept.error().Text());
-      return;
-    }
-    auto got = client.compute->GetInstanceWithResponse(ctx, project, id);
-    if (!got) {
-      diags.AddError("Terminate instance (poll)", got.error().Text());
-      return;
-    }
-    if (got->StatusCode() == 404) return;
-  }
-}
-
 }  // namespace compute

@@ -1,6 +1,7 @@
-// The waits of velmora_instance: for a wanted instance state and for the
-// instance to be gone after terminate (the root volume's growth is waited
-// for in internal/resources/common/volume_size.h). Each reads at once and then once a second, for at most 120 seconds
+// The wait of velmora_instance for a wanted instance state (the wait for
+// the instance to be gone after terminate is its description's delete, on
+// the same time-out and interval; the root volume's growth is waited for in
+// internal/resources/common/volume_size.h). It reads at once and then once a second, for at most 120 seconds
 // of `clock`, and ends at once with the context's error when the operation
 // is cancelled. Nothing here keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_WAIT_H_
@@ -39,12 +40,6 @@ base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const comm
                                             const velmoraclient::WaitClock& clock, std::string_view project,
                                             std::string_view id, const StateSet& wanted,
                                             std::optional<gen::Instance>* last_seen = nullptr);
-
-// After an accepted terminate: waits until the instance answers 404.
-// Failures are added to `diags` ("Terminate instance", "Terminate instance
-// (poll)").
-void waitTerminated(const base::Context& ctx, const common::clientAPI& client, const velmoraclient::WaitClock& clock,
-                    std::string_view project, std::string_view id, tf::diag::Diagnostics& diags);
 
 }  // namespace compute
 
