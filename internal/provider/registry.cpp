@@ -53,6 +53,7 @@
 #include "codegen/generated/resource_client_vpn_target_network_resource.h"
 #include "codegen/generated/resource_compute_image_build_resource.h"
 #include "codegen/generated/resource_compute_image_resource.h"
+#include "codegen/generated/resource_compute_image_share_resource.h"
 #include "codegen/generated/resource_compute_image_from_snapshot_resource.h"
 #include "codegen/generated/resource_compute_image_recipe_resource.h"
 #include "codegen/generated/resource_compute_snapshot_resource.h"
@@ -115,7 +116,6 @@
 #include "codegen/generated/resource_target_group_resource.h"
 #include "codegen/generated/resource_volume_resource.h"
 #include "codegen/generated/resource_vpc_resource.h"
-#include "internal/resources/images/images.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/resources/platform/platform.h"
 
@@ -171,7 +171,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_compute_volume_attachment::NewResource,
       resource_compute_image_from_snapshot::NewResource,
       resource_compute_image::NewResource,
-      images::NewImageShareResource,
+      resource_compute_image_share::NewResource,
       resource_compute_image_recipe::NewResource,
       resource_compute_image_build::NewResource,
       resource_vpc::NewResource,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_compute_image_share_resource.h"
 #include "framework/tfsdk/data.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/images/image_share.h"
@@ -24,7 +25,7 @@ class ShareAgainstFake : public common::testing::AgainstFake {
   void SetUp() override {
     AgainstFake::SetUp();
     if (HasFatalFailure()) return;
-    resource_ = NewImageShareResourceWith(client_);
+    resource_ = resource_compute_image_share::NewResourceForTest(client_, clock_);
     tf::resource::SchemaResponse schema;
     resource_->Schema(base::Context::Background(), {}, schema);
     schema_ = schema.schema;
