@@ -157,6 +157,36 @@ TEST(WholeKeyImport, SetsEachNamedAttributeToTheKeyOrRefusesTheEmptyIdentifier) 
   }
 }
 
+TEST(WholeKeyImport, TheKeyAloneSetsTheFirstAttributeOnly) {
+  tf::schema::Schema schema;
+  schema.attributes["id"] = tf::schema::StringAttribute({.computed = true});
+  schema.attributes["service"] = tf::schema::StringAttribute({.optional = true});
+  const struct {
+    std::string id;
+    bool refused;
+    Value service;
+  } cases[] = {{"compute", false, Value::String("compute")},
+               {"install", false, Value::Null(tf::tftypes::Type::String())},
+               {" install", false, Value::String(" install")},
+               {"", true, Value::Null(tf::tftypes::Type::String())}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    tf::resource::ImportStateResponse resp{tf::tfsdk::State(&schema, Value::Null(schema.GetType())), nullptr, {}};
+    ImportWholeKeyOrAlone({c.id}, resp, {"id", "service"}, "Import thing", "import ID must be a service",
+                          "install");
+    if (c.refused) {
+      ASSERT_EQ(resp.diagnostics.size(), 1u);
+      EXPECT_EQ(resp.diagnostics[0].summary, "Import thing");
+      EXPECT_EQ(resp.diagnostics[0].detail, "import ID must be a service");
+      EXPECT_TRUE(resp.state.Raw().IsNull());
+      continue;
+    }
+    ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+    EXPECT_EQ(resp.state.Raw().Attribute("id"), Value::String(c.id));
+    EXPECT_EQ(resp.state.Raw().Attribute("service"), c.service);
+  }
+}
+
 TEST(SlashedPartsImport, SetsEachPartAsGivenOrRefusesAnotherNumberOfParts) {
   tf::schema::Schema schema;
   schema.attributes["id"] = tf::schema::StringAttribute({.computed = true});
