@@ -197,6 +197,26 @@ TEST(ApiFields, AnAbsentListIsAKnownEmptyOneAndTheSameMembersKeepTheHeldOrder) {
   ExpectListsRead<ReadRule::kSameMembersZeroIfAbsent>(cases);
 }
 
+TEST(ApiFields, ARequiredListLeftOutIsAKnownEmptyOneAndTheSameMembersKeepTheHeldOrder) {
+  const types::ListValue null_list = types::ListValue::Null(types::StringType());
+  const types::ListValue unknown_list = types::ListValue::Unknown(types::StringType());
+  struct Case {
+    types::ListValue held;
+    gen::List<std::string> got;
+    std::optional<std::vector<std::string>> want;  // none: null
+  };
+  const Case cases[] = {
+      {null_list, gen::List<std::string>(), std::vector<std::string>{}},
+      {unknown_list, gen::List<std::string>(), std::vector<std::string>{}},
+      {Strings({"a"}), gen::List<std::string>(), std::vector<std::string>{}},
+      {Strings({}), gen::List<std::string>::Empty(), std::vector<std::string>{}},
+      {Strings({"a", "b"}), gen::List<std::string>{"b", "a"}, std::vector<std::string>{"a", "b"}},
+      {Strings({"a", "b"}), gen::List<std::string>{"b", "c"}, std::vector<std::string>{"b", "c"}},
+      {null_list, gen::List<std::string>{"b", "a"}, std::vector<std::string>{"b", "a"}},
+  };
+  ExpectListsRead<ReadRule::kSameMembersZeroIfAbsent>(cases);
+}
+
 TEST(ApiFields, AFieldTheAnswerLeavesOutKeepsTheHeldValue) {
   const struct {
     StringValue held;
