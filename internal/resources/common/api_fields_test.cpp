@@ -157,15 +157,17 @@ TEST(ApiFields, AnEmptyCollectionStaysKnownWhileTheHeldOneWasKnown) {
             types::MapValue::Must(types::StringType(), {{"k", StringValue::Known("v")}}));
 }
 
+// A held list and the answer's list, and the list the read should give.
+struct RequiredListCase {
+  types::ListValue held;
+  gen::List<std::string> got;
+  std::optional<std::vector<std::string>> want;  // none: null
+};
+
 TEST(ApiFields, AnEmptyListStaysKnownWhileKnownAndTheSameMembersKeepTheHeldOrder) {
   const types::ListValue null_list = types::ListValue::Null(types::StringType());
   const types::ListValue unknown_list = types::ListValue::Unknown(types::StringType());
-  struct Case {
-    types::ListValue held;
-    gen::List<std::string> got;
-    std::optional<std::vector<std::string>> want;  // none: null
-  };
-  const Case cases[] = {
+  const RequiredListCase cases[] = {
       {Strings({"a"}), gen::List<std::string>(), std::vector<std::string>{}},
       {Strings({}), gen::List<std::string>::Empty(), std::vector<std::string>{}},
       {null_list, gen::List<std::string>::Empty(), std::nullopt},
@@ -200,12 +202,7 @@ TEST(ApiFields, AnAbsentListIsAKnownEmptyOneAndTheSameMembersKeepTheHeldOrder) {
 TEST(ApiFields, ARequiredListLeftOutIsAKnownEmptyOneAndTheSameMembersKeepTheHeldOrder) {
   const types::ListValue null_list = types::ListValue::Null(types::StringType());
   const types::ListValue unknown_list = types::ListValue::Unknown(types::StringType());
-  struct Case {
-    types::ListValue held;
-    gen::List<std::string> got;
-    std::optional<std::vector<std::string>> want;  // none: null
-  };
-  const Case cases[] = {
+  const RequiredListCase cases[] = {
       {null_list, gen::List<std::string>(), std::vector<std::string>{}},
       {unknown_list, gen::List<std::string>(), std::vector<std::string>{}},
       {Strings({"a"}), gen::List<std::string>(), std::vector<std::string>{}},
