@@ -2,7 +2,8 @@
 // attributes, which refuses the empty identifier (`import: {whole: [...],
 // empty: "..."}`), as codegen/README.md ("An import of a key") describes
 // it: the Frame's `Import`, common::ImportWholeKey of those attributes, the
-// summary "Import <type>" and the form's detail.
+// summary "Import <type>" and the form's detail; with `alone: K`,
+// common::ImportWholeKeyOrAlone, the key K setting the first attribute only.
 //
 // ReadKeyImport reads the form's `empty` into the section; KeyImportLines
 // gives the Frame's lines (each with its newline), none without it. Pure.

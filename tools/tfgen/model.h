@@ -349,6 +349,8 @@ struct Api {
   // Of such an import by a key (tools/tfgen/key_import.h), the summary and
   // detail of the empty identifier's refusal; "" for none.
   std::string import_key_summary, import_key_detail;
+  // The one key that sets only the first attribute of `whole:`; "" for none.
+  std::string import_key_alone;
   // The import of a singleton (tools/tfgen/singleton_import.h): its one
   // id, and the summary and detail of its refusal; none for another import.
   struct SingletonImport {
@@ -374,6 +376,13 @@ struct Api {
   // with; none for none.
   std::vector<std::string> import_pair;
   std::string import_pair_expected;
+  // The pair's own separator ("/"; ':' for none), refusal summary ("" for
+  // "Invalid import ID"), quoting of the identifier in the detail, and the
+  // whole identifier set as `id` too.
+  char import_pair_separator = ':';
+  std::string import_pair_summary;
+  bool import_pair_quoted = false;
+  bool import_pair_sets_id = false;
   // An import refused in texts of its own (refused_import.h); "" for none.
   std::string import_refused_summary;
   std::string import_refused_detail;

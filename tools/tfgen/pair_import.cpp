@@ -10,9 +10,28 @@ namespace tfgen {
 std::optional<std::string> ReadPairImport(const YAML::Node& n, const Resource& r, Api& api) {
   const YAML::Node pair = n["pair"];
   const YAML::Node expected = n["expected"];
-  if (!pair.IsSequence() || pair.size() != 2 || !expected || !expected.IsScalar() || expected.Scalar().empty() ||
-      n.size() != 2) {
+  if (!pair.IsSequence() || pair.size() != 2 || !expected || !expected.IsScalar() || expected.Scalar().empty()) {
     return "import: pair names two attributes, and expected the form's text";
+  }
+  for (const auto& kv : n) {
+    const std::string key = kv.first.Scalar();
+    const YAML::Node& v = kv.second;
+    if (key == "pair" || key == "expected") continue;
+    if (key == "separator") {
+      if (!v.IsScalar() || (v.Scalar() != "/" && v.Scalar() != ":")) return "import: pair: separator is \"/\" or \":\"";
+      api.import_pair_separator = v.Scalar()[0];
+    } else if (key == "summary") {
+      if (!v.IsScalar() || v.Scalar().empty()) return "import: pair: summary is the refusal's summary, a text";
+      api.import_pair_summary = v.Scalar();
+    } else if (key == "quoted" || key == "id") {
+      bool on = false;
+      if (!v.IsScalar() || !YAML::convert<bool>::decode(v, on) || !on) {
+        return fmt::format("import: pair: {} is true or left out", key);
+      }
+      (key == "quoted" ? api.import_pair_quoted : api.import_pair_sets_id) = true;
+    } else {
+      return fmt::format("import: pair: {} is none of pair, expected, separator, summary, quoted or id", key);
+    }
   }
   for (const auto& p : pair) {
     const Attribute* a = p.IsScalar() ? TopAttribute(r, p.Scalar()) : nullptr;
@@ -20,6 +39,12 @@ std::optional<std::string> ReadPairImport(const YAML::Node& n, const Resource& r
       return "import: pair: the identifier's parts set two string attributes";
     }
     api.import_pair.push_back(p.Scalar());
+  }
+  if (api.import_pair_sets_id) {
+    const Attribute* id = TopAttribute(r, "id");
+    if (id == nullptr || id->kind != Kind::kString || api.import_pair[0] == "id" || api.import_pair[1] == "id") {
+      return "import: pair: id sets a string `id` of neither part";
+    }
   }
   api.import_pair_expected = expected.Scalar();
   api.includes.push_back("internal/resources/common/pair_import.h");
@@ -31,8 +56,24 @@ std::string PairImportLines(const Api& api) {
   std::string o;
   o += "  static void Import(const base::Context&, const tf::resource::ImportStateRequest& req,\n";
   o += "                     tf::resource::ImportStateResponse& resp, std::string_view) {\n";
-  o += fmt::format("    common::ImportPair(req, resp, {}, {}, {});\n", CppString(api.import_pair[0]),
-                   CppString(api.import_pair[1]), CppString(api.import_pair_expected));
+  const bool own = api.import_pair_separator != ':' || !api.import_pair_summary.empty() || api.import_pair_quoted ||
+                   api.import_pair_sets_id;
+  if (!own) {
+    o += fmt::format("    common::ImportPair(req, resp, {}, {}, {});\n", CppString(api.import_pair[0]),
+                     CppString(api.import_pair[1]), CppString(api.import_pair_expected));
+  } else {
+    // One designator a line: the texts are long.
+    o += fmt::format("    common::ImportPairAs(req, resp, {{.first = {},\n", CppString(api.import_pair[0]));
+    o += fmt::format("                                     .second = {},\n", CppString(api.import_pair[1]));
+    o += fmt::format("                                     .expected = {},\n", CppString(api.import_pair_expected));
+    o += fmt::format("                                     .separator = '{}'", api.import_pair_separator);
+    if (!api.import_pair_summary.empty()) {
+      o += fmt::format(",\n                                     .summary = {}", CppString(api.import_pair_summary));
+    }
+    if (api.import_pair_quoted) o += ",\n                                     .quoted = true";
+    if (api.import_pair_sets_id) o += ",\n                                     .sets_id = true";
+    o += "});\n";
+  }
   o += "  }\n";
   return o;
 }

@@ -3,7 +3,10 @@
 // import of two parts") describes it: the Frame's `Import`,
 // common::ImportPair, which sets the two string attributes from the parts
 // around the identifier's first ":", or refuses it as "Invalid import ID",
-// the expected form and the identifier its detail.
+// the expected form and the identifier its detail. `separator: "/"`,
+// `summary:`, `quoted: true` and `id: true` give the refusal texts and the
+// cut of a type's own, and set the whole identifier as `id` too:
+// common::ImportPairAs.
 //
 // ReadPairImport reads the form into the section; PairImportLines gives the
 // Frame's lines (each with its newline), none without it. Pure.
@@ -20,7 +23,8 @@
 namespace tfgen {
 
 // Reads the `import:` mapping `n` (`pair`, two string attributes, and
-// `expected`, a text) into `api`; the error's text when it does not fit.
+// `expected`, a text, and the options above) into `api`; the error's text
+// when it does not fit.
 std::optional<std::string> ReadPairImport(const YAML::Node& n, const Resource& r, Api& api);
 
 // The Frame's `Import`, or "".

@@ -20,6 +20,7 @@ constexpr const char* kPairAttributes = R"(attributes:
   id: {kind: string, computed: true, api: id}
   thing_id: {kind: string, required: true, api: thingId}
   weight: {kind: int64, optional: true, api: weight}
+  weight_name: {kind: string, optional: true, api: weightName}
 )";
 
 base::Result<Resource> LoadPair(const std::string& import) {
@@ -36,6 +37,23 @@ TEST(TfgenPairImport, TheFrameImportsBothPartsIntoTheirAttributes) {
       << c;
 }
 
+TEST(TfgenPairImport, TheFrameImportsInTheTypesOwnTextsAndSetsTheId) {
+  auto r = LoadPair(
+      "  import: {pair: [thing_id, weight_name], expected: \"must be <thing_id>/<name>, got \", separator: /,\n"
+      "           summary: Import link, quoted: true, id: true}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string c = Emit(*r, "codegen/thing_link.yaml").at("resource_thing_link_api.h");
+  EXPECT_NE(c.find("    common::ImportPairAs(req, resp, {.first = \"thing_id\",\n"
+                   "                                     .second = \"weight_name\",\n"
+                   "                                     .expected = \"must be <thing_id>/<name>, got \",\n"
+                   "                                     .separator = '/',\n"
+                   "                                     .summary = \"Import link\",\n"
+                   "                                     .quoted = true,\n"
+                   "                                     .sets_id = true});\n"),
+            std::string::npos)
+      << c;
+}
+
 TEST(TfgenPairImport, RefusesAPairThatDoesNotNameTwoTexts) {
   const struct {
     std::string import, error;
@@ -46,6 +64,18 @@ TEST(TfgenPairImport, RefusesAPairThatDoesNotNameTwoTexts) {
        "thing_link.yaml: api: import: pair names two attributes, and expected the form's text"},
       {"  import: {pair: [thing_id, weight], expected: E}\n",
        "thing_link.yaml: api: import: pair: the identifier's parts set two string attributes"},
+      {"  import: {pair: [thing_id, weight_name], expected: E, separator: \"-\"}\n",
+       "thing_link.yaml: api: import: pair: separator is \"/\" or \":\""},
+      {"  import: {pair: [thing_id, weight_name], expected: E, summary: \"\"}\n",
+       "thing_link.yaml: api: import: pair: summary is the refusal's summary, a text"},
+      {"  import: {pair: [thing_id, weight_name], expected: E, quoted: false}\n",
+       "thing_link.yaml: api: import: pair: quoted is true or left out"},
+      {"  import: {pair: [thing_id, weight_name], expected: E, id: yes please}\n",
+       "thing_link.yaml: api: import: pair: id is true or left out"},
+      {"  import: {pair: [thing_id, id], expected: E, id: true}\n",
+       "thing_link.yaml: api: import: pair: id sets a string `id` of neither part"},
+      {"  import: {pair: [thing_id, weight_name], expected: E, sep: /}\n",
+       "thing_link.yaml: api: import: pair: sep is none of pair, expected, separator, summary, quoted or id"},
   };
   for (const auto& c : cases) {
     auto r = LoadPair(c.import);

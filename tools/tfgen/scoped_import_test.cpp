@@ -170,6 +170,16 @@ TEST(TfgenKeyImport, TheFrameImportsTheKeyAndRefusesTheEmptyOne) {
   EXPECT_EQ(h.find("common::ImportWholeID("), std::string::npos) << h;
 }
 
+TEST(TfgenKeyImport, TheKeyAloneSetsTheFirstAttributeOnly) {
+  auto r = LoadScopedThing("  import: {whole: [id, name], empty: \"import ID must be the name\", alone: all}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = ScopedThingHeader(*r);
+  EXPECT_NE(h.find("    common::ImportWholeKeyOrAlone(req, resp, {\"id\", \"name\"}, \"Import velmora_thing\",\n"
+                   "                                  \"import ID must be the name\", \"all\");\n"),
+            std::string::npos)
+      << h;
+}
+
 TEST(TfgenKeyImport, AWrongUseIsRefusedWithTheFileAndTheKey) {
   const struct {
     std::string import;
@@ -181,6 +191,9 @@ TEST(TfgenKeyImport, AWrongUseIsRefusedWithTheFileAndTheKey) {
        "thing.yaml: api: import: empty: the detail of its refusal, a text"},
       {"  import: {whole: [name, id], empty: [a, b]}\n",
        "thing.yaml: api: import: empty: the detail of its refusal, a text"},
+      {"  import: {whole: [name, id], alone: all}\n", "thing.yaml: api: import: alone: goes with `empty:`"},
+      {"  import: {whole: [name, id], empty: E, alone: \"\"}\n",
+       "thing.yaml: api: import: alone: the one key that sets the first attribute"},
   };
   for (const auto& c : cases) {
     auto r = LoadScopedThing(c.import);

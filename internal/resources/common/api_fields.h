@@ -364,7 +364,13 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     }
   } else if constexpr (rule == ReadRule::kSameMembersZeroIfAbsent) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
-    V fresh = Read<ReadRule::kZeroIfAbsent>(held, got, diags);
+    // A required list the answer left out is an empty one too.
+    V fresh;
+    if constexpr (isOptional<A>::value) {
+      fresh = Read<ReadRule::kZeroIfAbsent>(held, got, diags);
+    } else {
+      fresh = detail::Answered<V>(got, diags);
+    }
     if (held.IsNull() || held.IsUnknown()) return fresh;
     tf::diag::Diagnostics ignored;
     auto answered = detail::Strings(fresh, ignored);

@@ -157,15 +157,17 @@ TEST(ApiFields, AnEmptyCollectionStaysKnownWhileTheHeldOneWasKnown) {
             types::MapValue::Must(types::StringType(), {{"k", StringValue::Known("v")}}));
 }
 
+// A held list and the answer's list, and the list the read should give.
+struct RequiredListCase {
+  types::ListValue held;
+  gen::List<std::string> got;
+  std::optional<std::vector<std::string>> want;  // none: null
+};
+
 TEST(ApiFields, AnEmptyListStaysKnownWhileKnownAndTheSameMembersKeepTheHeldOrder) {
   const types::ListValue null_list = types::ListValue::Null(types::StringType());
   const types::ListValue unknown_list = types::ListValue::Unknown(types::StringType());
-  struct Case {
-    types::ListValue held;
-    gen::List<std::string> got;
-    std::optional<std::vector<std::string>> want;  // none: null
-  };
-  const Case cases[] = {
+  const RequiredListCase cases[] = {
       {Strings({"a"}), gen::List<std::string>(), std::vector<std::string>{}},
       {Strings({}), gen::List<std::string>::Empty(), std::vector<std::string>{}},
       {null_list, gen::List<std::string>::Empty(), std::nullopt},
@@ -193,6 +195,21 @@ TEST(ApiFields, AnAbsentListIsAKnownEmptyOneAndTheSameMembersKeepTheHeldOrder) {
       {Strings({"a", "b"}), Ids(gen::List<std::string>{"b", "a"}), std::vector<std::string>{"a", "b"}},
       {Strings({"a", "b"}), Ids(gen::List<std::string>{"b", "c"}), std::vector<std::string>{"b", "c"}},
       {null_list, Ids(gen::List<std::string>{"b", "a"}), std::vector<std::string>{"b", "a"}},
+  };
+  ExpectListsRead<ReadRule::kSameMembersZeroIfAbsent>(cases);
+}
+
+TEST(ApiFields, ARequiredListLeftOutIsAKnownEmptyOneAndTheSameMembersKeepTheHeldOrder) {
+  const types::ListValue null_list = types::ListValue::Null(types::StringType());
+  const types::ListValue unknown_list = types::ListValue::Unknown(types::StringType());
+  const RequiredListCase cases[] = {
+      {null_list, gen::List<std::string>(), std::vector<std::string>{}},
+      {unknown_list, gen::List<std::string>(), std::vector<std::string>{}},
+      {Strings({"a"}), gen::List<std::string>(), std::vector<std::string>{}},
+      {Strings({}), gen::List<std::string>::Empty(), std::vector<std::string>{}},
+      {Strings({"a", "b"}), gen::List<std::string>{"b", "a"}, std::vector<std::string>{"a", "b"}},
+      {Strings({"a", "b"}), gen::List<std::string>{"b", "c"}, std::vector<std::string>{"b", "c"}},
+      {null_list, gen::List<std::string>{"b", "a"}, std::vector<std::string>{"b", "a"}},
   };
   ExpectListsRead<ReadRule::kSameMembersZeroIfAbsent>(cases);
 }

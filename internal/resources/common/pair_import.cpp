@@ -1,7 +1,9 @@
 #include "internal/resources/common/pair_import.h"
 
+#include <span>
 #include <utility>
 
+#include "base/text.h"
 #include "framework/tftypes/path.h"
 #include "framework/types/primitive.h"
 
@@ -37,6 +39,25 @@ void ImportPair(const tf::resource::ImportStateRequest& req, tf::resource::Impor
   };
   resp.diagnostics.Append(resp.state.SetAttribute(attr(first), tf::types::StringValue::Known(a)));
   resp.diagnostics.Append(resp.state.SetAttribute(attr(second), tf::types::StringValue::Known(b)));
+}
+
+void ImportPairAs(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                  const PairImport& form) {
+  const std::string_view id = req.id;
+  const auto cut = id.find(form.separator);
+  if (cut == std::string_view::npos || cut == 0 || cut + 1 == id.size()) {
+    resp.diagnostics.AddError(std::string(form.summary),
+                              std::string(form.expected) + (form.quoted ? base::Quote(id) : req.id));
+    return;
+  }
+  const auto attr = [](std::string_view name) {
+    return tf::tftypes::AttributePath().WithAttributeName(std::string(name));
+  };
+  const std::pair<std::string_view, std::string_view> values[] = {
+      {form.first, id.substr(0, cut)}, {form.second, id.substr(cut + 1)}, {"id", id}};
+  for (const auto& [name, value] : std::span(values, form.sets_id ? 3 : 2)) {
+    resp.diagnostics.Append(resp.state.SetAttribute(attr(name), tf::types::StringValue::Known(std::string(value))));
+  }
 }
 
 }  // namespace common

@@ -31,6 +31,28 @@ bool PairFromImportID(const std::string& id, std::string_view expected, std::str
 void ImportPair(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                 std::string_view first, std::string_view second, std::string_view expected);
 
+// An import of two parts in the texts and the separator of its own type.
+struct PairImport {
+  std::string_view first;
+  std::string_view second;
+  // The refusal's detail starts with it; the identifier follows.
+  std::string_view expected;
+  char separator = ':';
+  std::string_view summary = "Invalid import ID";
+  // The identifier follows the detail quoted (base::Quote).
+  bool quoted = false;
+  // The whole identifier is the `id` too, set after the two parts.
+  bool sets_id = false;
+};
+
+// An ImportState of "<a><separator><b>", both parts non-empty, cut at the
+// first separator (the second part keeps any further one): the string
+// attributes `first` and `second` from them, then `id` when the form says
+// so; the refusal `summary`: `expected` and the identifier otherwise,
+// setting nothing.
+void ImportPairAs(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                  const PairImport& form);
+
 }  // namespace common
 
 #endif  // VELMORA_INTERNAL_RESOURCES_COMMON_PAIR_IMPORT_H_

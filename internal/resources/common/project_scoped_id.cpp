@@ -98,6 +98,16 @@ void ImportWholeKey(const tf::resource::ImportStateRequest& req, tf::resource::I
   ImportWholeID(req, resp, attributes);
 }
 
+void ImportWholeKeyOrAlone(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                           std::initializer_list<std::string_view> attributes, std::string_view summary,
+                           std::string_view detail, std::string_view alone) {
+  if (req.id.empty() || req.id != alone || attributes.size() == 0) {
+    ImportWholeKey(req, resp, attributes, summary, detail);
+    return;
+  }
+  ImportWholeID(req, resp, {*attributes.begin()});
+}
+
 void ImportSlashedParts(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                         std::initializer_list<std::string_view> parts, std::string_view summary,
                         std::string_view detail) {

@@ -66,6 +66,12 @@ void ImportWholeKey(const tf::resource::ImportStateRequest& req, tf::resource::I
                     std::initializer_list<std::string_view> attributes, std::string_view summary,
                     std::string_view detail);
 
+// ImportWholeKey in which the one key `alone` (a scope wider than any
+// object's, "install") sets the first attribute only.
+void ImportWholeKeyOrAlone(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                           std::initializer_list<std::string_view> attributes, std::string_view summary,
+                           std::string_view detail, std::string_view alone);
+
 // An ImportState whose identifier's parts between its slashes, as they are
 // (no white space trimmed, empty parts kept, no default project), set the
 // string attributes `parts` in order; an identifier of another number of

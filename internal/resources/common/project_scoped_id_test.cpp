@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "framework/tftypes/path.h"
 #include "framework/tftypes/value.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/pair_import.h"
 
 namespace common {
 namespace {
@@ -157,6 +159,36 @@ TEST(WholeKeyImport, SetsEachNamedAttributeToTheKeyOrRefusesTheEmptyIdentifier) 
   }
 }
 
+TEST(WholeKeyImport, TheKeyAloneSetsTheFirstAttributeOnly) {
+  tf::schema::Schema schema;
+  schema.attributes["id"] = tf::schema::StringAttribute({.computed = true});
+  schema.attributes["service"] = tf::schema::StringAttribute({.optional = true});
+  const struct {
+    std::string id;
+    bool refused;
+    Value service;
+  } cases[] = {{"compute", false, Value::String("compute")},
+               {"install", false, Value::Null(tf::tftypes::Type::String())},
+               {" install", false, Value::String(" install")},
+               {"", true, Value::Null(tf::tftypes::Type::String())}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    tf::resource::ImportStateResponse resp{tf::tfsdk::State(&schema, Value::Null(schema.GetType())), nullptr, {}};
+    ImportWholeKeyOrAlone({c.id}, resp, {"id", "service"}, "Import thing", "import ID must be a service",
+                          "install");
+    if (c.refused) {
+      ASSERT_EQ(resp.diagnostics.size(), 1u);
+      EXPECT_EQ(resp.diagnostics[0].summary, "Import thing");
+      EXPECT_EQ(resp.diagnostics[0].detail, "import ID must be a service");
+      EXPECT_TRUE(resp.state.Raw().IsNull());
+      continue;
+    }
+    ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+    EXPECT_EQ(resp.state.Raw().Attribute("id"), Value::String(c.id));
+    EXPECT_EQ(resp.state.Raw().Attribute("service"), c.service);
+  }
+}
+
 TEST(SlashedPartsImport, SetsEachPartAsGivenOrRefusesAnotherNumberOfParts) {
   tf::schema::Schema schema;
   schema.attributes["id"] = tf::schema::StringAttribute({.computed = true});
@@ -232,6 +264,21 @@ std::string SplitAttributeOf(const tf::tfsdk::State& state, const char* name) {
   return v.IsNull() ? "<null>" : v.ValueString();
 }
 
+// The state an import set, each attribute of `want` to its text; with no
+// `want`, the one refusal "Import q": `refusal`, and nothing set.
+void ExpectImportedOrRefused(const tf::resource::ImportStateResponse& resp,
+                             const std::vector<std::pair<const char*, std::string>>& want, const std::string& refusal) {
+  if (want.empty()) {
+    ASSERT_EQ(resp.diagnostics.size(), 1u);
+    EXPECT_EQ(resp.diagnostics[0].summary, "Import q");
+    EXPECT_EQ(resp.diagnostics[0].detail, refusal);
+    EXPECT_TRUE(resp.state.Raw().IsNull());
+    return;
+  }
+  ASSERT_FALSE(resp.diagnostics.HasError());
+  for (const auto& [name, value] : want) EXPECT_EQ(SplitAttributeOf(resp.state, name), value) << name;
+}
+
 TEST(ImportSplit, SetsEachNamedPartAndTheIdOrRefusesAnotherCount) {
   const struct {
     std::string id;
@@ -263,15 +310,37 @@ TEST(ImportSplit, SetsEachNamedPartAndTheIdOrRefusesAnotherCount) {
                            ? ImportSplit({.id = c.id}, resp, {"organization_id", "project_id", "dimension"}, "Import q")
                            : ImportSplit({.id = c.id}, resp, {"organization_id", "dimension"}, "Import q");
     EXPECT_EQ(split, c.want.size() > 0);
-    if (c.want.empty()) {
-      ASSERT_EQ(resp.diagnostics.size(), 1u);
-      EXPECT_EQ(resp.diagnostics[0].summary, "Import q");
-      EXPECT_EQ(resp.diagnostics[0].detail, c.refusal);
-      EXPECT_TRUE(resp.state.Raw().IsNull());
-      continue;
-    }
-    ASSERT_FALSE(resp.diagnostics.HasError());
-    for (const auto& [name, value] : c.want) EXPECT_EQ(SplitAttributeOf(resp.state, name), value) << name;
+    ExpectImportedOrRefused(resp, c.want, c.refusal);
+  }
+}
+
+TEST(ImportPairAs, SetsBothPartsAtTheFirstSeparatorAndTheIdOrRefusesInItsTexts) {
+  constexpr std::string_view kForm = "import ID must be <project-id>/<dimension>, got ";
+  const struct {
+    std::string id;
+    bool quoted, sets_id;
+    // Empty when refused.
+    std::vector<std::pair<const char*, std::string>> want;
+    std::string refusal;
+  } cases[] = {
+      {"p-1/compute.vcpus", true, true,
+       {{"project_id", "p-1"}, {"dimension", "compute.vcpus"}, {"id", "p-1/compute.vcpus"}}, ""},
+      {"p-1/a/b", true, true, {{"project_id", "p-1"}, {"dimension", "a/b"}, {"id", "p-1/a/b"}}, ""},
+      {"p-1/compute.vcpus", false, false,
+       {{"project_id", "p-1"}, {"dimension", "compute.vcpus"}, {"id", "<null>"}}, ""},
+      {"p-1/", true, true, {}, std::string(kForm) + "\"p-1/\""},
+      {"/compute.vcpus", false, true, {}, std::string(kForm) + "/compute.vcpus"},
+      {"p-1", true, true, {}, std::string(kForm) + "\"p-1\""},
+  };
+  const tf::schema::Schema schema = SplitQuotaSchema();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    tf::resource::ImportStateResponse resp{
+        .state = tf::tfsdk::State(&schema, tf::tftypes::Value::Null(schema.GetType()))};
+    ImportPairAs({.id = c.id}, resp,
+                 {.first = "project_id", .second = "dimension", .expected = kForm, .separator = '/',
+                  .summary = "Import q", .quoted = c.quoted, .sets_id = c.sets_id});
+    ExpectImportedOrRefused(resp, c.want, c.refusal);
   }
 }
 

@@ -6,7 +6,6 @@
 
 namespace iam {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 
 namespace {
@@ -28,13 +27,6 @@ groupMembershipModel groupMembershipFromImportID(const std::string& id, tf::diag
   m.GroupId = types::StringValue::Known(group);
   m.UserId = types::StringValue::Known(user);
   return m;
-}
-
-void importGroupMembership(const base::Context&, const resource::ImportStateRequest& req,
-                           resource::ImportStateResponse& resp, std::string_view) {
-  groupMembershipModel model = groupMembershipFromImportID(req.id, resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
-  resp.diagnostics.Append(resp.state.Set(model));
 }
 
 common::CreatedObject<gen::GroupMember> createGroupMembership(const common::frameTools& t, const base::Context& ctx,

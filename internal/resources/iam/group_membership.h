@@ -27,10 +27,6 @@ using groupMembershipModel = resource_iam_group_membership::IamGroupMembershipMo
 // import ID" in `diags` for any other form.
 groupMembershipModel groupMembershipFromImportID(const std::string& id, tf::diag::Diagnostics& diags);
 
-// The import of "<group_id>:<user_id>": the model it names is the state.
-void importGroupMembership(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                           tf::resource::ImportStateResponse& resp, std::string_view default_project);
-
 // The add of the user to the group. Its answer names no member: the one
 // made is the plan's user, and any answer from 300 up is the error.
 common::CreatedObject<gen::GroupMember> createGroupMembership(const common::frameTools& t, const base::Context& ctx,

@@ -4,27 +4,18 @@
 // whose client secret stays in the platform's secret store (the resource
 // holds only the reference). Both are generated units
 // (resource_iam_instance_profile::NewResource,
-// resource_iam_oidc_provider::NewResource); this is the provider's hook.
+// resource_iam_oidc_provider::NewResource); here are their models.
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_INSTANCE_PROFILE_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_INSTANCE_PROFILE_H_
 
-#include "api/gen/identity.gen.h"
-#include "base/context.h"
 #include "codegen/generated/resource_iam_instance_profile.h"
 #include "codegen/generated/resource_iam_oidc_provider.h"
-#include "framework/diag/diagnostics.h"
 
 namespace iam {
 
 using instanceProfileModel = resource_iam_instance_profile::IamInstanceProfileModel;
 
 using oidcProviderModel = resource_iam_oidc_provider::IamOidcProviderModel;
-
-// Copies the platform's provider into `model`: the generated copy, then the
-// scopes, which stay when the platform answers the same ones in another
-// order.
-void syncOIDCProvider(const base::Context& ctx, oidcProviderModel& model, const gen::OIDCProvider& provider,
-                      tf::diag::Diagnostics& diags);
 
 }  // namespace iam
 

@@ -74,10 +74,10 @@ TEST(OIDCProvider, ScopesAreSentWhenTheyChangeAndKeptInTheConfiguredOrder) {
 
   gen::OIDCProvider answer;
   answer.Scopes = gen::List<std::string>{"groups", "openid"};
-  syncOIDCProvider(ctx, plan, answer, diags);
+  resource_iam_oidc_provider::Sync(plan, answer, diags);
   EXPECT_TRUE(plan.Scopes.Equal(Scopes({"openid", "groups"})));
   answer.Scopes = gen::List<std::string>{"openid"};
-  syncOIDCProvider(ctx, plan, answer, diags);
+  resource_iam_oidc_provider::Sync(plan, answer, diags);
   EXPECT_TRUE(plan.Scopes.Equal(Scopes({"openid"})));
   EXPECT_FALSE(diags.HasError());
 }

@@ -5,11 +5,40 @@
 
 #include <memory>
 
+#include "api/gen/tenancy.gen.h"
+#include "base/context.h"
+#include "codegen/generated/resource_project.h"
+#include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
+#include "framework/tfsdk/data.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace platform {
 
+// velmora_project: the generated unit of codegen/project.yaml; these are its
+// hooks.
 std::unique_ptr<tf::resource::Resource> NewProjectResource();
+
+// The schema with owner_user_id fixed after the create and a default VPC
+// never taken back.
+tf::schema::Schema projectSchema(const base::Context& ctx);
+
+// The created project's copy, a default_vpc the configuration left out the
+// one the platform builds.
+void syncCreatedProject(const base::Context& ctx, resource_project::ProjectModel& m, const gen::Project& project,
+                        tf::diag::Diagnostics& diags);
+
+// After the read's copy: default_vpc follows where the platform's record
+// stands, so that an import plans nothing and a deleted default VPC shows
+// in the plan.
+void readProjectDefaultVPC(const common::frameTools& t, const base::Context& ctx, resource_project::ProjectModel& m,
+                           tf::diag::Diagnostics& diags);
+
+// The update: a default VPC the plan newly asks for is asked for first, then
+// the update is sent at the project's update time, its answer the state.
+void updateProject(const common::frameTools& t, const base::Context& ctx, resource_project::ProjectModel& plan,
+                   const resource_project::ProjectModel& prior, tf::tfsdk::State& state,
+                   tf::diag::Diagnostics& diags);
 
 }  // namespace platform
 

@@ -12,9 +12,7 @@
 
 namespace platform {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
-using tf::tftypes::AttributePath;
 
 namespace {
 
@@ -45,20 +43,6 @@ void settleQuotaEnforcementWrite(quotaEnforcementModel& m, const gen::QuotaEnfor
   // The write succeeded, so the switch holds what was sent; a created
   // resource must not be left without its id.
   m.Id = types::StringValue::Known(ServiceOf(m));
-}
-
-void importQuotaEnforcement(const base::Context&, const resource::ImportStateRequest& req,
-                            resource::ImportStateResponse& resp, std::string_view) {
-  if (req.id.empty()) {
-    resp.diagnostics.AddError("Import velmora_quota_enforcement",
-                              "import ID must be a service, e.g. compute, or install");
-    return;
-  }
-  resp.diagnostics.Append(
-      resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
-  if (req.id == kInstall) return;
-  resp.diagnostics.Append(
-      resp.state.SetAttribute(AttributePath().WithAttributeName("service"), types::StringValue::Known(req.id)));
 }
 
 bool writeQuotaEnforcement(const common::frameTools& t, const base::Context& ctx, quotaEnforcementModel& model,

@@ -9,9 +9,7 @@
 
 namespace platform {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
-using tf::tftypes::AttributePath;
 
 base::Result<std::pair<std::string, std::string>> parseQuotaOverrideImportID(std::string_view id) {
   const auto slash = id.find('/');
@@ -19,21 +17,6 @@ base::Result<std::pair<std::string, std::string>> parseQuotaOverrideImportID(std
     return base::Fail("import ID must be <project-id>/<dimension>, got " + base::Quote(id));
   }
   return std::pair{std::string(id.substr(0, slash)), std::string(id.substr(slash + 1))};
-}
-
-void importQuotaOverride(const base::Context&, const resource::ImportStateRequest& req,
-                         resource::ImportStateResponse& resp, std::string_view) {
-  auto parts = parseQuotaOverrideImportID(req.id);
-  if (!parts) {
-    resp.diagnostics.AddError("Import velmora_quota_override", parts.error().Text());
-    return;
-  }
-  const std::pair<const char*, std::string> values[] = {
-      {"project_id", parts->first}, {"dimension", parts->second}, {"id", req.id}};
-  for (const auto& [name, value] : values) {
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(value)));
-  }
 }
 
 void syncQuotaOverride(quotaOverrideModel& m, const gen::QuotaOverride& got, tf::diag::Diagnostics& diags) {

@@ -52,10 +52,6 @@ bool syncQuotaEnforcement(quotaEnforcementModel& model, const gen::QuotaEnforcem
 // value just written, under its own id.
 void settleQuotaEnforcementWrite(quotaEnforcementModel& model, const gen::QuotaEnforcement& answer);
 
-// The import of a switch by its service, or "install".
-void importQuotaEnforcement(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                            tf::resource::ImportStateResponse& resp, std::string_view default_project);
-
 // The write of the model's switch (the install-wide one, or its service's),
 // settled by settleQuotaEnforcementWrite; false after an error headed
 // `summary`.
@@ -76,10 +72,6 @@ using quotaOverrideModel = resource_quota_override::QuotaOverrideModel;
 // "<project-id>/<dimension>" split at its first "/" into two non-empty
 // parts; else the error text of the import.
 base::Result<std::pair<std::string, std::string>> parseQuotaOverrideImportID(std::string_view id);
-
-// The import of "<project-id>/<dimension>", which is the id too.
-void importQuotaOverride(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                         tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 // Copies an override into `model` (the item of the project's list its read
 // finds too), the id joining the project the model names to the answered
