@@ -1,6 +1,6 @@
 // The read rules of a list of strings that keep the held order and a form
-// of none: same_members_empty_unless_null, same_members_keeping_empty, and
-// keep_empty on a list.
+// of none: same_members_empty_unless_null, same_members_keeping_empty,
+// same_members_held_empty, and keep_empty on a list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +50,28 @@ TEST(TfgenListRules, ARuleOfAListOnAnotherKindIsRefused) {
     EXPECT_NE(r.error().Text().find(": api: only a list of strings keeps its order and its form of none"),
               std::string::npos)
         << r.error().Text();
+  }
+}
+
+TEST(TfgenListRules, AHeldEmptyListIsTheCopysRuleOnAListOfStringsOnly) {
+  auto r = LoadListed(
+      "  ids: {kind: list, element: string, optional: true, api: {field: ids, read: same_members_held_empty}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  const std::string want =
+      "  m.Ids = common::fields::Read<common::fields::ReadRule::kSameMembersHeldEmpty>(m.Ids, r.Ids, diags);\n";
+  EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+
+  for (const char* attribute : {
+           "  ids: {kind: set, element: string, optional: true, api: {field: ids, read: same_members_held_empty}}\n",
+           "  name: {kind: string, optional: true, api: {field: name, read: same_members_held_empty}}\n",
+       }) {
+    auto refused = LoadListed(attribute);
+    ASSERT_FALSE(refused.has_value()) << attribute;
+    EXPECT_NE(refused.error().Text().find("thing.yaml: "), std::string::npos) << refused.error().Text();
+    EXPECT_NE(refused.error().Text().find(": api: only a list of strings keeps its order and a held empty list"),
+              std::string::npos)
+        << refused.error().Text();
   }
 }
 

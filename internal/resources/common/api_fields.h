@@ -82,6 +82,8 @@ enum class ReadRule {
                      // (HeldMetByAnswer)
   kSameMembersZeroIfAbsent,  // a list of strings: kZeroIfAbsent, and the held list while the answer holds its
                              // members in another order
+  kSameMembersHeldEmpty,  // a list of strings: kSameMembers, and a held empty list stays while the answer leaves
+                          // the list out
 };
 
 // How an attribute goes into a request body.
@@ -369,6 +371,11 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     tf::diag::Diagnostics ignored;
     auto answered = detail::Strings(fresh, ignored);
     return answered && sameMembers(base::Context::Background(), held, *answered) ? held : fresh;
+  } else if constexpr (rule == ReadRule::kSameMembersHeldEmpty) {
+    // The platform leaves out a list it holds none of: a held empty one is
+    // what it holds.
+    if (detail::Present(got) == nullptr && tf::types::Known(held) && held.Elements().empty()) return held;
+    return Read<ReadRule::kSameMembers>(held, got, diags);
   } else if constexpr (rule == ReadRule::kSameMembers) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
     // A list the answer never set is none, not an empty one.
