@@ -1,6 +1,7 @@
 // The read rules of a list of strings that keep the held order and a form
 // of none: same_members_empty_unless_null, same_members_keeping_empty,
-// same_members_held_empty, and keep_empty on a list.
+// same_members_held_empty, same_dns_names on a set, and keep_empty on a
+// list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,6 +72,27 @@ TEST(TfgenListRules, AHeldEmptyListIsTheCopysRuleOnAListOfStringsOnly) {
     EXPECT_NE(refused.error().Text().find("thing.yaml: "), std::string::npos) << refused.error().Text();
     EXPECT_NE(refused.error().Text().find(": api: only a list of strings keeps its order and a held empty list"),
               std::string::npos)
+        << refused.error().Text();
+  }
+}
+
+TEST(TfgenListRules, SameDNSNamesIsTheCopysRuleOnASetOfStringsOnly) {
+  auto r = LoadListed(
+      "  zones: {kind: set, element: string, required: true, api: {field: zones, read: same_dns_names}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  const std::string want =
+      "  m.Zones = common::fields::Read<common::fields::ReadRule::kSameDNSNames>(m.Zones, r.Zones, diags);\n";
+  EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+
+  for (const char* attribute : {
+           "  zones: {kind: list, element: string, optional: true, api: {field: zones, read: same_dns_names}}\n",
+           "  zones: {kind: set, element: int64, optional: true, api: {field: zones, read: same_dns_names}}\n",
+       }) {
+    auto refused = LoadListed(attribute);
+    ASSERT_FALSE(refused.has_value()) << attribute;
+    EXPECT_NE(refused.error().Text().find("thing.yaml: "), std::string::npos) << refused.error().Text();
+    EXPECT_NE(refused.error().Text().find(": api: only a set of strings names DNS names"), std::string::npos)
         << refused.error().Text();
   }
 }

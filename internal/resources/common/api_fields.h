@@ -25,6 +25,7 @@
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
 #include "internal/resources/common/canonical_json.h"
+#include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
@@ -84,6 +85,8 @@ enum class ReadRule {
                              // members in another order
   kSameMembersHeldEmpty,  // a list of strings: kSameMembers, and a held empty list stays while the answer leaves
                           // the list out
+  kSameDNSNames,  // a set of strings: the held set while it names the same DNS names as the answer
+                  // (heldNamesSame), else the answer
 };
 
 // How an attribute goes into a request body.
@@ -371,6 +374,9 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     tf::diag::Diagnostics ignored;
     auto answered = detail::Strings(fresh, ignored);
     return answered && sameMembers(base::Context::Background(), held, *answered) ? held : fresh;
+  } else if constexpr (rule == ReadRule::kSameDNSNames) {
+    static_assert(std::is_same_v<V, tf::types::SetValue> && detail::isVector<A>::value, "only a set names DNS names");
+    return heldNamesSame(held, detail::Texts(got)) ? held : detail::Answered<V>(got, diags);
   } else if constexpr (rule == ReadRule::kSameMembersHeldEmpty) {
     // The platform leaves out a list it holds none of: a held empty one is
     // what it holds.
