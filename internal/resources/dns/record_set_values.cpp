@@ -9,6 +9,7 @@
 #include "codegen/generated/resource_dns_record_set_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/resources/dns/values.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -60,7 +61,7 @@ types::AnyValue recordValue(const gen::Record& r, const RecordsValue* held, comm
   const RecordsValue& h = held != nullptr ? *held : none;
   types::AttrValues attrs{
       {"content", types::StringValue::Known(r.Content)},
-      {"created_at", timeOr(r.CreatedAt)},
+      {"created_at", common::nullableTime(r.CreatedAt)},
       {"geo_continent", common::KeptString(h.GeoContinent, r.GeoContinent, to)},
       {"geo_country", common::KeptString(h.GeoCountry, r.GeoCountry, to)},
       {"health_check_id", common::KeptInt64(h.HealthCheckId, r.HealthCheckId, to)},
