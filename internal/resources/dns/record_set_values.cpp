@@ -22,11 +22,6 @@ using velmoraclient::StringOrEmpty;
 
 namespace {
 
-std::optional<std::int64_t> known64(const types::Int64Value& v) {
-  if (!types::Known(v)) return std::nullopt;
-  return v.ValueInt64();
-}
-
 // The model's element `i` as a record value; nullptr when it is none.
 const RecordsValue* recordAt(const types::ListValue& list, std::size_t i) {
   return list.Elements()[i].As<RecordsValue>();
@@ -156,11 +151,11 @@ std::optional<std::vector<gen::RecordInput>> recordsToInputs(const base::Context
     }
     gen::RecordInput in;
     in.Content = StringOrEmpty(r->Content);
-    in.Weight = known64(r->Weight);
+    in.Weight = common::OptionalInt64(r->Weight);
     in.GeoCountry = common::OptionalString(r->GeoCountry);
     in.GeoContinent = common::OptionalString(r->GeoContinent);
-    in.HealthCheckId = known64(r->HealthCheckId);
-    in.LatencyTargetId = known64(r->LatencyTargetId);
+    in.HealthCheckId = common::OptionalInt64(r->HealthCheckId);
+    in.LatencyTargetId = common::OptionalInt64(r->LatencyTargetId);
     out.push_back(std::move(in));
   }
   return out;
