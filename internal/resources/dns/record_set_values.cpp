@@ -170,8 +170,8 @@ gen::CreateRecordSetRequest buildRecordSetCreateBody(const DnsRecordSetModel& m,
   return body;
 }
 
-void syncRecordSetState(const base::Context&, DnsRecordSetModel& m, const gen::RecordSet& rs,
-                        tf::diag::Diagnostics& diags, common::AnswerTo to) {
+void syncRecordSetAnswer(DnsRecordSetModel& m, const gen::RecordSet& rs, common::AnswerTo to,
+                         tf::diag::Diagnostics& diags) {
   // The VPC (a held "" staying, as the platform keeps no empty one), the
   // routing policy, the managed flags and the alias target are the
   // description's.

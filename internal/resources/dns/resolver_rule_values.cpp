@@ -59,9 +59,8 @@ std::string canonicalTarget(std::string_view target) {
   return address + "#" + name;
 }
 
-tf::diag::Diagnostics syncResolverRuleState(const base::Context&, DnsResolverRuleModel& m,
-                                            const gen::ResolverRule& rule) {
-  tf::diag::Diagnostics diags;
+void syncResolverRule(const base::Context&, DnsResolverRuleModel& m, const gen::ResolverRule& rule,
+                      tf::diag::Diagnostics& diags) {
   resource_dns_resolver_rule::Sync(m, rule, diags);
   const std::string held = types::Known(m.Domain) ? m.Domain.ValueString() : std::string();
   // The user's spelling stays while it names the same domain.
@@ -73,7 +72,6 @@ tf::diag::Diagnostics syncResolverRuleState(const base::Context&, DnsResolverRul
   bool same = entries.size() == rule.ForwardTo.size();
   for (std::size_t i = 0; same && i < entries.size(); ++i) same = rule.ForwardTo[i] == canonicalTarget(entries[i]);
   if (!same) m.ForwardTo = common::StringList(rule.ForwardTo);
-  return diags;
 }
 
 }  // namespace dns
