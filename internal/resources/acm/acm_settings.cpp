@@ -104,7 +104,9 @@ tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsMode
                                        bool all) {
   tf::diag::Diagnostics diags;
   resource_acm_settings::SyncAnswer(m, s, all ? common::AnswerTo::kRead : common::AnswerTo::kWrite, diags);
-  if (all ? !sameContactList(ctx, m.Contacts, s.Contacts) : !given(m.Contacts)) m.Contacts = common::StringList(s.Contacts);
+  if (all ? !sameContactList(ctx, m.Contacts, s.Contacts) : !given(m.Contacts)) {
+    m.Contacts = common::StringList(s.Contacts);
+  }
   if (all ? !sameZone(m.ValidationZone, s.ValidationZone) : !given(m.ValidationZone)) {
     m.ValidationZone = types::StringValue::Known(s.ValidationZone);
   }

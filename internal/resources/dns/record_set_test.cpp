@@ -152,7 +152,8 @@ TEST(SyncRecordSetState, KeepsTheConfiguredOrderOfTheSameRecords) {
   DnsRecordSetModel m = Planned();
   m.Records = Records({Rec("10.0.0.2", {.weight = 10, .open = true}), Rec("10.0.0.1", {.weight = 20, .open = true})});
   tf::diag::Diagnostics diags;
-  syncRecordSetAnswer(m, Set({Answered("10.0.0.1", 7, 20), Answered("10.0.0.2", 8, 10)}), common::AnswerTo::kWrite, diags);
+  syncRecordSetAnswer(m, Set({Answered("10.0.0.1", 7, 20), Answered("10.0.0.2", 8, 10)}), common::AnswerTo::kWrite,
+                      diags);
   ASSERT_FALSE(diags.HasError());
   EXPECT_EQ(Contents(m.Records), (std::vector<std::string>{"10.0.0.2", "10.0.0.1"}));
   const RecordsValue& first = *m.Records.Elements()[0].As<RecordsValue>();
@@ -183,7 +184,8 @@ TEST(SyncRecordSetState, OtherRecordsTakeTheAnswersOrder) {
     DnsRecordSetModel m = Planned();
     m.Records = Records(c.held);
     tf::diag::Diagnostics diags;
-    syncRecordSetAnswer(m, Set({Answered("10.0.0.1", 7, 20), Answered("10.0.0.2", 8, 10)}), common::AnswerTo::kWrite, diags);
+    syncRecordSetAnswer(m, Set({Answered("10.0.0.1", 7, 20), Answered("10.0.0.2", 8, 10)}), common::AnswerTo::kWrite,
+                      diags);
     ASSERT_FALSE(diags.HasError());
     EXPECT_EQ(Contents(m.Records), (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
   }
