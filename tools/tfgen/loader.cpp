@@ -121,7 +121,8 @@ const std::map<std::string, std::string> kReadRules = {
     {"kept_whole_after_write", "kKeptWholeAfterWrite"},
     {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"}, {"text_kept_or_empty", "kTextKeptOrEmpty"},
     {"same_major", "kSameMajor"}, {"met_by_answer", "kMetByAnswer"},
-    {"same_members_zero_if_absent", "kSameMembersZeroIfAbsent"}};
+    {"same_members_zero_if_absent", "kSameMembersZeroIfAbsent"},
+    {"same_members_held_empty", "kSameMembersHeldEmpty"}, {"same_dns_names", "kSameDNSNames"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -885,6 +886,13 @@ class Loader {
           const bool list = a.kind == Kind::kList && a.element == Kind::kString;
           if (f.read == "kSameMembersZeroIfAbsent" && !list) {
             Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its zero", file_, where));
+          }
+          if (f.read == "kSameDNSNames" && !(a.kind == Kind::kSet && a.element == Kind::kString)) {
+            Fail(fmt::format("{}: {}: api: only a set of strings names DNS names", file_, where));
+          }
+          if (f.read == "kSameMembersHeldEmpty" && !list) {
+            Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and a held empty list", file_,
+                             where));
           }
           if (f.read == "kSameMembersOrEmpty" && !list) {
             Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its empty value", file_,

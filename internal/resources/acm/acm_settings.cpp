@@ -37,8 +37,6 @@ const gen::AcmSettingSource* sourceOf(const gen::AcmSettingsSources& s, std::str
   return nullptr;
 }
 
-types::ListValue listOf(const std::vector<std::string>& v) { return common::StringList(v); }
-
 std::string trimmed(std::string_view s) { return std::string(base::TrimSpace(s)); }
 
 }  // namespace
@@ -106,7 +104,9 @@ tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsMode
                                        bool all) {
   tf::diag::Diagnostics diags;
   resource_acm_settings::SyncAnswer(m, s, all ? common::AnswerTo::kRead : common::AnswerTo::kWrite, diags);
-  if (all ? !sameContactList(ctx, m.Contacts, s.Contacts) : !given(m.Contacts)) m.Contacts = listOf(s.Contacts);
+  if (all ? !sameContactList(ctx, m.Contacts, s.Contacts) : !given(m.Contacts)) {
+    m.Contacts = common::StringList(s.Contacts);
+  }
   if (all ? !sameZone(m.ValidationZone, s.ValidationZone) : !given(m.ValidationZone)) {
     m.ValidationZone = types::StringValue::Known(s.ValidationZone);
   }

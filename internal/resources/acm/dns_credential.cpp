@@ -4,26 +4,10 @@
 #include <string>
 
 #include "api/gen/loadbalancing.api.gen.h"
-
-#include "codegen/generated/resource_acm_dns_credential_api.h"
-#include "internal/resources/acm/values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace acm {
-
-tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredentialModel& m,
-                                         const gen::AcmDnsCredential& c) {
-  tf::diag::Diagnostics diags;
-  resource_acm_dns_credential::Sync(m, c, diags);
-  if (!sameNames(setStrings(ctx, m.Zones), c.Zones)) m.Zones = stringSet(c.Zones);
-  return diags;
-}
-
-void syncDNSCredential(const base::Context& ctx, dnsCredentialModel& m, const gen::AcmDnsCredential& c,
-                       tf::diag::Diagnostics& diags) {
-  diags.Append(applyDNSCredential(ctx, m, c));
-}
 
 velmoraclient::IdempotentRequest dnsCredentialCreateRequest(const common::clientBase& client,
                                                             const dnsCredentialModel& plan) {

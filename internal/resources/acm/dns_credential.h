@@ -1,8 +1,8 @@
 // velmora_acm_dns_credential: an API token of an outside DNS provider that
 // the certificate service uses to answer DNS-01 challenges in the listed
 // zones. The resource is the generated unit
-// (resource_acm_dns_credential::NewResource); these are its hooks and the
-// steps tests look at one by one.
+// (resource_acm_dns_credential::NewResource), whose description copies the
+// zones, kept as spelt while they name the same zones; this is its key.
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_DNS_CREDENTIAL_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_DNS_CREDENTIAL_H_
 
@@ -18,15 +18,6 @@
 namespace acm {
 
 using dnsCredentialModel = resource_acm_dns_credential::AcmDnsCredentialModel;
-
-// Copies an API credential into `model`; the token is never touched, and
-// configured zones stay as spelt while they name the same zones.
-tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredentialModel& model,
-                                         const gen::AcmDnsCredential& credential);
-
-// The same copy, its errors added to `diags`: the resource's Sync.
-void syncDNSCredential(const base::Context& ctx, dnsCredentialModel& model, const gen::AcmDnsCredential& credential,
-                       tf::diag::Diagnostics& diags);
 
 // The key of a credential's create: scope the project and the name;
 // fingerprint the name, the DNS provider, the token and the zones (sorted),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_acm_dns_credential_api.h"
 #include "internal/resources/acm/dns_credential.h"
 #include "internal/resources/acm/values.h"
 
@@ -28,6 +29,13 @@ gen::AcmDnsCredential ApiCredential() {
   return c;
 }
 
+// The description's copy, with what it reports.
+tf::diag::Diagnostics Synced(dnsCredentialModel& m, const gen::AcmDnsCredential& api) {
+  tf::diag::Diagnostics diags;
+  resource_acm_dns_credential::Sync(m, api, diags);
+  return diags;
+}
+
 TEST(DNSCredentialApply, ZonesNameAndWarnings) {
   struct Case {
     const char* title;
@@ -46,7 +54,7 @@ TEST(DNSCredentialApply, ZonesNameAndWarnings) {
     m.Zones = stringSet(c.model_zones);
     m.Token = StringValue::Known("secret");
     m.Name = StringValue::Unknown();
-    ASSERT_FALSE(applyDNSCredential(base::Context::Background(), m, ApiCredential()).HasError());
+    ASSERT_FALSE(Synced(m, ApiCredential()).HasError());
     std::vector<std::string> got;
     ASSERT_FALSE(m.Zones.ElementsAs(got).HasError());
     EXPECT_THAT(got, UnorderedElementsAreArray(std::set<std::string>(c.want.begin(), c.want.end())));
@@ -62,7 +70,7 @@ TEST(DNSCredentialApply, ZonesNameAndWarnings) {
   gen::AcmDnsCredential api = ApiCredential();
   api.Name = "";
   api.StateReason = "";
-  ASSERT_FALSE(applyDNSCredential(base::Context::Background(), named, api).HasError());
+  ASSERT_FALSE(Synced(named, api).HasError());
   EXPECT_EQ(named.Name, StringValue::Known(""));  // a configured "" stays
   EXPECT_TRUE(named.StateReason.IsNull());
 }

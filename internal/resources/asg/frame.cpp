@@ -48,13 +48,6 @@ std::optional<gen::List<std::string>> listStrings(const types::ListValue& list, 
   return gen::List<std::string>(std::move(items));
 }
 
-types::ListValue stringList(const std::vector<std::string>& items) {
-  std::vector<types::AnyValue> values;
-  values.reserve(items.size());
-  for (const auto& s : items) values.emplace_back(types::StringValue::Known(s));
-  return types::ListValue::Must(types::StringType(), std::move(values));
-}
-
 bool memberLive(std::string_view s) {
   return s == "Pending" || s == "Standby" || s == "InService" || s == "Pending:Wait" || s == "Pending:Proceed";
 }

@@ -17,6 +17,7 @@
 #include "framework/types/object.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/imported_id.h"
+#include "internal/resources/common/model_values.h"
 
 namespace asg {
 
@@ -46,7 +47,7 @@ tf::types::StringValue documentAfterRead(const tf::types::StringValue& held,
 // one that does not convert, with its diagnostics).
 std::optional<gen::List<std::string>> listStrings(const tf::types::ListValue& list, tf::diag::Diagnostics& diags);
 // Texts as a known list of strings.
-tf::types::ListValue stringList(const std::vector<std::string>& items);
+inline tf::types::ListValue stringList(const std::vector<std::string>& items) { return common::StringList(items); }
 
 // True for the lifecycle states of a member that is, or is becoming, part
 // of its group: "Pending", "Standby", "InService", "Pending:Wait",

@@ -25,6 +25,7 @@
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
 #include "internal/resources/common/canonical_json.h"
+#include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
@@ -82,6 +83,10 @@ enum class ReadRule {
                      // (HeldMetByAnswer)
   kSameMembersZeroIfAbsent,  // a list of strings: kZeroIfAbsent, and the held list while the answer holds its
                              // members in another order
+  kSameMembersHeldEmpty,  // a list of strings: kSameMembers, and a held empty list stays while the answer leaves
+                          // the list out
+  kSameDNSNames,  // a set of strings: the held set while it names the same DNS names as the answer
+                  // (heldNamesSame), else the answer
 };
 
 // How an attribute goes into a request body.
@@ -375,6 +380,14 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     tf::diag::Diagnostics ignored;
     auto answered = detail::Strings(fresh, ignored);
     return answered && sameMembers(base::Context::Background(), held, *answered) ? held : fresh;
+  } else if constexpr (rule == ReadRule::kSameDNSNames) {
+    static_assert(std::is_same_v<V, tf::types::SetValue> && detail::isVector<A>::value, "only a set names DNS names");
+    return heldNamesSame(held, detail::Texts(got)) ? held : detail::Answered<V>(got, diags);
+  } else if constexpr (rule == ReadRule::kSameMembersHeldEmpty) {
+    // The platform leaves out a list it holds none of: a held empty one is
+    // what it holds.
+    if (detail::Present(got) == nullptr && tf::types::Known(held) && held.Elements().empty()) return held;
+    return Read<ReadRule::kSameMembers>(held, got, diags);
   } else if constexpr (rule == ReadRule::kSameMembers) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
     // A list the answer never set is none, not an empty one.

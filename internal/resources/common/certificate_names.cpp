@@ -36,4 +36,10 @@ bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>
   return normalisedNames(a) == normalisedNames(b);
 }
 
+bool heldNamesSame(const tf::types::SetValue& held, const std::vector<std::string>& answered) {
+  std::vector<std::string> names;
+  if (!held.IsNull() && !held.IsUnknown() && held.ElementsAs(names).HasError()) names.clear();
+  return sameNames(names, answered);
+}
+
 }  // namespace common

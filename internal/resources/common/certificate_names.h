@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/types/collection.h"
+
 namespace common {
 
 // `names` in their order without those equal to `domain` under simple
@@ -18,6 +20,11 @@ std::vector<std::string> sansWithout(const std::vector<std::string>& names, std:
 // Unicode white space and folded to lower case, empty ones dropped,
 // duplicates dropped, then compared as sorted lists.
 bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
+// True when the set `held` names the same DNS names as `answered`
+// (sameNames), a null or unknown set, or one that does not convert, naming
+// none: the read rule same_dns_names keeps the held set then.
+bool heldNamesSame(const tf::types::SetValue& held, const std::vector<std::string>& answered);
 
 }  // namespace common
 

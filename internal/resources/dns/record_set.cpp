@@ -13,12 +13,6 @@ tf::schema::Schema recordSetSchema(const base::Context& ctx) {
   return schema;
 }
 
-void syncRecordSetAnswer(DnsRecordSetModel& m, const gen::RecordSet& rs, common::AnswerTo to,
-                         tf::diag::Diagnostics& diags) {
-  // The copy reads no context.
-  syncRecordSetState(base::Context::Background(), m, rs, diags, to);
-}
-
 gen::CreateRecordSetRequest recordSetCreateBody(const DnsRecordSetModel& plan, tf::diag::Diagnostics& diags) {
   // The records' conversion reads no context.
   auto records = recordsToInputs(base::Context::Background(), plan.Records, diags);

@@ -45,9 +45,10 @@ gen::CreateRecordSetRequest buildRecordSetCreateBody(const DnsRecordSetModel& pl
 // list stays when the answer has none; an alias set's records are null.
 // vpc_id, routing_policy and the records' routing fields are as keptString
 // gives them after `to` (a held "" vpc_id stays after a read too: the
-// platform keeps no empty one).
-void syncRecordSetState(const base::Context& ctx, DnsRecordSetModel& model, const gen::RecordSet& set,
-                        tf::diag::Diagnostics& diags, common::AnswerTo to);
+// platform keeps no empty one). The frame's copy after a read and after a
+// write.
+void syncRecordSetAnswer(DnsRecordSetModel& model, const gen::RecordSet& set, common::AnswerTo to,
+                         tf::diag::Diagnostics& diags);
 
 // The records' plan modifier: a configuration that holds the stored
 // records (by content and the routing fields it sets) in another order plans
@@ -59,14 +60,11 @@ tf::planmodifier::ModifierPtr recordsKeepStoredOrder();
 // sent: project_id, routing_policy, ttl, vpc_id, alias_target.
 common::IdempotencyInputs recordSetCreateIdempotency(const DnsRecordSetModel& plan);
 
-// The frame's hooks: the description's schema with the records' plan
-// modifier last; the copy above after a read and after a write; the
-// create's body, its records converted (with the records' error in `diags`,
-// nothing is sent); the update, one PUT of the records alone (nothing is
-// sent when they do not convert).
+// The frame's other hooks: the description's schema with the records' plan
+// modifier last; the create's body, its records converted (with the
+// records' error in `diags`, nothing is sent); the update, one PUT of the
+// records alone (nothing is sent when they do not convert).
 tf::schema::Schema recordSetSchema(const base::Context& ctx);
-void syncRecordSetAnswer(DnsRecordSetModel& m, const gen::RecordSet& rs, common::AnswerTo to,
-                         tf::diag::Diagnostics& diags);
 gen::CreateRecordSetRequest recordSetCreateBody(const DnsRecordSetModel& plan, tf::diag::Diagnostics& diags);
 base::Result<gen::ChangeRecordSetRecordsResponse> updateRecordSet(const common::frameTools& t,
                                                                   const base::Context& ctx,

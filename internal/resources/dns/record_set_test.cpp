@@ -152,7 +152,8 @@ TEST(SyncRecordSetState, KeepsTheConfiguredOrderOfTheSameRecords) {
   DnsRecordSetModel m = Planned();
   m.Records = Records({Rec("10.0.0.2", {.weight = 10, .open = true}), Rec("10.0.0.1", {.weight = 20, .open = true})});
   tf::diag::Diagnostics diags;
-  syncRecordSetState(kCtx, m, Set({Answered("10.0.0.1", 7, 20), Answered("10.0.0.2", 8, 10)}), diags, common::AnswerTo::kWrite);
+  syncRecordSetAnswer(m, Set({Answered("10.0.0.1", 7, 20), Answered("10.0.0.2", 8, 10)}), common::AnswerTo::kWrite,
+                      diags);
   ASSERT_FALSE(diags.HasError());
   EXPECT_EQ(Contents(m.Records), (std::vector<std::string>{"10.0.0.2", "10.0.0.1"}));
   const RecordsValue& first = *m.Records.Elements()[0].As<RecordsValue>();
@@ -183,7 +184,8 @@ TEST(SyncRecordSetState, OtherRecordsTakeTheAnswersOrder) {
     DnsRecordSetModel m = Planned();
     m.Records = Records(c.held);
     tf::diag::Diagnostics diags;
-    syncRecordSetState(kCtx, m, Set({Answered("10.0.0.1", 7, 20), Answered("10.0.0.2", 8, 10)}), diags, common::AnswerTo::kWrite);
+    syncRecordSetAnswer(m, Set({Answered("10.0.0.1", 7, 20), Answered("10.0.0.2", 8, 10)}), common::AnswerTo::kWrite,
+                      diags);
     ASSERT_FALSE(diags.HasError());
     EXPECT_EQ(Contents(m.Records), (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
   }
@@ -210,7 +212,7 @@ TEST(SyncRecordSetState, RoutingLeftOutKeepsTheStateAfterAWriteOnly) {
     m.VpcId = StringValue::Known("");
     m.Records = Records({Rec("10.0.0.1", {.weight = 20})});
     tf::diag::Diagnostics diags;
-    syncRecordSetState(kCtx, m, answer, diags, c.to);
+    syncRecordSetAnswer(m, answer, c.to, diags);
     ASSERT_FALSE(diags.HasError());
     EXPECT_EQ(m.Records.Elements()[0].As<RecordsValue>()->Weight, c.weight);
     EXPECT_EQ(m.RoutingPolicy, c.policy);
@@ -224,16 +226,16 @@ TEST(SyncRecordSetState, EmptyNullAndAliasRecords) {
   empty.Records = Records({});
   gen::RecordSet none = Set({});
   none.Records.reset();
-  syncRecordSetState(kCtx, empty, none, diags, common::AnswerTo::kWrite);
+  syncRecordSetAnswer(empty, none, common::AnswerTo::kWrite, diags);
   EXPECT_TRUE(types::Known(empty.Records));  // planned empty, never sent: kept
   EXPECT_TRUE(empty.Records.Elements().empty());
 
   DnsRecordSetModel open = Planned();
-  syncRecordSetState(kCtx, open, none, diags, common::AnswerTo::kWrite);
+  syncRecordSetAnswer(open, none, common::AnswerTo::kWrite, diags);
   EXPECT_TRUE(open.Records.IsNull());
 
   DnsRecordSetModel answered_empty = Planned();
-  syncRecordSetState(kCtx, answered_empty, Set({}), diags, common::AnswerTo::kWrite);
+  syncRecordSetAnswer(answered_empty, Set({}), common::AnswerTo::kWrite, diags);
   EXPECT_TRUE(types::Known(answered_empty.Records));
   EXPECT_TRUE(answered_empty.Records.Elements().empty());
 
@@ -241,7 +243,7 @@ TEST(SyncRecordSetState, EmptyNullAndAliasRecords) {
   alias.AliasTarget = gen::AliasTarget{.Id = "fip-1", .Type = gen::AliasTargetType("fip")};
   alias.AliasManaged = true;
   DnsRecordSetModel a = Planned();
-  syncRecordSetState(kCtx, a, alias, diags, common::AnswerTo::kWrite);
+  syncRecordSetAnswer(a, alias, common::AnswerTo::kWrite, diags);
   EXPECT_FALSE(diags.HasError());
   EXPECT_TRUE(a.Records.IsNull());
   ASSERT_TRUE(types::Known(a.AliasTarget));
@@ -252,7 +254,7 @@ TEST(SyncRecordSetState, EmptyNullAndAliasRecords) {
   gen::Record dated = Answered("10.0.0.1", 3);
   dated.CreatedAt = *gen::ParseTime("2026-05-06T07:08:09.123Z");
   DnsRecordSetModel d = Planned();
-  syncRecordSetState(kCtx, d, Set({dated}), diags, common::AnswerTo::kWrite);
+  syncRecordSetAnswer(d, Set({dated}), common::AnswerTo::kWrite, diags);
   EXPECT_EQ(d.Records.Elements()[0].As<RecordsValue>()->CreatedAt, StringValue::Known("2026-05-06T07:08:09Z"));
 }
 

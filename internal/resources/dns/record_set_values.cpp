@@ -9,6 +9,7 @@
 #include "codegen/generated/resource_dns_record_set_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/resources/dns/values.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -20,11 +21,6 @@ using resource_dns_record_set::RecordsType;
 using velmoraclient::StringOrEmpty;
 
 namespace {
-
-std::optional<std::int64_t> known64(const types::Int64Value& v) {
-  if (!types::Known(v)) return std::nullopt;
-  return v.ValueInt64();
-}
 
 // The model's element `i` as a record value; nullptr when it is none.
 const RecordsValue* recordAt(const types::ListValue& list, std::size_t i) {
@@ -60,7 +56,7 @@ types::AnyValue recordValue(const gen::Record& r, const RecordsValue* held, comm
   const RecordsValue& h = held != nullptr ? *held : none;
   types::AttrValues attrs{
       {"content", types::StringValue::Known(r.Content)},
-      {"created_at", timeOr(r.CreatedAt)},
+      {"created_at", common::nullableTime(r.CreatedAt)},
       {"geo_continent", common::KeptString(h.GeoContinent, r.GeoContinent, to)},
       {"geo_country", common::KeptString(h.GeoCountry, r.GeoCountry, to)},
       {"health_check_id", common::KeptInt64(h.HealthCheckId, r.HealthCheckId, to)},
@@ -155,11 +151,11 @@ std::optional<std::vector<gen::RecordInput>> recordsToInputs(const base::Context
     }
     gen::RecordInput in;
     in.Content = StringOrEmpty(r->Content);
-    in.Weight = known64(r->Weight);
+    in.Weight = common::OptionalInt64(r->Weight);
     in.GeoCountry = common::OptionalString(r->GeoCountry);
     in.GeoContinent = common::OptionalString(r->GeoContinent);
-    in.HealthCheckId = known64(r->HealthCheckId);
-    in.LatencyTargetId = known64(r->LatencyTargetId);
+    in.HealthCheckId = common::OptionalInt64(r->HealthCheckId);
+    in.LatencyTargetId = common::OptionalInt64(r->LatencyTargetId);
     out.push_back(std::move(in));
   }
   return out;
@@ -174,8 +170,8 @@ gen::CreateRecordSetRequest buildRecordSetCreateBody(const DnsRecordSetModel& m,
   return body;
 }
 
-void syncRecordSetState(const base::Context&, DnsRecordSetModel& m, const gen::RecordSet& rs,
-                        tf::diag::Diagnostics& diags, common::AnswerTo to) {
+void syncRecordSetAnswer(DnsRecordSetModel& m, const gen::RecordSet& rs, common::AnswerTo to,
+                         tf::diag::Diagnostics& diags) {
   // The VPC (a held "" staying, as the platform keeps no empty one), the
   // routing policy, the managed flags and the alias target are the
   // description's.

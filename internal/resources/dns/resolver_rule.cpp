@@ -15,11 +15,6 @@ tf::schema::Schema resolverRuleSchema(const base::Context& ctx) {
   return schema;
 }
 
-void syncResolverRule(const base::Context& ctx, DnsResolverRuleModel& m, const gen::ResolverRule& rule,
-                      tf::diag::Diagnostics& diags) {
-  diags.Append(syncResolverRuleState(ctx, m, rule));
-}
-
 gen::CreateResolverRuleRequest resolverRuleCreateBody(const DnsResolverRuleModel& m, tf::diag::Diagnostics& diags) {
   gen::CreateResolverRuleRequest body = resource_dns_resolver_rule::CreateBody(m, diags);
   body.Domain = withTrailingDot(m.Domain.ValueString());

@@ -43,16 +43,14 @@ tf::planmodifier::ModifierPtr targetsKeepStoredSpelling();
 // while the platform's is the same name but for letter case and the final
 // dot; forward_to keeps the model's entries while the platform's are their
 // canonical forms, in order; blocked_targets is never null. project_id is
-// not touched.
-tf::diag::Diagnostics syncResolverRuleState(const base::Context& ctx, DnsResolverRuleModel& model,
-                                            const gen::ResolverRule& rule);
-
-// The frame's hooks: the description's schema with the trailing-dot
-// modifier first among domain's and the targets' first among forward_to's;
-// the copy above; the create's body, its domain sent with the final dot.
-tf::schema::Schema resolverRuleSchema(const base::Context& ctx);
+// not touched. The frame's copy after a read and a write.
 void syncResolverRule(const base::Context& ctx, DnsResolverRuleModel& model, const gen::ResolverRule& rule,
                       tf::diag::Diagnostics& diags);
+
+// The frame's other hooks: the description's schema with the trailing-dot
+// modifier first among domain's and the targets' first among forward_to's;
+// the create's body, its domain sent with the final dot.
+tf::schema::Schema resolverRuleSchema(const base::Context& ctx);
 gen::CreateResolverRuleRequest resolverRuleCreateBody(const DnsResolverRuleModel& plan, tf::diag::Diagnostics& diags);
 
 }  // namespace dns

@@ -68,6 +68,13 @@ gen::ResolverRule Rule(std::string domain, std::vector<std::string> targets) {
   return r;
 }
 
+// The frame's copy, with what it reports.
+tf::diag::Diagnostics Synced(DnsResolverRuleModel& m, const gen::ResolverRule& rule) {
+  tf::diag::Diagnostics diags;
+  syncResolverRule(base::Context::Background(), m, rule, diags);
+  return diags;
+}
+
 TEST(SyncResolverRuleState, KeepsTheUsersSpellingOfTheSameRule) {
   struct Case {
     const char* what;
@@ -98,7 +105,7 @@ TEST(SyncResolverRuleState, KeepsTheUsersSpellingOfTheSameRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DnsResolverRuleModel m = Planned(c.domain, c.targets);
-    auto diags = syncResolverRuleState(base::Context::Background(), m, Rule(c.answered_domain, c.answered_targets));
+    auto diags = Synced(m, Rule(c.answered_domain, c.answered_targets));
     ASSERT_FALSE(diags.HasError());
     EXPECT_EQ(m.Domain, StringValue::Known(c.want_domain));
     EXPECT_EQ(Texts(m.ForwardTo), c.want_targets);
@@ -117,7 +124,7 @@ TEST(SyncResolverRuleState, AnImportedRuleTakesThePlatformsValues) {
   m.Id = types::Int64Value::Known(42);
   gen::ResolverRule r = Rule("corp.example.", {"10.0.0.2"});
   r.BlockedTargets = gen::List<std::string>({"10.0.0.2"});
-  ASSERT_FALSE(syncResolverRuleState(base::Context::Background(), m, r).HasError());
+  ASSERT_FALSE(Synced(m, r).HasError());
   EXPECT_EQ(m.Domain, StringValue::Known("corp.example."));
   EXPECT_EQ(Texts(m.ForwardTo), std::vector<std::string>{"10.0.0.2"});
   EXPECT_EQ(Texts(m.BlockedTargets), std::vector<std::string>{"10.0.0.2"});

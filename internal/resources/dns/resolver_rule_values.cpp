@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "codegen/generated/resource_dns_resolver_rule_api.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/resources/dns/names.h"
 #include "internal/resources/dns/values.h"
 #include "internal/textutil/casefold.h"
@@ -16,13 +17,6 @@ namespace dns {
 namespace types = tf::types;
 
 namespace {
-
-types::ListValue stringList(const std::vector<std::string>& items) {
-  std::vector<types::AnyValue> elements;
-  elements.reserve(items.size());
-  for (const auto& s : items) elements.emplace_back(types::StringValue::Known(s));
-  return types::ListValue::Must(types::StringType(), std::move(elements));
-}
 
 // forward_to's plan modifier: a configuration whose entries have, in order,
 // the canonical forms of the stored ones (an import stores the platform's
@@ -65,9 +59,8 @@ std::string canonicalTarget(std::string_view target) {
   return address + "#" + name;
 }
 
-tf::diag::Diagnostics syncResolverRuleState(const base::Context&, DnsResolverRuleModel& m,
-                                            const gen::ResolverRule& rule) {
-  tf::diag::Diagnostics diags;
+void syncResolverRule(const base::Context&, DnsResolverRuleModel& m, const gen::ResolverRule& rule,
+                      tf::diag::Diagnostics& diags) {
   resource_dns_resolver_rule::Sync(m, rule, diags);
   const std::string held = types::Known(m.Domain) ? m.Domain.ValueString() : std::string();
   // The user's spelling stays while it names the same domain.
@@ -78,9 +71,7 @@ tf::diag::Diagnostics syncResolverRuleState(const base::Context&, DnsResolverRul
   if (types::Known(m.ForwardTo)) diags.Append(m.ForwardTo.ElementsAs(entries));
   bool same = entries.size() == rule.ForwardTo.size();
   for (std::size_t i = 0; same && i < entries.size(); ++i) same = rule.ForwardTo[i] == canonicalTarget(entries[i]);
-  if (!same) m.ForwardTo = stringList(rule.ForwardTo);
-  m.BlockedTargets = stringList(rule.BlockedTargets);
-  return diags;
+  if (!same) m.ForwardTo = common::StringList(rule.ForwardTo);
 }
 
 }  // namespace dns

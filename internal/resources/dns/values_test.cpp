@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "internal/resources/common/time_values.h"
+
 namespace dns {
 namespace {
 
@@ -10,13 +12,13 @@ namespace types = tf::types;
 using types::StringValue;
 
 TEST(TimeOr, WritesSecondsInTheTimesOwnOffset) {
-  EXPECT_TRUE(timeOr(std::nullopt).IsNull());
+  EXPECT_TRUE(common::nullableTime(std::nullopt).IsNull());
   auto utc = gen::ParseTime("2026-03-01T10:20:30.123456Z");
   ASSERT_TRUE(utc);
-  EXPECT_EQ(timeOr(*utc), StringValue::Known("2026-03-01T10:20:30Z"));
+  EXPECT_EQ(common::nullableTime(*utc), StringValue::Known("2026-03-01T10:20:30Z"));
   auto east = gen::ParseTime("2026-03-01T10:20:30.5+02:00");
   ASSERT_TRUE(east);
-  EXPECT_EQ(timeOr(*east), StringValue::Known("2026-03-01T10:20:30+02:00"));
+  EXPECT_EQ(common::nullableTime(*east), StringValue::Known("2026-03-01T10:20:30+02:00"));
 }
 
 TEST(WithTrailingDot, AddsOneDotToANonEmptyName) {

@@ -7,7 +7,6 @@
 
 #include "codegen/generated/resource_lb_listener_api.h"
 #include "internal/resources/common/certificate_id.h"
-#include "internal/textutil/casefold.h"
 
 namespace lb {
 
@@ -38,16 +37,11 @@ types::ListValue certificateIDsFromAPI(const std::optional<gen::List<gen::Listen
 
 void syncListenerRead(listenerModel& m, const gen::Listener& l) {
   // The generated copy reports only on maps and lists, of which it copies
-  // none here.
+  // none here. The platform may answer the protocol in lower case: its
+  // rule keeps the stored spelling, so that it never replaces a working
+  // listener.
   tf::diag::Diagnostics none;
   resource_lb_listener::Sync(m, l, none);
-  // The platform may answer the protocol in lower case; the stored spelling
-  // stays while it names the same protocol, so that it never replaces a
-  // working listener.
-  const std::string protocol(l.Protocol.Value());
-  if (!types::Known(m.Protocol) || !textutil::EqualFold(m.Protocol.ValueString(), protocol)) {
-    m.Protocol = types::StringValue::Known(protocol);
-  }
   if (auto it = l.DefaultAction.find("targetGroupId"); it != l.DefaultAction.end()) {
     if (it->second.kind() == gen::JSONValue::Kind::kString && !it->second.AsString().empty()) {
       m.DefaultTargetGroupId = types::StringValue::Known(it->second.AsString());

@@ -75,7 +75,8 @@ TEST(LBValues, KeepOrderedListKeepsTheHeldOrderOfTheSameMembers) {
   };
   for (auto& c : cases) {
     tf::diag::Diagnostics diags;
-    keepOrderedList(kCtx, c.held, c.answered, diags);
+    c.held = common::fields::Read<common::fields::ReadRule::kSameMembersHeldEmpty>(
+        c.held, c.answered != nullptr ? std::optional(*c.answered) : std::nullopt, diags);
     EXPECT_FALSE(diags.HasError()) << c.name;
     EXPECT_EQ(c.held.IsNull(), c.want_null) << c.name;
     if (!c.want_null) {
@@ -163,10 +164,17 @@ gen::LoadBalancer Answered() {
   return lb;
 }
 
+// The description's copy, with what it reports.
+tf::diag::Diagnostics Synced(LoadBalancerModel& m, const gen::LoadBalancer& lb) {
+  tf::diag::Diagnostics diags;
+  resource_load_balancer::Sync(m, lb, diags);
+  return diags;
+}
+
 TEST(SyncLBState, AbsentFieldsAreNullAndPresentOnesKnown) {
   LoadBalancerModel m = Planned();
   m.SubnetIds = ListValue::Unknown(types::StringType());
-  ASSERT_FALSE(syncLBState(kCtx, m, Answered()).HasError());
+  ASSERT_FALSE(Synced(m, Answered()).HasError());
   EXPECT_EQ(m.Id, StringValue::Known("lb-1"));
   EXPECT_EQ(m.State, StringValue::Known("provisioning"));
   EXPECT_EQ(m.Type, StringValue::Known("application"));
@@ -186,7 +194,7 @@ TEST(SyncLBState, AbsentFieldsAreNullAndPresentOnesKnown) {
   full.SubnetIds = gen::List<std::string>({"sn-1", "sn-2"});
   full.StateReason = "waiting";
   m = Planned();
-  ASSERT_FALSE(syncLBState(kCtx, m, full).HasError());
+  ASSERT_FALSE(Synced(m, full).HasError());
   ASSERT_FALSE(m.OwnedBy.IsNull());
   EXPECT_EQ(m.OwnedBy.Id, StringValue::Known("asg-1"));
   EXPECT_EQ(m.OwnedBy.Kind, StringValue::Known("auto-scaling-group"));
@@ -201,13 +209,13 @@ TEST(SyncLBState, AConfiguredEmptyTextTheAnswerLeavesOutStays) {
   LoadBalancerModel m = Planned();
   m.Description = StringValue::Known("");
   m.DisplayName = StringValue::Known("");
-  ASSERT_FALSE(syncLBState(kCtx, m, Answered()).HasError());
+  ASSERT_FALSE(Synced(m, Answered()).HasError());
   EXPECT_EQ(m.Description, StringValue::Known(""));
   EXPECT_EQ(m.DisplayName, StringValue::Known(""));
   // A text the platform reports wins over the model's.
   gen::LoadBalancer named = Answered();
   named.DisplayName = "Web";
-  ASSERT_FALSE(syncLBState(kCtx, m, named).HasError());
+  ASSERT_FALSE(Synced(m, named).HasError());
   EXPECT_EQ(m.DisplayName, StringValue::Known("Web"));
 }
 

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "internal/resources/common/model_values.h"
-
 namespace lb {
 
 namespace types = tf::types;
@@ -30,12 +28,6 @@ types::ListValue optStringList(const base::Context&, const std::vector<std::stri
   elements.reserve(strings->size());
   for (const auto& s : *strings) elements.emplace_back(types::StringValue::Known(s));
   return types::ListValue::New(types::StringType(), std::move(elements), diags);
-}
-
-void keepOrderedList(const base::Context& ctx, types::ListValue& held,
-                     const std::vector<std::string>* answered, tf::diag::Diagnostics& diags) {
-  if (common::sameMembers(ctx, held, answered ? *answered : std::vector<std::string>{})) return;
-  held = optStringList(ctx, answered, diags);
 }
 
 }  // namespace lb

@@ -28,15 +28,6 @@ std::pair<std::vector<std::string>, bool> stringList(const base::Context& ctx, c
 tf::types::ListValue optStringList(const base::Context& ctx, const std::vector<std::string>* strings,
                                    tf::diag::Diagnostics& diags);
 
-// An answered list of strings into `held`, the model's list as planned or
-// stored, for a platform that keeps its lists in an order of its own: when
-// `held` is known and holds the same strings the same number of times (an
-// absent answer counting as empty), it stays as it is, so that neither a
-// reordered answer nor a left-out empty list reads as a change; otherwise
-// it becomes optStringList of the answer.
-void keepOrderedList(const base::Context& ctx, tf::types::ListValue& held,
-                     const std::vector<std::string>* answered, tf::diag::Diagnostics& diags);
-
 }  // namespace lb
 
 #endif  // VELMORA_INTERNAL_RESOURCES_LB_VALUES_H_
