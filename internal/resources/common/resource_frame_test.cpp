@@ -426,21 +426,17 @@ class immutableResource final : public resourceFrame<immutableShape, testClient>
 template <class Shape>
 using bareResource = writtenWithReadDelete<resourceFrame<Shape, testClient>>;
 // Only the frame's read: the resource writes every other step.
-class listedResource final : public resourceFrame<listedShape, testClient> {
+template <class Shape>
+class readOnlyResource final : public resourceFrame<Shape, testClient> {
  public:
-  using resourceFrame::resourceFrame;
+  using resourceFrame<Shape, testClient>::resourceFrame;
   void Create(const base::Context&, const tf::resource::CreateRequest&, tf::resource::CreateResponse&) override {}
   void Update(const base::Context&, const tf::resource::UpdateRequest&, tf::resource::UpdateResponse&) override {}
   void Delete(const base::Context&, const tf::resource::DeleteRequest&, tf::resource::DeleteResponse&) override {}
 };
+using listedResource = readOnlyResource<listedShape>;
 // The same, its Found warning of a listing that cannot tell.
-class warnedListedResource final : public resourceFrame<warnedListedShape, testClient> {
- public:
-  using resourceFrame::resourceFrame;
-  void Create(const base::Context&, const tf::resource::CreateRequest&, tf::resource::CreateResponse&) override {}
-  void Update(const base::Context&, const tf::resource::UpdateRequest&, tf::resource::UpdateResponse&) override {}
-  void Delete(const base::Context&, const tf::resource::DeleteRequest&, tf::resource::DeleteResponse&) override {}
-};
+using warnedListedResource = readOnlyResource<warnedListedShape>;
 // Only the frame's update: the resource writes every other step.
 template <class Shape>
 class updateOnlyResource final : public resourceFrame<Shape, testClient> {
