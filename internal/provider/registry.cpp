@@ -103,6 +103,7 @@
 #include "codegen/generated/resource_quota_default_resource.h"
 #include "codegen/generated/resource_quota_enforcement_resource.h"
 #include "codegen/generated/resource_quota_override_resource.h"
+#include "codegen/generated/resource_s3_access_key_resource.h"
 #include "codegen/generated/resource_s3_bucket_resource.h"
 #include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
@@ -116,7 +117,6 @@
 #include "codegen/generated/resource_target_group_resource.h"
 #include "codegen/generated/resource_volume_resource.h"
 #include "codegen/generated/resource_vpc_resource.h"
-#include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/resources/platform/platform.h"
 
 namespace provider {
@@ -147,7 +147,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_storage_pool::NewResource,
       resource_volume::NewResource,
       resource_s3_bucket::NewResource,
-      objectstorage::NewS3AccessKeyResource,
+      resource_s3_access_key::NewResource,
       resource_certificate::NewResource,
       resource_acm_dns_credential::NewResource,
       resource_acm_domain::NewResource,

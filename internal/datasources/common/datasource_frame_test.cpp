@@ -49,7 +49,8 @@ struct thingShape {
   static constexpr const char* kTypeSuffix = "_thing";
   static constexpr const char* kMarkdownDescription = "Looks up a thing.";
   static tf::schema::Attributes Attributes() {
-    return {{"name", LookupKey("The name.")}, {"note", ComputedString("What the platform notes.")}};
+    return {{"name", tf::schema::StringAttribute({.required = true, .markdown_description = "The name."})},
+            {"note", tf::schema::StringAttribute({.computed = true, .markdown_description = "What the platform notes."})}};
   }
   static constexpr const char* kRead = "Read thing";
   static base::Result<thingAnswer> Get(const clientAPI&, const base::Context&, const Model& config) {

@@ -1,8 +1,7 @@
 // What the data sources that look up one object share: the data source's
 // base (its type name and Configure; datasource_frame.h builds on it), the
 // read by the configured keys (one call, the record's model written as
-// state, or the data source's summary with the error text), and the
-// attribute shapes of the schemas built by hand.
+// state, or the data source's summary with the error text).
 #ifndef VELMORA_INTERNAL_DATASOURCES_COMMON_LOOKUP_H_
 #define VELMORA_INTERNAL_DATASOURCES_COMMON_LOOKUP_H_
 
@@ -81,11 +80,6 @@ class LookupDataSource : public tf::datasource::DataSource {
  private:
   std::string suffix_;
 };
-
-// A required text key of the lookup.
-tf::schema::Attribute LookupKey(std::string markdown);
-// A computed text of the looked-up object.
-tf::schema::Attribute ComputedString(std::string markdown = "");
 
 }  // namespace common
 

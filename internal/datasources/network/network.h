@@ -6,17 +6,19 @@
 
 #include <string>
 
-#include "base/context.h"
+#include "api/gen/network.gen.h"
 #include "codegen/generated/data_source_network_fip_pool.h"
-#include "framework/datasource/datasource.h"
-#include "internal/resources/common/client_api.h"
+#include "framework/diag/diagnostics.h"
 
 namespace network {
 
-// velmora_network_fip_pool's read: the project's carve-outs, of which the
-// configured region (none: every one) must select exactly one.
-void readFipPool(const common::clientAPI& client, const base::Context& ctx,
-                 const data_source_network_fip_pool::NetworkFipPoolModel& config, tf::datasource::ReadResponse& resp);
+// velmora_network_fip_pool's model of its read's answer (the frame's
+// Convert): the one of the project's carve-outs that the configured region
+// (none: every one) selects; none or several add "FIP pool not found" or
+// "Ambiguous FIP pool".
+data_source_network_fip_pool::NetworkFipPoolModel fipPoolOfRegion(
+    const gen::ProjectFipPoolList& pools, const data_source_network_fip_pool::NetworkFipPoolModel& config,
+    tf::diag::Diagnostics& diags);
 
 // " in region \"<region>\"" for a region that is not empty, else "".
 std::string regionSuffix(const std::string& region);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "base/context.h"
 #include "framework/diag/diagnostics.h"
@@ -65,7 +66,9 @@ void ReadResource(const base::Context& ctx, const tf::resource::ReadRequest& req
 // members, a policy's attachments): ReadResource's steps with `get(model)`
 // the list's Get answer, and `found(model, list)` true when it found the
 // object in the JSON200 list and copied it into the model, which is then
-// the state; false removes the resource, as a 404 of the list does.
+// the state; false removes the resource, as a 404 of the list does. A
+// `found(model, list, diags)` may add a warning too (a listing that cannot
+// tell), the model then written as it holds.
 template <typename Model, typename Client, typename Found, typename Get>
 void ReadListed(const tf::resource::ReadRequest& req, tf::resource::ReadResponse& resp,
                 const std::shared_ptr<const Client>& client, const std::string& summary, Found&& found, Get&& get) {
@@ -75,7 +78,13 @@ void ReadListed(const tf::resource::ReadRequest& req, tf::resource::ReadResponse
   auto answer = get(static_cast<const Model&>(model));
   const auto* list = ReadOrRemove(*client, answer, summary, resp);
   if (!list) return;
-  if (!found(model, *list)) {
+  bool holds = false;
+  if constexpr (std::is_invocable_v<Found&, Model&, decltype(*list), tf::diag::Diagnostics&>) {
+    holds = found(model, *list, resp.diagnostics);
+  } else {
+    holds = found(model, *list);
+  }
+  if (!holds) {
     resp.state.RemoveResource();
     return;
   }

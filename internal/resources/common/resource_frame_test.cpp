@@ -344,6 +344,18 @@ struct listedShape : bareShape {
   }
 };
 
+// Read as its parent lists it, a parent that cannot always tell: an
+// "unsure" state keeps the thing with a warning.
+struct warnedListedShape : listedShape {
+  static bool Found(Model& m, const thing& t, tf::diag::Diagnostics& diags) {
+    if (t.state == "unsure") {
+      diags.AddWarning("Thing not in a complete listing", "the listing may hold it on a later page");
+      return true;
+    }
+    return listedShape::Found(m, t);
+  }
+};
+
 // Refused in a text of its own.
 struct unchangingShape : bareShape {
   static constexpr bool kImmutable = true;
@@ -414,13 +426,17 @@ class immutableResource final : public resourceFrame<immutableShape, testClient>
 template <class Shape>
 using bareResource = writtenWithReadDelete<resourceFrame<Shape, testClient>>;
 // Only the frame's read: the resource writes every other step.
-class listedResource final : public resourceFrame<listedShape, testClient> {
+template <class Shape>
+class readOnlyResource final : public resourceFrame<Shape, testClient> {
  public:
-  using resourceFrame::resourceFrame;
+  using resourceFrame<Shape, testClient>::resourceFrame;
   void Create(const base::Context&, const tf::resource::CreateRequest&, tf::resource::CreateResponse&) override {}
   void Update(const base::Context&, const tf::resource::UpdateRequest&, tf::resource::UpdateResponse&) override {}
   void Delete(const base::Context&, const tf::resource::DeleteRequest&, tf::resource::DeleteResponse&) override {}
 };
+using listedResource = readOnlyResource<listedShape>;
+// The same, its Found warning of a listing that cannot tell.
+using warnedListedResource = readOnlyResource<warnedListedShape>;
 // Only the frame's update: the resource writes every other step.
 template <class Shape>
 class updateOnlyResource final : public resourceFrame<Shape, testClient> {
@@ -593,6 +609,31 @@ TEST_F(ResourceFrame, ReadsWhatTheAnswerStillHoldsThroughTheShapesFound) {
     EXPECT_FALSE(resp.diagnostics.HasError()) << FirstError(resp.diagnostics);
     EXPECT_EQ(calls_.asked, std::vector<std::string>{"list for t-1"});
     EXPECT_EQ(resp.state.IsNull() ? "<removed>" : AttributeOf(resp.state, "state"), want);
+  }
+}
+
+TEST_F(ResourceFrame, AFoundThatWarnsKeepsTheStateItCannotTellGone) {
+  struct Case {
+    thingAnswer answer;
+    std::string state;  // "<removed>": none
+    size_t warnings;
+  };
+  const std::vector<Case> cases = {
+      {{.status = 200, .JSON200 = thing{"b", "down"}}, "down", 0},
+      {{.status = 200, .JSON200 = thing{"b", "gone"}}, "<removed>", 0},
+      {{.status = 200, .JSON200 = thing{"b", "unsure"}}, "up", 1},
+  };
+  for (const Case& c : cases) {
+    calls_ = {.get = c.answer};
+    warnedListedResource r(std::make_shared<testClient>("p", &calls_));
+    tf::resource::ReadResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
+    r.Read(ctx_, {StateOf(Stored("t-1", "a")), nullptr}, resp);
+    EXPECT_FALSE(resp.diagnostics.HasError()) << FirstError(resp.diagnostics);
+    EXPECT_EQ(resp.diagnostics.size(), c.warnings);
+    if (c.warnings > 0) {
+      EXPECT_EQ(resp.diagnostics[0].summary, "Thing not in a complete listing");
+    }
+    EXPECT_EQ(resp.state.IsNull() ? "<removed>" : AttributeOf(resp.state, "state"), c.state);
   }
 }
 

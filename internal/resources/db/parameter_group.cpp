@@ -123,18 +123,8 @@ void setCreatedParameters(const common::frameTools& t, const base::Context& ctx,
   diags.Append(state.Set(model));
 }
 
-void updateParameterGroup(const common::frameTools& t, const base::Context& ctx, parameterGroupModel& plan,
-                          const parameterGroupModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
-  plan.ProjectId = prior.ProjectId;
-  const std::string project = velmoraclient::StringOrEmpty(plan.ProjectId);
-  const std::string name = plan.Name.ValueString();
-  gen::DBParameterGroupUpdateRequest body = resource_db_parameter_group::UpdateBody(plan, diags);
-  if (diags.HasError()) return;
-  auto answer = t.client.database->UpdateDBParameterGroupWithResponse(ctx, project, name, body);
-  const auto* got = common::Record(t.client, answer, "Update db parameter group", diags);
-  if (!got) return;
-  resource_db_parameter_group::Sync(plan, *got, diags);
-  if (diags.HasError()) return;
+void updateGroupParameters(const common::frameTools& t, const base::Context& ctx, parameterGroupModel& plan,
+                           const parameterGroupModel& prior, tf::diag::Diagnostics& diags) {
   // An unknown planned map is one the configuration leaves to the
   // platform: nothing to bring it to.
   const types::MapValue planned = plan.Parameters;
@@ -142,13 +132,13 @@ void updateParameterGroup(const common::frameTools& t, const base::Context& ctx,
     const ParameterMap wanted = entriesOf(planned, diags);
     const ParameterMap previous = entriesOf(prior.Parameters, diags);
     if (diags.HasError()) return;
-    diags.Append(applyParameters(ctx, t.client, project, name, wanted, previous));
+    diags.Append(applyParameters(ctx, t.client, velmoraclient::StringOrEmpty(prior.ProjectId),
+                                 plan.Name.ValueString(), wanted, previous));
     if (diags.HasError()) return;
   }
   diags.Append(readParameters(ctx, t.client, plan));
   if (diags.HasError()) return;
   keepPlannedParameters(plan, planned);
-  diags.Append(state.Set(plan));
 }
 
 }  // namespace db

@@ -54,11 +54,11 @@ void readGroupParameters(const common::frameTools& t, const base::Context& ctx, 
 void setCreatedParameters(const common::frameTools& t, const base::Context& ctx, parameterGroupModel& model,
                           tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
 
-// The update (the frame's UpdateStep): the group's own fields, then its
-// parameters brought from the prior map to the planned one (unless the plan
-// leaves the map to the platform) and read back.
-void updateParameterGroup(const common::frameTools& t, const base::Context& ctx, parameterGroupModel& plan,
-                          const parameterGroupModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
+// After the frame's update copied the group's own fields (its
+// AfterUpdate): the parameters brought from the prior map to the planned
+// one (unless the plan leaves the map to the platform) and read back.
+void updateGroupParameters(const common::frameTools& t, const base::Context& ctx, parameterGroupModel& plan,
+                           const parameterGroupModel& prior, tf::diag::Diagnostics& diags);
 
 }  // namespace db
 

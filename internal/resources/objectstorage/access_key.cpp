@@ -1,26 +1,18 @@
 #include "internal/resources/objectstorage/access_key.h"
 
-#include <memory>
-
 #include <fmt/format.h>
 
 #include "api/gen/objectstorage.api.gen.h"
 #include "codegen/generated/resource_s3_access_key_api.h"
 #include "base/text.h"
-#include "framework/resource/resource.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/velmoraclient/headers.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace objectstorage {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
@@ -56,42 +48,32 @@ common::Settled<gen::S3AccessKeyCreated> accessKeySettled(const common::frameToo
   return made;
 }
 
-namespace {
+base::Result<gen::ListS3AccessKeysResponse> listAccessKeys(const common::frameTools& t, const base::Context& ctx,
+                                                          const s3AccessKeyModel& m) {
+  auto answer = t.client.objectstorage->ListS3AccessKeysWithResponse(ctx, StringOrEmpty(m.ProjectId));
+  // Only a complete listing without the key says it is gone; a listing
+  // that cannot be read says nothing of it.
+  if (answer && answer->StatusCode() == 404) return std::unexpected(t.client.HTTPError(404, answer->Body));
+  return answer;
+}
 
-using s3AccessKeyShape = resource_s3_access_key::Frame;
-
-class s3AccessKeyResource final : public common::resourceFrame<s3AccessKeyShape> {
- public:
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    s3AccessKeyModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = StringOrEmpty(model.ProjectId);
-    auto answer = client->objectstorage->ListS3AccessKeysWithResponse(ctx, project);
-    const auto* got = common::Record(*client, answer, "Read access key", resp.diagnostics);
-    if (!got) return;
-    switch (findAccessKey(model, *got)) {
-      case listed::kMissing:
-        resp.state.RemoveResource();
-        return;
-      case listed::kUnsure:
-        // A key the listing may show on a page it left out is not known to
-        // be gone: it stays as it was.
-        resp.diagnostics.AddWarning(
-            "Access key not in a complete listing",
-            fmt::format("the platform's listing of the access keys of project {} was truncated and does not show "
-                        "access key {}; it stays in state as it was until a complete listing shows it gone",
-                        project, StringOrEmpty(model.AccessKeyId)));
-        break;
-      case listed::kFound:
-        break;
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
+bool accessKeyListed(s3AccessKeyModel& model, const gen::S3AccessKeyList& list, tf::diag::Diagnostics& diags) {
+  switch (findAccessKey(model, list)) {
+    case listed::kMissing:
+      return false;
+    case listed::kUnsure:
+      // A key the listing may show on a page it left out is not known to
+      // be gone: it stays as it was.
+      diags.AddWarning(
+          "Access key not in a complete listing",
+          fmt::format("the platform's listing of the access keys of project {} was truncated and does not show "
+                      "access key {}; it stays in state as it was until a complete listing shows it gone",
+                      StringOrEmpty(model.ProjectId), StringOrEmpty(model.AccessKeyId)));
+      return true;
+    case listed::kFound:
+      return true;
   }
-};
-
-}  // namespace
-
-std::unique_ptr<resource::Resource> NewS3AccessKeyResource() { return std::make_unique<s3AccessKeyResource>(); }
+  return true;
+}
 
 }  // namespace objectstorage

@@ -1,7 +1,9 @@
-// velmora_s3_access_key: an object storage access key of a project, its
-// identifier and its secret (which only the create's answer carries). A key
-// cannot change: every input replaces it. The constructor is in
-// objectstorage.h; the model and the steps are here for the tests.
+// The hooks of velmora_s3_access_key, whose resource is the generated unit
+// (codegen/s3_access_key.yaml, resource_s3_access_key::NewResource): an
+// object storage access key of a project, its identifier and its secret
+// (which only the create's answer carries). A key cannot change: every
+// input replaces it. No call reads a key alone: a read finds it in its
+// project's listing.
 #ifndef VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_ACCESS_KEY_H_
 #define VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_ACCESS_KEY_H_
 
@@ -10,8 +12,9 @@
 
 #include "api/gen/objectstorage.gen.h"
 #include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_s3_access_key.h"
-#include "framework/schema/schema.h"
+#include "framework/diag/diagnostics.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 
@@ -42,6 +45,17 @@ enum class listed {
   kUnsure,   // not in a truncated listing: it may be on a later page
 };
 listed findAccessKey(s3AccessKeyModel& model, const gen::S3AccessKeyList& list);
+
+// The read's call (the frame's Get): the listing of the key's project. A
+// 404 is the listing's error, not the key gone.
+base::Result<gen::ListS3AccessKeysResponse> listAccessKeys(const common::frameTools& t, const base::Context& ctx,
+                                                          const s3AccessKeyModel& m);
+
+// The read's judge of the listing (the frame's Found): findAccessKey; a key
+// missing from a complete listing is gone, and one a truncated listing does
+// not show stays as it was, with the warning "Access key not in a complete
+// listing".
+bool accessKeyListed(s3AccessKeyModel& model, const gen::S3AccessKeyList& list, tf::diag::Diagnostics& diags);
 
 }  // namespace objectstorage
 

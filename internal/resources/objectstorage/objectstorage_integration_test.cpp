@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codegen/generated/resource_s3_access_key_api.h"
+#include "codegen/generated/resource_s3_access_key_resource.h"
 #include "codegen/generated/resource_s3_bucket_api.h"
 #include "codegen/generated/resource_s3_bucket_resource.h"
 #include "framework/types/collection.h"
@@ -16,7 +17,6 @@
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/objectstorage/access_key.h"
 #include "internal/resources/objectstorage/bucket.h"
-#include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace objectstorage {
@@ -254,7 +254,7 @@ TEST_F(ObjectStorageAgainstFake, BucketImportAndRead) {
 
 TEST_F(ObjectStorageAgainstFake, AccessKeysFoundMissingAndInATruncatedListing) {
   const tf::schema::Schema schema = resource_s3_access_key::S3AccessKeyResourceSchema(base::Context::Background());
-  auto keys = NewS3AccessKeyResource();
+  auto keys = resource_s3_access_key::NewResource();
   tf::resource::ConfigureResponse configured;
   keys->Configure(base::Context::Background(), {.provider_data = inner_}, configured);
   ASSERT_FALSE(configured.diagnostics.HasError());
