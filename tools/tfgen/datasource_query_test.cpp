@@ -22,7 +22,7 @@ base::Result<Resource> LoadFiltered(const std::string& api) {
 TEST(TfgenDataSourceQuery, SendsEachFilterTheConfigurationKnowsByAddress) {
   auto r = LoadFiltered("  read: {call: ListThings, query: {Kind: kind}, summary: List things}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string& u = Emit(*r, "codegen/data_sources/things.yaml").at("data_source_things_datasource.cpp");
+  const std::string u = Emit(*r, "codegen/data_sources/things.yaml").at("data_source_things_datasource.cpp");
   EXPECT_NE(u.find("  static constexpr const char* kRead = \"List things\";\n"
                    "  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {\n"
                    "    ::gen::ListThingsParams params;\n"

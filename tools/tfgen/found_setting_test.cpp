@@ -36,7 +36,7 @@ base::Result<Resource> LoadFound(const std::string& record, const std::string& r
 TEST(TfgenFoundSetting, TheReadHoldsTheFirstItemThatNamesTheModels) {
   auto r = LoadFound("  record: Dial\n", "    read: {call: ListDials, summary: Read dial, find: [dimension, scope]}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string& c = Emit(*r, "codegen/dial.yaml").at("resource_dial_resource.cpp");
+  const std::string c = Emit(*r, "codegen/dial.yaml").at("resource_dial_resource.cpp");
   EXPECT_NE(c.find("  static constexpr const char* kReadSetting = \"Read dial\";\n"
                    "  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model&) {\n"
                    "    return t.client.dials->ListDialsWithResponse(ctx);\n"

@@ -94,7 +94,7 @@ base::Result<Resource> LoadWritten(const std::string& read, const std::string& c
 TEST(TfgenModelQuery, TheWritesReadSendsTheModelsValuesByAddress) {
   auto r = LoadWritten("    read: {call: ListDials, query: {Arn: arn}, summary: Read dial}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string& c = Emit(*r, "codegen/dial.yaml").at("resource_dial_resource.cpp");
+  const std::string c = Emit(*r, "codegen/dial.yaml").at("resource_dial_resource.cpp");
   EXPECT_NE(c.find("  static constexpr const char* kReadSetting = \"Read dial\";\n"
                    "  template <class Tools>\n"
                    "  static auto Get(const Tools& t, const base::Context& ctx, const Model& m) {\n"
@@ -111,7 +111,7 @@ TEST(TfgenModelQuery, TheWriteSendsTheModelsValuesByAddressBeforeTheBody) {
   auto r = LoadWritten("    read: {call: ListDials, summary: Read dial}\n",
                        "    call: PutDial\n    body: put\n    query: {Arn: arn}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string& c = Emit(*r, "codegen/dial.yaml").at("resource_dial_resource.cpp");
+  const std::string c = Emit(*r, "codegen/dial.yaml").at("resource_dial_resource.cpp");
   EXPECT_NE(c.find("    if (diags.HasError()) return false;\n"
                    "    ::gen::PutDialParams params;\n"
                    "    params.Arn = m.Arn.ValueString();\n"

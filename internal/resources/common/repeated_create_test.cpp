@@ -46,9 +46,10 @@ TEST(RepeatedWhile, AsksAgainWhileTheStatusHoldsAndGivesTheLastAnswer) {
   };
   for (const auto& r : rows) {
     velmoraclient::testing::FakeWaitClock clock;
+    const base::Context ctx = base::Context::Background();
     int calls = 0;
     const auto call =
-        RepeatedWhile(base::Context::Background(), clock, 404, 2s, r.within, scripted{r.statuses, &calls});
+        RepeatedWhile(ctx, clock, 404, 2s, r.within, scripted{r.statuses, &calls});
     auto got = call(gen::RequestEditorFn());
     ASSERT_TRUE(got.has_value()) << r.name;
     EXPECT_EQ(got->status, r.want_status) << r.name;
@@ -59,8 +60,9 @@ TEST(RepeatedWhile, AsksAgainWhileTheStatusHoldsAndGivesTheLastAnswer) {
 
 TEST(RepeatedWhile, AFailedSendEndsTheRepeatWithItsError) {
   velmoraclient::testing::FakeWaitClock clock;
+  const base::Context ctx = base::Context::Background();
   int calls = 0;
-  const auto call = RepeatedWhile(base::Context::Background(), clock, 404, 2s, 10s,
+  const auto call = RepeatedWhile(ctx, clock, 404, 2s, 10s,
                                   [&](const gen::RequestEditorFn&) -> base::Result<answer> {
                                     ++calls;
                                     return base::Fail("connection refused");
