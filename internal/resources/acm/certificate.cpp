@@ -14,7 +14,6 @@
 
 namespace acm {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 
 namespace {

@@ -12,8 +12,6 @@
 
 namespace asg {
 
-namespace resource = tf::resource;
-
 void createGroup(const common::frameTools& t, const base::Context& ctx, AsgAutoScalingGroupModel& model,
                  tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
   gen::AutoScalingGroupCreateRequest body = buildGroupCreate(model, diags);

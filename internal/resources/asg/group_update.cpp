@@ -11,7 +11,6 @@
 
 namespace asg {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 using types::Known;
 
