@@ -127,7 +127,8 @@ const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
     {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}, {"changed", "kChanged"},
-    {"as_element", "kAsElement"}, {"known_if_any", "kKnownIfAny"}, {"known_or_empty", "kKnownOrEmpty"}};
+    {"as_element", "kAsElement"}, {"known_if_any", "kKnownIfAny"}, {"known_or_empty", "kKnownOrEmpty"},
+    {"with_final_dot", "kWithFinalDot"}};
 
 // A JSON name (or a dotted path of them) as the client's C++ member path,
 // in the client generator's own spelling.
@@ -844,6 +845,9 @@ class Loader {
       }
       if (it->second == "kAsElement" && a.kind != Kind::kString) {
         Fail(fmt::format("{}: {}: api: only a text is sent as a list's element", file_, where));
+      }
+      if (it->second == "kWithFinalDot" && a.kind != Kind::kString) {
+        Fail(fmt::format("{}: {}: api: only a text is sent with a final dot", file_, where));
       }
       const bool known_only = it->second == "kKnownElements" || it->second == "kKnownNonEmpty";
       if ((it->second == "kKnownIfAny" || it->second == "kKnownOrEmpty") &&

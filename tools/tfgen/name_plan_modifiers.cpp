@@ -59,6 +59,17 @@ std::optional<base::Result<ResolvedPlanModifier>> ResolveNamePlanModifier(const 
     return ResolvedPlanModifier{.code = "common::keepSameDomainName()", .shared = true};
   }
   if (key == "same_dns_names") return NameSet(form, target);
+  if (key == "trailing_dot") {
+    if (target.kind != Kind::kString) {
+      return base::Fail(fmt::format("plan modifier trailing_dot applies to a string, not to a {} attribute",
+                                    TargetName(target)));
+    }
+    if (!form) return ResolvedPlanModifier{.code = "common::keepNameWithFinalDot()", .shared = true};
+    if (!form->IsScalar() || form->Scalar() != "ignore_case") {
+      return base::Fail("plan modifier trailing_dot takes nothing or ignore_case (trailing_dot: ignore_case)");
+    }
+    return ResolvedPlanModifier{.code = "common::keepNameWithFinalDot(true)", .shared = true};
+  }
   if (key == "requires_replace_unless_new") {
     if (!form || !form->IsScalar() || form->Scalar().empty()) {
       return base::Fail("plan modifier requires_replace_unless_new takes the noun of the object it replaces "

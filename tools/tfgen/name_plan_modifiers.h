@@ -2,8 +2,9 @@
 // codegen/README.md ("Plan modifiers of DNS names and of inputs no read
 // gives back") describes them: `same_dns_name` on a string,
 // `same_dns_names` (or `{same_dns_names: {without: ATTRIBUTE}}`) on a set or
-// list of strings, and `{requires_replace_unless_new: NOUN}` on any input,
-// resolved to their runtime in internal/resources/common.
+// list of strings, `trailing_dot` (or `{trailing_dot: ignore_case}`) on a
+// string, and `{requires_replace_unless_new: NOUN}` on any input, resolved
+// to their runtime in internal/resources/common.
 //
 // ResolveNamePlanModifier resolves one `plan_modifiers` entry that is one
 // of them, nothing for any other entry; CheckNamePlanModifiers checks, once

@@ -20,13 +20,16 @@ TEST(TfgenNamePlanModifiers, EachFormIsItsRuntimeInItsPlace) {
       "  names: {kind: set, element: string, optional: true,\n"
       "          plan_modifiers: [{same_dns_names: {without: domain}}, requires_replace]}\n"
       "  zones: {kind: list, element: string, required: true, plan_modifiers: [same_dns_names]}\n"
-      "  token: {kind: string, optional: true, plan_modifiers: [{requires_replace_unless_new: binding}]}\n");
+      "  token: {kind: string, optional: true, plan_modifiers: [{requires_replace_unless_new: binding}]}\n"
+      "  zone: {kind: string, required: true, plan_modifiers: [trailing_dot, requires_replace]}\n"
+      "  forward: {kind: string, required: true, plan_modifiers: [{trailing_dot: ignore_case}]}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string cpp = Emit(*r, "codegen/binding.yaml").at("resource_binding.cpp");
   EXPECT_NE(cpp.find("#include \"internal/resources/common/dns_names_plan.h\""), std::string::npos) << cpp;
   EXPECT_NE(cpp.find("#include \"internal/resources/common/same_members.h\""), std::string::npos) << cpp;
   for (const char* code : {"{common::keepSameDomainName(),", "{common::keepSameNameSet(\"domain\"),",
-                           "{common::keepSameNameSet()}", "{common::requiresReplaceUnlessNew(\"binding\")}"}) {
+                           "{common::keepSameNameSet()}", "{common::requiresReplaceUnlessNew(\"binding\")}",
+                           "{common::keepNameWithFinalDot(),", "{common::keepNameWithFinalDot(true)}"}) {
     EXPECT_NE(cpp.find(code), std::string::npos) << code << "\n" << cpp;
   }
 }
@@ -57,6 +60,10 @@ TEST(TfgenNamePlanModifiers, RefusesAFormThatDoesNotFit) {
        "binding.yaml: attribute a: plan modifier requires_replace_unless_new takes the noun"},
       {"  a: {kind: string, optional: true, plan_modifiers: [requires_replace_unless_new]}\n",
        "binding.yaml: attribute a: plan modifier requires_replace_unless_new takes the noun"},
+      {"  a: {kind: list, element: string, optional: true, plan_modifiers: [trailing_dot]}\n",
+       "binding.yaml: attribute a: plan modifier trailing_dot applies to a string, not to a list of string attribute"},
+      {"  a: {kind: string, optional: true, plan_modifiers: [{trailing_dot: true}]}\n",
+       "binding.yaml: attribute a: plan modifier trailing_dot takes nothing or ignore_case"},
   };
   for (const auto& c : cases) {
     auto r = LoadNames(c.attributes);

@@ -115,7 +115,6 @@ tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsMode
     sources.emplace(std::string(name), types::StringValue::Known(sourceOf(s.Sources, name)->Value()));
   }
   m.Sources = types::MapValue::New(types::StringType(), std::move(sources), diags);
-  if (m.ConfirmProduction.IsUnknown()) m.ConfirmProduction = types::BoolValue::Null();
   return diags;
 }
 

@@ -66,7 +66,6 @@ std::optional<gen::AcmCertificate> create(const common::frameTools& t, const bas
 void syncCertificate(const base::Context& ctx, certificateModel& m, const gen::AcmCertificate& r,
                      tf::diag::Diagnostics& diags) {
   diags.Append(applyCertificate(ctx, m, r));
-  if (m.WaitForIssued.IsNull()) m.WaitForIssued = types::BoolValue::Known(true);
 }
 
 void createCertificate(const common::frameTools& t, const base::Context& ctx, certificateModel& model,

@@ -44,7 +44,7 @@ void validateCertificate(const certificateModel& model, tf::diag::Diagnostics& d
 // Copies an API certificate into `model`. The configured spelling of the
 // domain name and of the alternative names stays while it names the same
 // DNS names; the request-only inputs (solver, credential, PEM values) are
-// never touched.
+// never touched; wait_for_issued is true where the model holds none.
 tf::diag::Diagnostics applyCertificate(const base::Context& ctx, certificateModel& model,
                                        const gen::AcmCertificate& certificate);
 
@@ -67,7 +67,8 @@ issueWait waitIssued(const base::Context& ctx, const common::clientAPI& client, 
 std::string attachedMessage(const common::frameTools& t, const base::Context& ctx, const certificateModel& model,
                             int status, const std::string& body);
 
-// The frame's copy: applyCertificate, wait_for_issued true where null.
+// The frame's copy: applyCertificate (whose generated copy makes
+// wait_for_issued true where the state holds none).
 void syncCertificate(const base::Context& ctx, certificateModel& model, const gen::AcmCertificate& certificate,
                      tf::diag::Diagnostics& diags);
 

@@ -91,7 +91,6 @@ tf::diag::Diagnostics applyCertificate(const base::Context& ctx, certificateMode
   } else if (m.Tags.IsNull() || m.Tags.IsUnknown()) {
     m.Tags = types::MapValue::Null(types::StringType());
   }
-  if (m.WaitForIssued.IsUnknown()) m.WaitForIssued = types::BoolValue::Known(true);
   return diags;
 }
 

@@ -26,6 +26,7 @@
 #include "framework/types/reflect.h"
 #include "internal/resources/common/canonical_json.h"
 #include "internal/resources/common/certificate_names.h"
+#include "internal/resources/common/dns_names_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
@@ -104,6 +105,8 @@ enum class SendRule {
   kKnownOrEmpty,   // the same, but a null or unknown list sent empty
   kChanged,        // an update's field sent only when the plan changes it against the prior state (SendChanged)
   kAsElement,      // a text sent as the one element of a list ("" while null or unknown)
+  kWithFinalDot,   // a required field's DNS name sent with one final "." (withTrailingDot; "" stays ""), "" while
+                   // null or unknown
 };
 
 namespace detail {
@@ -572,6 +575,9 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
     static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is sent as a list's element");
     using L = std::conditional_t<isOptional<B>::value, typename isOptional<B>::type, B>;
     out = L(detail::FromTexts<typename isVector<L>::type>({velmoraclient::StringOrEmpty(plan)}));
+  } else if constexpr (rule == SendRule::kWithFinalDot) {
+    static_assert(std::is_same_v<V, tf::types::StringValue> && detail::kIsText<B>, "only a required text is sent with a final dot");
+    out = B(withTrailingDot(velmoraclient::StringOrEmpty(plan)));
   } else if constexpr (rule == SendRule::kOnlyTrue) {
     static_assert(std::is_same_v<B, std::optional<bool>>, "only an optional flag is sent only when true");
     // The platform reads a flag left out as false; sending one changes the

@@ -1,6 +1,6 @@
 // The body rule of a flag the platform reads as false when left out: sent
-// only when the plan holds true; and of a text sent as the one element of a
-// list.
+// only when the plan holds true; of a text sent as the one element of a
+// list; and of a DNS name sent with its final dot.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -51,6 +51,26 @@ TEST(ApiFieldsAsElement, SendsATextAsTheOneElementOfAList) {
     std::optional<gen::List<std::string>> optional_out;
     Send<SendRule::kAsElement>(c.plan, StringValue::Null(), optional_out, diags);
     EXPECT_EQ(optional_out, c.sent);
+    EXPECT_FALSE(diags.HasError());
+  }
+}
+
+TEST(ApiFieldsWithFinalDot, SendsANameWithOneFinalDot) {
+  const struct {
+    StringValue plan;
+    std::string sent;
+  } cases[] = {
+      {StringValue::Known("example.com"), "example.com."},
+      {StringValue::Known("example.com."), "example.com."},
+      {StringValue::Known(""), ""},
+      {StringValue::Null(), ""},
+      {StringValue::Unknown(), ""},
+  };
+  for (const auto& c : cases) {
+    tf::diag::Diagnostics diags;
+    std::string out = "x";
+    Send<SendRule::kWithFinalDot>(c.plan, StringValue::Null(), out, diags);
+    EXPECT_EQ(out, c.sent);
     EXPECT_FALSE(diags.HasError());
   }
 }

@@ -9,6 +9,7 @@
 #include "framework/tfsdk/data.h"
 #include "internal/resources/common/certificate_names.h"
 #include "internal/textutil/casefold.h"
+#include "internal/textutil/simple_fold.h"
 
 namespace common {
 
@@ -64,11 +65,45 @@ class sameNameSet final : public pm::Modifier {
   std::string domain_attribute_;
 };
 
+class trailingDot final : public pm::Modifier {
+ public:
+  explicit trailingDot(bool ignore_case) : ignore_case_(ignore_case) {}
+
+  std::string Description() const override {
+    return "Plans the configured FQDN; one that differs from the state's only by the trailing dot the platform "
+           "adds keeps the state's form.";
+  }
+
+  void PlanModify(const base::Context&, const pm::Request& req, pm::Response& resp) const override {
+    const auto& plan = req.plan_value;
+    const auto& prior = req.state_value;
+    if (plan.IsNull() || !plan.IsKnown() || plan.AsString().empty()) return;
+    if (prior.IsNull() || !prior.IsKnown()) return;
+    if (sameDottedName(plan.AsString(), prior.AsString(), ignore_case_)) resp.plan_value = prior;
+  }
+
+ private:
+  bool ignore_case_;
+};
+
 }  // namespace
 
 pm::ModifierPtr keepSameDomainName() { return std::make_shared<sameDomainName>(); }
 pm::ModifierPtr keepSameNameSet(std::string domain_attribute) {
   return std::make_shared<sameNameSet>(std::move(domain_attribute));
+}
+pm::ModifierPtr keepNameWithFinalDot(bool ignore_case) { return std::make_shared<trailingDot>(ignore_case); }
+
+std::string withTrailingDot(std::string_view name) {
+  std::string out(name);
+  if (!out.empty() && !out.ends_with('.')) out.push_back('.');
+  return out;
+}
+
+bool sameDottedName(std::string_view a, std::string_view b, bool ignore_case) {
+  const std::string da = withTrailingDot(a);
+  const std::string db = withTrailingDot(b);
+  return ignore_case ? textutil::EqualSimpleFold(da, db) : da == db;
 }
 
 }  // namespace common

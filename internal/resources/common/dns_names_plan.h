@@ -1,12 +1,14 @@
 // Plan modifiers that keep stored DNS names spelt as the platform keeps them
-// (lower case), so that a state read after an import, or a configuration in
-// other letter case, does not replace a working object. The generated
-// schemas name them (codegen's same_dns_name and same_dns_names); they come
-// before the modifiers that would replace the object.
+// (lower case, with a final dot), so that a state read after an import, or a
+// configuration in other letter case, does not replace a working object. The
+// generated schemas name them (codegen's same_dns_name, same_dns_names and
+// trailing_dot); they come before the modifiers that would replace the
+// object.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_DNS_NAMES_PLAN_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_DNS_NAMES_PLAN_H_
 
 #include <string>
+#include <string_view>
 
 #include "framework/planmodifier/planmodifier.h"
 
@@ -21,6 +23,28 @@ tf::planmodifier::ModifierPtr keepSameDomainName();
 // duplicates); with `domain_attribute`, the stored value of that attribute
 // is left out of both first.
 tf::planmodifier::ModifierPtr keepSameNameSet(std::string domain_attribute = "");
+
+// A name the platform keeps with a final dot (a zone's name, a resolver
+// rule's domain): plans the configured text, so that a name configured
+// without its final dot is planned as written (the CLI refuses a plan that
+// changes a configured value; the dot is added when the name is sent).
+// Where the prior state holds the same name but for the final dot (and,
+// with `ignore_case`, but for letter case under simple case folding), the
+// plan keeps the prior value, so that adding or dropping the dot plans no
+// change and no replacement. Null, unknown and empty values are left as
+// planned.
+tf::planmodifier::ModifierPtr keepNameWithFinalDot(bool ignore_case = false);
+
+// `name` with one "." appended unless it is empty or already ends in one:
+// the form the platform keeps and is sent (codegen's send rule
+// with_final_dot).
+std::string withTrailingDot(std::string_view name);
+
+// True when `a` and `b` are the same name once each has its final dot
+// ("example.com" and "example.com."); with `ignore_case`, also when they
+// differ only in letter case under Unicode simple case folding
+// (internal/textutil/simple_fold.h).
+bool sameDottedName(std::string_view a, std::string_view b, bool ignore_case);
 
 }  // namespace common
 

@@ -1,8 +1,6 @@
 // The trailing-dot modifier against the CLI's rule for a planned value that
 // is not computed: it must equal the configuration, or the prior value when
 // both are set.
-#include "internal/resources/dns/planmodifiers.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,7 +9,8 @@
 
 #include "framework/schema/schema.h"
 #include "framework/tfsdk/data.h"
-#include "internal/resources/dns/names.h"
+#include "internal/resources/common/dns_names_plan.h"
+#include "internal/resources/common/keep_prior_plan.h"
 
 namespace dns {
 namespace {
@@ -57,7 +56,7 @@ TEST(TrailingDotPlanModifier, PlansTheConfiguredNameOrKeepsTheSameName) {
     req.plan_value = req.config_value;
     req.state_value = Text(c.prior);
     tf::planmodifier::Response resp{req.plan_value, false, {}};
-    trailingDotPlanModifier(c.ignore_case)->PlanModify(base::Context::Background(), req, resp);
+    common::keepNameWithFinalDot(c.ignore_case)->PlanModify(base::Context::Background(), req, resp);
     EXPECT_FALSE(resp.diagnostics.HasError());
     EXPECT_EQ(resp.plan_value, Value::String(c.want));
     EXPECT_TRUE(AcceptedByTheCLI(req.config_value, req.state_value, resp.plan_value));
@@ -71,7 +70,7 @@ TEST(TrailingDotPlanModifier, LeavesNullAndUnknownPlans) {
     req.plan_value = v;
     req.state_value = Value::String("example.com.");
     tf::planmodifier::Response resp{v, false, {}};
-    trailingDotPlanModifier()->PlanModify(base::Context::Background(), req, resp);
+    common::keepNameWithFinalDot()->PlanModify(base::Context::Background(), req, resp);
     EXPECT_EQ(resp.plan_value, v);
   }
 }
@@ -114,7 +113,7 @@ TEST(KeepPriorWhenInputsUnchanged, KeepsTheStateWhenEveryInputPlansItsStoredValu
     tf::resource::ModifyPlanRequest req{tf::tfsdk::Config(&s, c.config), tf::tfsdk::Plan(&s, c.plan),
                                         tf::tfsdk::State(&s, prior), nullptr};
     tf::resource::ModifyPlanResponse resp{tf::tfsdk::Plan(&s, c.plan), {}, nullptr, {}};
-    keepPriorWhenInputsUnchanged(req, resp, {"alpha", "name", "note"});
+    common::keepPriorWhenInputsUnchanged(req, resp, {"alpha", "name", "note"});
     EXPECT_EQ(resp.plan.Raw() == prior, c.kept);
     if (!c.kept) {
       EXPECT_EQ(resp.plan.Raw(), c.plan);
@@ -123,12 +122,12 @@ TEST(KeepPriorWhenInputsUnchanged, KeepsTheStateWhenEveryInputPlansItsStoredValu
 }
 
 TEST(SameName, ComparesWithTheFinalDot) {
-  EXPECT_TRUE(sameName("a.example", "a.example.", false));
-  EXPECT_TRUE(sameName("a.example.", "a.example", false));
-  EXPECT_FALSE(sameName("a.example", "A.example.", false));
-  EXPECT_TRUE(sameName("Ä.example", "ä.example.", true));
-  EXPECT_FALSE(sameName("a.example", "b.example.", true));
-  EXPECT_TRUE(sameName("", "", false));
+  EXPECT_TRUE(common::sameDottedName("a.example", "a.example.", false));
+  EXPECT_TRUE(common::sameDottedName("a.example.", "a.example", false));
+  EXPECT_FALSE(common::sameDottedName("a.example", "A.example.", false));
+  EXPECT_TRUE(common::sameDottedName("Ä.example", "ä.example.", true));
+  EXPECT_FALSE(common::sameDottedName("a.example", "b.example.", true));
+  EXPECT_TRUE(common::sameDottedName("", "", false));
 }
 
 }  // namespace

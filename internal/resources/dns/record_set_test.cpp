@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_dns_record_set_api.h"
+
 namespace dns {
 namespace {
 
@@ -84,41 +86,50 @@ gen::RecordSet Set(std::vector<gen::Record> records) {
   return s;
 }
 
+// The records as the update sends them, from a plan that holds `records`.
+gen::List<gen::RecordInput> Inputs(const ListValue& records, tf::diag::Diagnostics& diags) {
+  DnsRecordSetModel m = Planned();
+  m.Records = records;
+  return resource_dns_record_set::UpdateBody(m, diags).Records;
+}
+
 TEST(RecordsToInputs, NullAndEmptyAndTheFieldsSent) {
   tf::diag::Diagnostics diags;
-  EXPECT_FALSE(recordsToInputs(kCtx, ListValue::Null(RecordsType()), diags));
-  EXPECT_FALSE(recordsToInputs(kCtx, ListValue::Unknown(RecordsType()), diags));
-  auto empty = recordsToInputs(kCtx, Records({}), diags);
-  ASSERT_TRUE(empty);
-  EXPECT_TRUE(empty->empty());
+  EXPECT_TRUE(Inputs(ListValue::Null(RecordsType()), diags).IsNull());
+  EXPECT_TRUE(Inputs(ListValue::Unknown(RecordsType()), diags).IsNull());
+  auto empty = Inputs(Records({}), diags);
+  ASSERT_FALSE(empty.IsNull());
+  EXPECT_TRUE(empty.empty());
 
-  auto inputs = recordsToInputs(
-      kCtx,
+  auto inputs = Inputs(
       Records({Rec("10.0.0.1"), Rec("10.0.0.2", {.weight = 0, .geo_country = ""}), Rec("10.0.0.3", {.open = true})}),
       diags);
   EXPECT_FALSE(diags.HasError());
-  ASSERT_TRUE(inputs);
-  ASSERT_EQ(inputs->size(), 3u);
-  EXPECT_EQ((*inputs)[0], gen::RecordInput{.Content = "10.0.0.1"});
-  EXPECT_EQ((*inputs)[1], (gen::RecordInput{.Content = "10.0.0.2", .GeoCountry = "", .Weight = 0}));
-  EXPECT_EQ((*inputs)[2], gen::RecordInput{.Content = "10.0.0.3"});  // open members are not sent
+  ASSERT_FALSE(inputs.IsNull());
+  ASSERT_EQ(inputs.size(), 3u);
+  EXPECT_EQ(inputs[0], gen::RecordInput{.Content = "10.0.0.1"});
+  EXPECT_EQ(inputs[1], (gen::RecordInput{.Content = "10.0.0.2", .GeoCountry = "", .Weight = 0}));
+  EXPECT_EQ(inputs[2], gen::RecordInput{.Content = "10.0.0.3"});  // open members are not sent
 }
 
 TEST(RecordSetCreateBody, SendsWhatIsKnownAndNoEmptyRecords) {
+  tf::diag::Diagnostics diags;
   DnsRecordSetModel m = Planned();
-  gen::CreateRecordSetRequest body = buildRecordSetCreateBody(m, std::nullopt);
+  gen::CreateRecordSetRequest body = resource_dns_record_set::CreateBody(m, diags);
   EXPECT_EQ(body.Name, "www");
   EXPECT_EQ(body.RoutingPolicy, gen::CreateRecordSetRequestRoutingPolicy("simple"));
   EXPECT_EQ(body.Ttl, 60);
   EXPECT_FALSE(body.Records);
   EXPECT_FALSE(body.AliasTarget);
   EXPECT_FALSE(body.VpcId);
-  EXPECT_FALSE(buildRecordSetCreateBody(m, std::vector<gen::RecordInput>{}).Records);
+  m.Records = Records({});
+  EXPECT_FALSE(resource_dns_record_set::CreateBody(m, diags).Records);
 
   m.VpcId = StringValue::Known("");
   m.AliasTarget = resource_dns_record_set::NewAliasTargetValueMust(
       AliasTargetValue::AttributeTypes(), {{"id", StringValue::Known("lb-1")}, {"type", StringValue::Known("lb")}});
-  body = buildRecordSetCreateBody(m, std::vector<gen::RecordInput>{{.Content = "x"}});
+  m.Records = Records({Rec("x")});
+  body = resource_dns_record_set::CreateBody(m, diags);
   EXPECT_EQ(body.VpcId, "");
   ASSERT_TRUE(body.AliasTarget);
   EXPECT_EQ(body.AliasTarget->Id, "lb-1");

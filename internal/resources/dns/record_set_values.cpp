@@ -1,16 +1,17 @@
-// The record set's values: records as sent, the create body and key, and
+// The record set's values: the records' plan step, the create's key, and
 // the answer as state.
 #include "internal/resources/dns/record_set.h"
 
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "codegen/generated/resource_dns_record_set_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/resources/dns/values.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace dns {
@@ -136,39 +137,6 @@ std::string aliasText(const AliasTargetValue& a) {
 }  // namespace
 
 tf::planmodifier::ModifierPtr recordsKeepStoredOrder() { return std::make_shared<sameRecordsKeepState>(); }
-
-std::optional<std::vector<gen::RecordInput>> recordsToInputs(const base::Context&, const types::ListValue& records,
-                                                             tf::diag::Diagnostics& diags) {
-  if (records.IsNull() || records.IsUnknown()) return std::nullopt;
-  std::vector<gen::RecordInput> out;
-  for (std::size_t i = 0; i < records.Elements().size(); ++i) {
-    const RecordsValue* r = recordAt(records, i);
-    if (r == nullptr) {
-      diags.AddError("Value Conversion Error",
-                     "records element " + std::to_string(i) + " is " + records.Elements()[i].TypeName() +
-                         ", not a record");
-      return std::nullopt;
-    }
-    gen::RecordInput in;
-    in.Content = StringOrEmpty(r->Content);
-    in.Weight = common::OptionalInt64(r->Weight);
-    in.GeoCountry = common::OptionalString(r->GeoCountry);
-    in.GeoContinent = common::OptionalString(r->GeoContinent);
-    in.HealthCheckId = common::OptionalInt64(r->HealthCheckId);
-    in.LatencyTargetId = common::OptionalInt64(r->LatencyTargetId);
-    out.push_back(std::move(in));
-  }
-  return out;
-}
-
-gen::CreateRecordSetRequest buildRecordSetCreateBody(const DnsRecordSetModel& m,
-                                                     std::optional<std::vector<gen::RecordInput>> records) {
-  // Scalars and the alias target's texts only, which add no diagnostics.
-  tf::diag::Diagnostics ignored;
-  gen::CreateRecordSetRequest body = resource_dns_record_set::CreateBody(m, ignored);
-  if (records && !records->empty()) body.Records = gen::List<gen::RecordInput>(std::move(*records));
-  return body;
-}
 
 void syncRecordSetAnswer(DnsRecordSetModel& m, const gen::RecordSet& rs, common::AnswerTo to,
                          tf::diag::Diagnostics& diags) {

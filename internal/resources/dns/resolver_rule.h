@@ -47,11 +47,9 @@ tf::planmodifier::ModifierPtr targetsKeepStoredSpelling();
 void syncResolverRule(const base::Context& ctx, DnsResolverRuleModel& model, const gen::ResolverRule& rule,
                       tf::diag::Diagnostics& diags);
 
-// The frame's other hooks: the description's schema with the trailing-dot
-// modifier first among domain's and the targets' first among forward_to's;
-// the create's body, its domain sent with the final dot.
+// The frame's other hook: the description's schema with the targets'
+// modifier first among forward_to's.
 tf::schema::Schema resolverRuleSchema(const base::Context& ctx);
-gen::CreateResolverRuleRequest resolverRuleCreateBody(const DnsResolverRuleModel& plan, tf::diag::Diagnostics& diags);
 
 }  // namespace dns
 

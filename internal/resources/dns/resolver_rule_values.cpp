@@ -7,9 +7,8 @@
 
 #include "base/text.h"
 #include "codegen/generated/resource_dns_resolver_rule_api.h"
+#include "internal/resources/common/dns_names_plan.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/dns/names.h"
-#include "internal/resources/dns/values.h"
 #include "internal/textutil/casefold.h"
 
 namespace dns {
@@ -64,7 +63,7 @@ void syncResolverRule(const base::Context&, DnsResolverRuleModel& m, const gen::
   resource_dns_resolver_rule::Sync(m, rule, diags);
   const std::string held = types::Known(m.Domain) ? m.Domain.ValueString() : std::string();
   // The user's spelling stays while it names the same domain.
-  if (!(types::Known(m.Domain) && sameName(held, rule.Domain, true))) {
+  if (!(types::Known(m.Domain) && common::sameDottedName(held, rule.Domain, true))) {
     m.Domain = types::StringValue::Known(rule.Domain);
   }
   std::vector<std::string> entries;

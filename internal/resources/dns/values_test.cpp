@@ -1,8 +1,7 @@
 // The DNS area's value functions: answer times and dotted names.
-#include "internal/resources/dns/values.h"
-
 #include <gtest/gtest.h>
 
+#include "internal/resources/common/dns_names_plan.h"
 #include "internal/resources/common/time_values.h"
 
 namespace dns {
@@ -22,9 +21,9 @@ TEST(TimeOr, WritesSecondsInTheTimesOwnOffset) {
 }
 
 TEST(WithTrailingDot, AddsOneDotToANonEmptyName) {
-  EXPECT_EQ(withTrailingDot("example.com"), "example.com.");
-  EXPECT_EQ(withTrailingDot("example.com."), "example.com.");
-  EXPECT_EQ(withTrailingDot(""), "");
+  EXPECT_EQ(common::withTrailingDot("example.com"), "example.com.");
+  EXPECT_EQ(common::withTrailingDot("example.com."), "example.com.");
+  EXPECT_EQ(common::withTrailingDot(""), "");
 }
 
 }  // namespace

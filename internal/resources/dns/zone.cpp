@@ -1,4 +1,4 @@
-// velmora_dns_zone: the hooks of its generated unit's schema and update.
+// velmora_dns_zone: the hook of its generated unit's update.
 #include "internal/resources/dns/zone.h"
 
 #include <string>
@@ -6,8 +6,6 @@
 
 #include "codegen/generated/resource_dns_zone_api.h"
 #include "framework/log/logger.h"
-#include "internal/resources/common/replacement.h"
-#include "internal/resources/dns/planmodifiers.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/replay_create.h"
@@ -38,12 +36,6 @@ bool readBack(const common::frameTools& t, const base::Context& ctx, const std::
 }
 
 }  // namespace
-
-tf::schema::Schema zoneSchema(const base::Context& ctx) {
-  auto schema = resource_dns_zone::DnsZoneResourceSchema(ctx);
-  common::PlanFirst(schema, "name", trailingDotPlanModifier());
-  return schema;
-}
 
 base::Result<gen::UpdateZoneResponse> updateZone(const common::frameTools& t, const base::Context& ctx,
                                                  const DnsZoneModel& plan, const DnsZoneModel&,

@@ -14,7 +14,6 @@
 #include "base/error.h"
 #include "codegen/generated/resource_dns_zone.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/resource_frame.h"
@@ -23,9 +22,6 @@ namespace dns {
 
 using resource_dns_zone::DnsZoneModel;
 
-// The create body: the name with its final dot; comment, region, vpcId and
-// visibility when known (a known "" is sent); defaultTtl when known.
-gen::CreateZoneRequest buildZoneCreateBody(const DnsZoneModel& plan, tf::diag::Diagnostics& diags);
 // The update body: comment and soaRName when known, defaultTtl when known.
 gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& plan);
 
@@ -47,11 +43,9 @@ common::IdempotencyInputs zoneCreateIdempotency(const DnsZoneModel& plan);
 // "<unknown>".
 common::IdempotencyInputs zoneUpdateIdempotency(const DnsZoneModel& plan);
 
-// The frame's hooks: the description's schema with the trailing-dot
-// modifier first among name's; the update, one PATCH keyed to the zone's
-// revision (its generation, else its update time), judged by the zone read
-// back when it has none.
-tf::schema::Schema zoneSchema(const base::Context& ctx);
+// The frame's update: one PATCH keyed to the zone's revision (its
+// generation, else its update time), judged by the zone read back when it
+// has none.
 base::Result<gen::UpdateZoneResponse> updateZone(const common::frameTools& t, const base::Context& ctx,
                                                  const DnsZoneModel& plan, const DnsZoneModel& prior,
                                                  tf::diag::Diagnostics& diags);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_dns_zone_api.h"
+
 namespace dns {
 namespace {
 
@@ -33,7 +35,7 @@ DnsZoneModel Planned(const std::string& name) {
 TEST(ZoneBodies, CreateSendsTheDottedNameAndOnlyKnownInputs) {
   tf::diag::Diagnostics diags;
   DnsZoneModel m = Planned("example.com");
-  gen::CreateZoneRequest body = buildZoneCreateBody(m, diags);
+  gen::CreateZoneRequest body = resource_dns_zone::CreateBody(m, diags);
   EXPECT_EQ(body.Name, "example.com.");
   EXPECT_EQ(body.Visibility, gen::CreateZoneRequestVisibility("public"));
   EXPECT_EQ(body.DefaultTtl, 3600);
@@ -44,11 +46,11 @@ TEST(ZoneBodies, CreateSendsTheDottedNameAndOnlyKnownInputs) {
   m.Comment = StringValue::Known("");
   m.VpcId = StringValue::Known("vpc-1");
   m.Visibility = StringValue::Known("private");
-  body = buildZoneCreateBody(m, diags);
+  body = resource_dns_zone::CreateBody(m, diags);
   EXPECT_EQ(body.Comment, "");
   EXPECT_EQ(body.VpcId, "vpc-1");
-  EXPECT_EQ(buildZoneCreateBody(Planned("example.com."), diags).Name, "example.com.");
-  EXPECT_EQ(buildZoneCreateBody(Planned(""), diags).Name, "");
+  EXPECT_EQ(resource_dns_zone::CreateBody(Planned("example.com."), diags).Name, "example.com.");
+  EXPECT_EQ(resource_dns_zone::CreateBody(Planned(""), diags).Name, "");
 }
 
 TEST(ZoneBodies, UpdateLeavesOutAnOpenSoaRname) {

@@ -1,14 +1,13 @@
-// The zone's values: the bodies it sends, its keys, and the answer as state.
+// The zone's values: the update's body, its keys, and the answer as state.
 #include "internal/resources/dns/zone.h"
 
 #include <optional>
 #include <string>
 
 #include "codegen/generated/resource_dns_zone_api.h"
+#include "internal/resources/common/dns_names_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/dns/names.h"
-#include "internal/resources/dns/values.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace dns {
@@ -26,12 +25,6 @@ std::string ttlText(const types::Int64Value& v) {
 
 }  // namespace
 
-gen::CreateZoneRequest buildZoneCreateBody(const DnsZoneModel& m, tf::diag::Diagnostics& diags) {
-  gen::CreateZoneRequest body = resource_dns_zone::CreateBody(m, diags);
-  body.Name = withTrailingDot(m.Name.ValueString());
-  return body;
-}
-
 gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& m) {
   // Scalars only, which add no diagnostics.
   tf::diag::Diagnostics ignored;
@@ -45,7 +38,7 @@ void syncZoneState(DnsZoneModel& m, const gen::Zone& z, common::AnswerTo to, tf:
   resource_dns_zone::SyncAnswer(m, z, to, diags);
   // The configured name stays while the platform's is the same name with
   // its final dot, so that the apply returns what was planned.
-  if (!(types::Known(m.Name) && sameName(m.Name.ValueString(), z.Name, false))) {
+  if (!(types::Known(m.Name) && common::sameDottedName(m.Name.ValueString(), z.Name, false))) {
     m.Name = types::StringValue::Known(z.Name);
   }
   std::optional<std::string> visibility;
@@ -56,7 +49,7 @@ void syncZoneState(DnsZoneModel& m, const gen::Zone& z, common::AnswerTo to, tf:
 }
 
 common::IdempotencyInputs zoneCreateIdempotency(const DnsZoneModel& m) {
-  const std::string name = withTrailingDot(StringOrEmpty(m.Name));
+  const std::string name = common::withTrailingDot(StringOrEmpty(m.Name));
   return {
       .scope = "velmora_dns_zone/" + StringOrEmpty(m.ProjectId) + "/" + name,
       .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.Visibility), StringOrEmpty(m.VpcId)},
