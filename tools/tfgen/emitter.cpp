@@ -234,6 +234,17 @@ void EmitPairDeclarations(const Pair& p, const Names& names, Out& o) {
   o.Line();
 }
 
+// The explicit instantiations of the model's read and write: declared
+// (`extern template`) in the header, so that no other unit instantiates
+// them, and defined (`template`) in the module's unit.
+void EmitModelInstantiations(const Resource& r, std::string_view keyword, Out& o) {
+  const std::string model = fmt::format("::{}::{}Model", r.module, r.camel);
+  o.Linef("{} void tf::types::ReadValue<{}>(const tf::tftypes::Value&, const tf::types::AnyType&,", keyword, model);
+  o.Linef("    const tf::tftypes::AttributePath&, {}&, tf::diag::Diagnostics&);", model);
+  o.Linef("{} std::optional<tf::tftypes::Value> tf::types::WriteValue<{}>(const {}&,", keyword, model, model);
+  o.Line("    const tf::types::AnyType&, const tf::tftypes::AttributePath&, tf::diag::Diagnostics&);");
+}
+
 std::string Header(const Resource& r, const std::string& origin) {
   Names names(r);
   Out o;
@@ -280,6 +291,9 @@ std::string Header(const Resource& r, const std::string& origin) {
   o.Line("};");
   o.Line();
   o.Linef("}}  // namespace {}", names.Namespace());
+  o.Line();
+  o.Line("// The model's reads and writes are compiled once, in the module's own unit.");
+  EmitModelInstantiations(r, "extern template", o);
   o.Line();
   o.Linef("#endif  // {}", Guard(r));
   return o.Take();
@@ -552,6 +566,8 @@ std::string SourceFile(const Resource& r, const std::string& origin) {
   o.Line("}");
   o.Line();
   o.Linef("}}  // namespace {}", names.Namespace());
+  o.Line();
+  EmitModelInstantiations(r, "template", o);
   return o.Take();
 }
 
