@@ -12,12 +12,4 @@ void syncCreatedVersion(versionModel& m, const gen::LaunchTemplateVersion& got, 
   if (diags.HasError()) m.Id = types::StringValue::Known(got.Id);
 }
 
-base::Result<gen::GetLaunchTemplateVersionResponse> refuseVersionUpdate(const common::frameTools&,
-                                                                        const base::Context&, const versionModel&,
-                                                                        const versionModel&,
-                                                                        tf::diag::Diagnostics& diags) {
-  diags.AddError("Update launch template version", "versions are immutable; this is a provider bug");
-  return base::Fail("versions are immutable");
-}
-
 }  // namespace asg
