@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "codegen/generated/resource_asg_launch_template.h"
+#include "codegen/generated/resource_asg_launch_template_version.h"
 #include "codegen/generated/resource_asg_lifecycle_hook.h"
 #include "codegen/generated/resource_asg_scaling_policy.h"
 #include "framework/resource/resource.h"
@@ -23,6 +24,8 @@ namespace asg {
 // `config` are JSON texts.
 using hookModel = resource_asg_lifecycle_hook::AsgLifecycleHookModel;
 using policyModel = resource_asg_scaling_policy::AsgScalingPolicyModel;
+// A launch template's version of its own.
+using versionModel = resource_asg_launch_template_version::AsgLaunchTemplateVersionModel;
 
 }  // namespace asg
 
