@@ -11,6 +11,8 @@
 #include "tools/tfgen/alone_block.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/json_text.h"
+#include "tools/tfgen/refused_update.h"
+#include "tools/tfgen/missing_read.h"
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/id_from.h"
@@ -75,7 +77,7 @@ std::string ToArgument(const std::string& read) { return ReadByAnswer(read) ? "t
 // told what the answer is to: the copy then takes it (SyncAnswer).
 bool ReadsByAnswer(const Resource& r, const std::vector<Attribute>& attributes) {
   for (const auto& a : attributes) {
-    if (a.api && ReadByAnswer(a.api->read)) return true;
+    if (a.api && (ReadByAnswer(a.api->read) || a.api->json_members)) return true;
     if (a.api && a.pair >= 0 && ReadsByAnswer(r, r.pairs[static_cast<std::size_t>(a.pair)].members)) return true;
   }
   return false;
@@ -207,6 +209,11 @@ void EmitFrame(const Resource& r, Line& line) {
     for (std::string_view rest = get; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
       line(rest.substr(0, rest.find('\n')));
     }
+  } else if (api.read && api.read->missing_error && !StepHooked(api, "read")) {
+    for (const auto& l : MissingReadGetLines(fmt::format("{}{}WithResponse(ctx{})", view, api.read->call,
+                                                         PathArgs(*api.read, "m")))) {
+      line(l);
+    }
   } else if (api.read && !StepHooked(api, "read")) {
     line("  template <class Tools>");
     line("  static auto Get(const Tools& t, const base::Context& ctx, const Model& m) {");
@@ -265,6 +272,8 @@ void EmitFrame(const Resource& r, Line& line) {
   if (const std::string recordless = RecordlessUpdateLine(api); !recordless.empty()) line(recordless);
   if (api.update && api.update->rereads) {
     for (const auto& l : EmitRereadUpdate(api)) line(l);
+  } else if (api.update && !api.update->refused.empty()) {
+    for (const auto& l : EmitRefusedUpdate(api)) line(l);
   } else if (api.update && SparseUpdate(*api.update)) {
     const std::string sparse = SparseUpdateLines(r, view);
     for (std::string_view rest = sparse; !rest.empty();) {

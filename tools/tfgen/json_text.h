@@ -3,7 +3,11 @@
 // held text while the answer's document means the same value
 // (common::ReadJSONText), and each body that sends it sends the object the
 // text holds (common::SendJSONObject), a text that holds none ending the
-// body there.
+// body there. `json: members` is a document the platform completes
+// ("A document the platform completes"): the copy, told what the answer is
+// to, keeps the planned text after a write and the held one after a read
+// while its members agree (common::ReadJSONMembers), and the bodies send it
+// in place (common::SendJSONMembers).
 //
 // ReadJSONText reads the key into the mapping; JSONReadLine and
 // JSONSendLines give the copy's and a body's lines. Pure.
@@ -21,10 +25,11 @@
 namespace tfgen {
 
 // Reads `json` of the `api:` mapping `n` of the attribute `a` (a member of
-// a nested object when `member`) into `f`: `object`, or `{headers: NAME}`
-// for an object whose top-level member NAME holds HTTP headers. The error's
-// text when the attribute is no top-level string, or when a read or send
-// rule stands beside it.
+// a nested object when `member`) into `f`: `object`, `{headers: NAME}`
+// for an object whose top-level member NAME holds HTTP headers, or
+// `members`. The error's text when the attribute is no top-level string (or,
+// for `members`, is computed alone), or when a read or send rule stands
+// beside it.
 std::optional<std::string> ReadJSONText(const YAML::Node& n, const Attribute& a, bool member, ApiField& f);
 
 // The copy's line of a JSON text attribute, without its newline; none for

@@ -36,6 +36,8 @@
 #include "tools/tfgen/default_project_import.h"
 #include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/json_text.h"
+#include "tools/tfgen/refused_update.h"
+#include "tools/tfgen/missing_read.h"
 #include "tools/tfgen/whole_import.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/singleton_import.h"
@@ -88,7 +90,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
                                          "accepted", "sealed_inputs", "before", "alive", "request",
                                          "after", "desired", "unchanged", "unsent", "copies",
-                                         "query", "repeat", "sent_when_changed"};
+                                         "query", "repeat", "sent_when_changed", "missing"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -451,6 +453,8 @@ class Loader {
         api.immutable = update["immutable"].Scalar();
       } else if (Rereads(update)) {
         if (auto refused = ReadRereadUpdate(update, api)) Fail(fmt::format("{}: api: update: {}", file_, *refused));
+      } else if (RefusesUpdate(update)) {
+        if (auto refused = ReadRefusedUpdate(update, api)) Fail(fmt::format("{}: api: update: {}", file_, *refused));
       } else {
         api.update = ReadCall(update, "update");
         if (api.update->body.empty() && !StepHooked(api, "update")) Fail(fmt::format("{}: api: update: name the body it sends", file_));
@@ -734,6 +738,7 @@ class Loader {
     c.summary = text("summary");
     const bool hooked = StepHooked(*resource_.api, step);
     if ((c.call.empty() && !hooked) || c.summary.empty()) Fail(fmt::format("{}: api: {}: name its call and summary", file_, step));
+    if (auto refused = ReadMissingRead(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
     if (const YAML::Node path = n["path"]) {
       for (const auto& p : path) c.path.push_back(PathValue(p.Scalar(), step));
     }

@@ -43,6 +43,9 @@ struct ApiField {
   // A text holding a JSON object (tools/tfgen/json_text.h): "" for a plain
   // one, else the member that holds its HTTP headers.
   std::optional<std::string> json;
+  // `json: members`: a document the platform completes, kept while its
+  // members agree (json_text.h).
+  bool json_members = false;
   // A single nested block read and sent alone (alone_block.h): the record and
   // body of its own; "" for none.
   std::string alone_record;
@@ -106,6 +109,8 @@ struct ApiCall {
   std::string inputs;             // deterministic: the hook giving the key's inputs ("obs::logGroupKey")
   bool inputs_sealed = false;     // `inputs` takes the client too (tools/tfgen/sealed_inputs.h)
   bool rereads = false;           // update: sends nothing, reads again (tools/tfgen/reread_update.h)
+  std::string refused;            // update: refused with this detail (tools/tfgen/refused_update.h)
+  bool missing_error = false;     // read: a 404 is its error (tools/tfgen/missing_read.h)
   std::string what;               // the CreateCall's log name, or ""
   std::string gone_text;          // its gone error, or ""
   std::optional<std::string> settle_failed;  // its settle error's prefix, when given

@@ -9,7 +9,6 @@
 #include "codegen/generated/resource_asg_attachment_resource.h"
 #include "codegen/generated/resource_asg_lifecycle_hook_resource.h"
 #include "codegen/generated/resource_asg_scaling_policy_resource.h"
-#include "internal/resources/asg/children.h"
 #include "internal/resources/asg/test_support.h"
 
 namespace asg {

@@ -1,7 +1,7 @@
 // What the auto scaling resources share beside their client view: composite
-// import identifiers, the comparison of a configured JSON document with the
-// platform's, and the small conversions between the API's optional fields
-// and model values.
+// import identifiers and the small conversions between the API's optional
+// fields and model values. (A configured JSON document is compared with the
+// platform's by its description's `json: members`.)
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_FRAME_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_FRAME_H_
 
@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "api/gen/json.h"
 #include "api/gen/types.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
@@ -24,24 +23,6 @@ namespace asg {
 // An import passes a composite identifier through into `id` for the next
 // Read to resolve.
 using common::splitImportID;
-
-// True when the configured JSON text still describes the platform's object:
-// the text decodes as an object ("null" as an empty one), and each of its
-// members denotes the same JSON value as the platform's member of that name
-// (an absent one counting as null). Members only the platform holds are not
-// looked at; numbers compare by value at double precision (1 and 1.0
-// agree, and so do a configured number with more digits than a double
-// holds and the double the platform stores for it). False for a text that
-// is not JSON or not an object.
-bool jsonAgrees(std::string_view configured, const gen::JSONValue::Object& api);
-
-// The text a JSON attribute keeps after a read: `held` (the state's text)
-// while it still describes `answer` (objects by jsonAgrees, other values
-// when they denote the same value at double precision; "null" stands for no
-// value), else the answer's canonical text (null when there is none).
-tf::types::StringValue documentAfterRead(const tf::types::StringValue& held,
-                                         const std::optional<gen::JSONValue>& answer);
-
 
 // A known list of strings as texts; nullopt for a null or unknown list (or
 // one that does not convert, with its diagnostics).

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "internal/resources/common/json_text.h"
+
 namespace asg {
 namespace {
 
@@ -68,7 +70,7 @@ TEST(JSONAgrees, ComparesTheConfiguredMembersByValue) {
       {R"({"a":{"x":1}})", R"({"a":{"x":1,"extra":2}})", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(jsonAgrees(c.configured, Object(c.api)), c.want) << c.configured << " against " << c.api;
+    EXPECT_EQ(common::JSONMembersAgree(c.configured, Object(c.api)), c.want) << c.configured << " against " << c.api;
   }
 }
 
@@ -106,7 +108,7 @@ TEST(DocumentAfterRead, KeepsTheHeldTextWhileItDescribesTheAnswer) {
   };
   for (const auto& c : cases) {
     const types::StringValue held = c.held ? types::StringValue::Known(*c.held) : types::StringValue::Null();
-    const types::StringValue got = documentAfterRead(held, parse(c.answer));
+    const types::StringValue got = common::ReadJSONMembers(held, parse(c.answer));
     if (c.want) {
       EXPECT_EQ(got, types::StringValue::Known(*c.want)) << c.held.value_or("<null>") << " / " << c.answer;
     } else {

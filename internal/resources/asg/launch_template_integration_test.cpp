@@ -8,7 +8,6 @@
 #include "codegen/generated/resource_asg_launch_template_version_resource.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/asg/launch_template.h"
-#include "internal/resources/asg/launch_template_version.h"
 #include "internal/resources/asg/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
 

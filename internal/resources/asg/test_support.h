@@ -11,9 +11,23 @@
 #include <utility>
 
 #include "codegen/generated/resource_asg_launch_template.h"
+#include "codegen/generated/resource_asg_launch_template_version.h"
+#include "codegen/generated/resource_asg_lifecycle_hook.h"
+#include "codegen/generated/resource_asg_scaling_policy.h"
 #include "framework/resource/resource.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/over_http_test_support.h"
+
+namespace asg {
+
+// The children a group keys by name, whose `notification_metadata` and
+// `config` are JSON texts.
+using hookModel = resource_asg_lifecycle_hook::AsgLifecycleHookModel;
+using policyModel = resource_asg_scaling_policy::AsgScalingPolicyModel;
+// A launch template's version of its own.
+using versionModel = resource_asg_launch_template_version::AsgLaunchTemplateVersionModel;
+
+}  // namespace asg
 
 namespace asg::testing {
 

@@ -142,4 +142,66 @@ bool SendJSONObject(const tf::tftypes::AttributePath& path, const types::StringV
   return true;
 }
 
+bool JSONMembersAgree(std::string_view configured, const gen::JSONValue::Object& api) {
+  auto doc = gen::ParseJSON(configured);
+  if (!doc) return false;
+  if (doc->IsNull()) return true;
+  if (!doc->IsObject()) return false;
+  static const gen::JSONValue kNull;
+  for (const auto& [key, value] : doc->AsObject()) {
+    auto it = api.find(key);
+    const gen::JSONValue& theirs = it == api.end() ? kNull : it->second;
+    if (!SameJSONValueAtDoublePrecision(value, theirs)) return false;
+  }
+  return true;
+}
+
+types::StringValue ReadJSONMembers(const types::StringValue& held, const std::optional<gen::JSONValue>& answer) {
+  const gen::JSONValue got = answer.value_or(gen::JSONValue());
+  if (types::Known(held)) {
+    auto mine = gen::ParseJSON(held.ValueString());
+    if (mine) {
+      if (got.IsObject() && (mine->IsObject() || mine->IsNull())) {
+        if (JSONMembersAgree(held.ValueString(), got.AsObject())) return held;
+      } else if (SameJSONValueAtDoublePrecision(*mine, got)) {
+        return held;
+      }
+    }
+  }
+  if (!answer || answer->IsNull()) return types::StringValue::Null();
+  return types::StringValue::Known(CanonicalJSON(*answer));
+}
+
+types::StringValue ReadJSONMembers(const types::StringValue& held, const gen::Map<gen::JSONValue>& answer) {
+  types::StringValue kept = ReadJSONMembers(
+      held, answer.IsNull() ? std::nullopt
+                            : std::optional<gen::JSONValue>(gen::JSONValue::MakeObject(
+                                  gen::JSONValue::Object(answer.begin(), answer.end()))));
+  return kept.IsNull() ? types::StringValue::Known("null") : kept;
+}
+
+void SendJSONMembers(std::string_view name, const types::StringValue& plan, std::optional<gen::JSONValue>& out,
+                     tf::diag::Diagnostics& diags) {
+  if (!types::Known(plan)) return;
+  auto doc = gen::ParseJSON(plan.ValueString());
+  if (!doc) {
+    diags.AddAttributeError(tf::tftypes::AttributePath().WithAttributeName(std::string(name)), "Invalid JSON",
+                            doc.error().Text());
+    return;
+  }
+  if (!doc->IsNull()) out = std::move(*doc);
+}
+
+void SendJSONMembers(std::string_view name, const types::StringValue& plan, gen::Map<gen::JSONValue>& out,
+                     tf::diag::Diagnostics& diags) {
+  auto doc = gen::ParseJSON(velmoraclient::StringOrEmpty(plan));
+  if (!doc || !(doc->IsObject() || doc->IsNull())) {
+    diags.AddAttributeError(tf::tftypes::AttributePath().WithAttributeName(std::string(name)), "Invalid JSON",
+                            doc ? std::string(name) + " must be a JSON object, not " + std::string(doc->KindName())
+                                : doc.error().Text());
+    return;
+  }
+  if (doc->IsObject()) out = gen::Map<gen::JSONValue>(gen::Map<gen::JSONValue>::Base(doc->AsObject()));
+}
+
 }  // namespace common

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "api/gen/json.h"
+#include "api/gen/types.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/tftypes/path.h"
 #include "framework/types/primitive.h"
@@ -70,6 +71,40 @@ bool SendJSONObject(const tf::tftypes::AttributePath& path, const tf::types::Str
 // JSON null too).
 bool SendJSONObject(const tf::tftypes::AttributePath& path, const tf::types::StringValue& plan,
                     std::optional<gen::JSONValue>& out, tf::diag::Diagnostics& diags);
+
+// A document the platform completes (`json: members`): it fills in the
+// members it defaults and may answer numbers at double precision, so a
+// configured text stands while what it says still holds.
+
+// True when the configured JSON text still describes the platform's object:
+// the text decodes as an object ("null" as an empty one), and each of its
+// members denotes the same JSON value as the platform's member of that name
+// (an absent one counting as null). Members only the platform holds are not
+// looked at; numbers compare by value at double precision (1 and 1.0
+// agree, and so do a configured number with more digits than a double
+// holds and the double the platform stores for it). False for a text that
+// is not JSON or not an object.
+bool JSONMembersAgree(std::string_view configured, const gen::JSONValue::Object& api);
+
+// The text a document keeps after a read: `held` (the state's text) while
+// it still describes `answer` (objects by JSONMembersAgree, other values
+// when they denote the same value at double precision; "null" stands for no
+// value), else the answer's canonical text (null when there is none).
+tf::types::StringValue ReadJSONMembers(const tf::types::StringValue& held, const std::optional<gen::JSONValue>& answer);
+// The same for an object field the record always carries: its null is the
+// text "null".
+tf::types::StringValue ReadJSONMembers(const tf::types::StringValue& held, const gen::Map<gen::JSONValue>& answer);
+
+// The body's field from the planned text of the attribute `name`: a known
+// text's JSON value, which the JSON literal null leaves out; a text that is
+// not JSON adds "Invalid JSON" at the attribute with the parser's text.
+void SendJSONMembers(std::string_view name, const tf::types::StringValue& plan, std::optional<gen::JSONValue>& out,
+                     tf::diag::Diagnostics& diags);
+// The same for an object field: the text (null or unknown read as "") must
+// be a JSON object or null ("<name> must be a JSON object, not <kind>"
+// otherwise), and null leaves the field out.
+void SendJSONMembers(std::string_view name, const tf::types::StringValue& plan, gen::Map<gen::JSONValue>& out,
+                     tf::diag::Diagnostics& diags);
 
 }  // namespace common
 

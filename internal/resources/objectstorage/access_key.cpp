@@ -48,15 +48,6 @@ common::Settled<gen::S3AccessKeyCreated> accessKeySettled(const common::frameToo
   return made;
 }
 
-base::Result<gen::ListS3AccessKeysResponse> listAccessKeys(const common::frameTools& t, const base::Context& ctx,
-                                                          const s3AccessKeyModel& m) {
-  auto answer = t.client.objectstorage->ListS3AccessKeysWithResponse(ctx, StringOrEmpty(m.ProjectId));
-  // Only a complete listing without the key says it is gone; a listing
-  // that cannot be read says nothing of it.
-  if (answer && answer->StatusCode() == 404) return std::unexpected(t.client.HTTPError(404, answer->Body));
-  return answer;
-}
-
 bool accessKeyListed(s3AccessKeyModel& model, const gen::S3AccessKeyList& list, tf::diag::Diagnostics& diags) {
   switch (findAccessKey(model, list)) {
     case listed::kMissing:

@@ -46,11 +46,6 @@ enum class listed {
 };
 listed findAccessKey(s3AccessKeyModel& model, const gen::S3AccessKeyList& list);
 
-// The read's call (the frame's Get): the listing of the key's project. A
-// 404 is the listing's error, not the key gone.
-base::Result<gen::ListS3AccessKeysResponse> listAccessKeys(const common::frameTools& t, const base::Context& ctx,
-                                                          const s3AccessKeyModel& m);
-
 // The read's judge of the listing (the frame's Found): findAccessKey; a key
 // missing from a complete listing is gone, and one a truncated listing does
 // not show stays as it was, with the warning "Access key not in a complete

@@ -1,4 +1,4 @@
-// velmora_s3_bucket: the copy and the delete's parameters and judge; the
+// velmora_s3_bucket: the delete's parameters and judge; the
 // create is in bucket_create.cpp and the waits in bucket_wait.cpp.
 #include "internal/resources/objectstorage/bucket.h"
 
@@ -12,12 +12,6 @@ namespace objectstorage {
 
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
-
-void syncBucketState(const base::Context&, s3BucketModel& model, const gen::S3Bucket& bucket,
-                     tf::diag::Diagnostics& diags) {
-  resource_s3_bucket::Sync(model, bucket, diags);
-  if (model.ForceDestroy.IsNull() || model.ForceDestroy.IsUnknown()) model.ForceDestroy = types::BoolValue::Known(false);
-}
 
 std::optional<gen::DeleteS3BucketParams> bucketDeleteParams(const common::frameTools& t, const base::Context& ctx,
                                                             const s3BucketModel& model, tf::diag::Diagnostics& diags) {

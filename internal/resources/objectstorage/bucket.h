@@ -2,9 +2,9 @@
 // (codegen/s3_bucket.yaml, resource_s3_bucket::NewResource): an object
 // storage bucket of a project, created and deleted asynchronously; a
 // destroy of a non-empty bucket is refused unless force_destroy is set. The
-// description names the read, the import, the update and the delete with
-// its wait, and these for the copy, the create, the delete's parameters and
-// its judge, and the waits' time.
+// description names the read, its copy, the import, the update and the
+// delete with its wait, and these for the create, the delete's parameters
+// and its judge, and the waits' time.
 #ifndef VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_BUCKET_H_
 #define VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_BUCKET_H_
 
@@ -42,10 +42,6 @@ struct bucketWait {
   std::string error;
   bool gone = false;
 };
-
-// The generated copy, and force_destroy false unless the state knows it.
-void syncBucketState(const base::Context& ctx, s3BucketModel& model, const gen::S3Bucket& bucket,
-                     tf::diag::Diagnostics& diags);
 
 // The create under the description's key, waited out until "available"; a
 // bucket that exists but did not settle goes into state with the error, so
