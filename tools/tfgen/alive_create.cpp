@@ -41,7 +41,7 @@ std::optional<std::string> ReadKeyRequest(const YAML::Node& n, const std::string
   if (!n["request"]) return std::nullopt;
   if (step != "create") return "request is a create's";
   const std::string request = KeyText(n["request"]);
-  if (!IsAreaFunction(request)) return "request names the area's key request (secrets::secretCreateRequest)";
+  if (!IsAreaFunction(request)) return "request names the area's key request (secrets::secretVersionCreateRequest)";
   if (c.keyed != "kDeterministic" || n["inputs"] || n["what"]) {
     return "request is the key of a deterministic or sealed create, which names no inputs and no what";
   }

@@ -92,5 +92,26 @@ TEST(TfgenSealedKey, RefusesAFrameCreateUnderTheSealedKey) {
       << r.error().Text();
 }
 
+
+TEST(TfgenSealedKey, AFrameUpdateAtItsUpdateTimeSendsUnderTheSealedKey) {
+  std::string text =
+      "type: velmora_thing\napi:\n  file: things\n  record: Thing\n  area: things\n"
+      "  bodies: {update: UpdateThingRequest}\n"
+      "  keys:\n    update: {scope: \"t/update/{id}\", fingerprint: [name, boot], sealed_when: boot}\n"
+      "  read: {call: GetThing, path: [id], summary: Read thing}\n"
+      "  update: {call: UpdateThing, path: [id], body: update, summary: Update thing, at: update_time, "
+      "what: velmora_thing update}\n"
+      "attributes:\n  id: {kind: string, computed: true, api: id}\n"
+      "  name: {kind: string, required: true, api: name}\n"
+      "  boot: {kind: string, optional: true, sensitive: true, api: boot}\n";
+  auto r = LoadResource({.file = "thing.yaml", .text = text});
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  std::string all;
+  for (const auto& [name, code] : Emit(*r, "codegen/thing.yaml")) all += code;
+  EXPECT_NE(all.find("    const common::IdempotencyInputs key = SealedUpdateKey(t.client, plan);\n"),
+            std::string::npos)
+      << all;
+}
+
 }  // namespace
 }  // namespace tfgen

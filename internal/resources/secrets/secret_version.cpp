@@ -16,12 +16,6 @@ namespace secrets {
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
-void syncVersionState(const base::Context&, SecretsSecretVersionModel& model, const gen::SecretVersion& v,
-                      tf::diag::Diagnostics& diags) {
-  resource_secrets_secret_version::Sync(model, v, diags);
-  if (!Known(model.VersionStage)) model.VersionStage = types::StringValue::Known("CURRENT");
-}
-
 bool versionCarriesStage(const SecretsSecretVersionModel& plan, const gen::SecretVersion& now) {
   const std::string stage = Known(plan.VersionStage) ? plan.VersionStage.ValueString() : std::string("CURRENT");
   return std::find(now.VersionStages.begin(), now.VersionStages.end(), stage) != now.VersionStages.end();

@@ -1,6 +1,7 @@
 // The hooks of velmora_secrets_secret_version, whose resource is generated
-// (codegen/secrets_secret_version.yaml): the stages' copy, the put's sealed
-// key and its judge of a version that still carries its stage.
+// (codegen/secrets_secret_version.yaml): the put's sealed key and its judge
+// of a version that still carries its stage. Its copy is the description's
+// (the stage asked for, which no answer gives, "CURRENT" while unknown).
 #ifndef VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_VERSION_H_
 #define VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_VERSION_H_
 
@@ -17,13 +18,6 @@
 namespace secrets {
 
 using resource_secrets_secret_version::SecretsSecretVersionModel;
-
-// Copies the platform's version into `model`: the generated copy (id,
-// secret, size, kind and the labels), then `version_stage`, which keeps a
-// known value (else "CURRENT"); `project_id` and `secret_string` stay as
-// they are.
-void syncVersionState(const base::Context& ctx, SecretsSecretVersionModel& model, const gen::SecretVersion& version,
-                      tf::diag::Diagnostics& diags);
 
 // The key of a version's put: scope the project and the secret; the value,
 // its kind and its stage, sealed by `client` (the value is a secret), so that

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
+#include "codegen/generated/resource_secrets_secret_api.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
 #include "codegen/generated/resource_secrets_secret_version_resource.h"
 #include "framework/types/collection.h"
@@ -80,7 +81,10 @@ TEST_F(SecretsAgainstFake, SecretLifecycleSendsOnlyKnownValues) {
   EXPECT_EQ(posts[0].body, R"({"name":"db/password"})");
   SecretsSecretModel planned = NewSecret("db/password");
   planned.ProjectId = StringValue::Known("p-one");
-  EXPECT_EQ(posts[0].Header("Idempotency-Key"), velmoraclient::FirstKeyOf(secretCreateRequest(planned)));
+  const common::IdempotencyInputs key = resource_secrets_secret::CreateKey(planned);
+  EXPECT_EQ(posts[0].Header("Idempotency-Key"),
+            velmoraclient::FirstKeyOf({.what = "velmora_secrets_secret create", .scope = key.scope,
+                                       .fingerprint = key.fingerprint, .revision = {}}));
 
   // A change sends what the plan knows; a description the configuration
   // no longer sets (unknown in the plan) is left to the platform.
