@@ -787,14 +787,25 @@ class Loader {
       Fail(fmt::format("{}: api: {}: its key is given under keys; it names no inputs", file_, step));
     }
     if (given && step == "update") c.inputs = "UpdateKey";
-    if (given && step == "create" && c.keyed == "kDeterministic") c.inputs = "CreateKey";
+    // A sealed create naming no inputs sends under the description's key,
+    // sealed while it holds its secret (sealed_key.h).
+    if (step == "create" && c.sealed_key && c.inputs.empty()) {
+      if (!given || !SealedKey(step)) {
+        Fail(fmt::format("{}: api: create: key: sealed names the area's inputs or request, or keys: gives the "
+                         "create's key sealed_when its secret",
+                         file_));
+      }
+      c.inputs = "SealedCreateKey";
+    }
+    if (given && step == "create" && c.keyed == "kDeterministic" && c.inputs.empty()) c.inputs = "CreateKey";
     // An update at its update time whose key holds a secret sends under its
-    // sealed form (sealed_key.h); a create's is the area's step's to seal.
+    // sealed form (sealed_key.h), as a `key: sealed` create does; a
+    // deterministic create, which would send under the plain one, is refused.
     if (given && step == "update" && SealedKey(step)) {
       c.inputs = "SealedUpdateKey";
       c.inputs_sealed = true;
     }
-    if (given && step == "create" && c.keyed == "kDeterministic" && SealedKey(step)) {
+    if (given && step == "create" && c.keyed == "kDeterministic" && !c.sealed_key && SealedKey(step)) {
       Fail(fmt::format("{}: api: {}: its key is sealed while it holds a secret; the area's step sends under it",
                        file_, step));
     }
