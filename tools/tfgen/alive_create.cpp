@@ -28,7 +28,10 @@ std::optional<std::string> ReadSealedKey(const YAML::Node& n, const std::string&
   if (KeyText(n["key"]) != "sealed") return std::nullopt;
   if (step != "create") return "key: sealed is a create's";
   if (n["settle"] && n["settle"].IsMap()) return "key: sealed is the frame's create's, not a waiting helper's";
-  if (!IsAreaFunction(KeyText(n["inputs"])) && !IsAreaFunction(KeyText(n["request"]))) {
+  // Neither named: the description's key, sealed while it holds its secret
+  // (the loader checks that keys: gives one).
+  const bool named = n["inputs"] || n["request"];
+  if (named && !IsAreaFunction(KeyText(n["inputs"])) && !IsAreaFunction(KeyText(n["request"]))) {
     return "key: sealed names the area's inputs or request of the client and the model "
            "(acm::dnsCredentialCreateRequest)";
   }
@@ -41,7 +44,7 @@ std::optional<std::string> ReadKeyRequest(const YAML::Node& n, const std::string
   if (!n["request"]) return std::nullopt;
   if (step != "create") return "request is a create's";
   const std::string request = KeyText(n["request"]);
-  if (!IsAreaFunction(request)) return "request names the area's key request (secrets::secretCreateRequest)";
+  if (!IsAreaFunction(request)) return "request names the area's key request (secrets::secretVersionCreateRequest)";
   if (c.keyed != "kDeterministic" || n["inputs"] || n["what"]) {
     return "request is the key of a deterministic or sealed create, which names no inputs and no what";
   }

@@ -39,6 +39,7 @@
 #include "tools/tfgen/refused_update.h"
 #include "tools/tfgen/missing_read.h"
 #include "tools/tfgen/whole_import.h"
+#include "tools/tfgen/status_wait.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
@@ -81,7 +82,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
-                                        "gone_states", "sync_defaults"};
+                                        "gone_states", "sync_defaults", "status_waits"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -124,7 +125,8 @@ const std::map<std::string, std::string> kReadRules = {
     {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"}, {"text_kept_or_empty", "kTextKeptOrEmpty"},
     {"same_major", "kSameMajor"}, {"met_by_answer", "kMetByAnswer"},
     {"same_members_zero_if_absent", "kSameMembersZeroIfAbsent"},
-    {"same_members_held_empty", "kSameMembersHeldEmpty"}, {"same_dns_names", "kSameDNSNames"}};
+    {"same_members_held_empty", "kSameMembersHeldEmpty"}, {"same_dns_names", "kSameDNSNames"},
+    {"none_as_held", "kNoneAsHeld"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -580,6 +582,7 @@ class Loader {
     if (auto refused = ReadIdFrom(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSyncDefaults(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadStatusWaits(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDeleteBody(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (data_source_) ReadDataSource(n, api);
@@ -790,9 +793,25 @@ class Loader {
       Fail(fmt::format("{}: api: {}: its key is given under keys; it names no inputs", file_, step));
     }
     if (given && step == "update") c.inputs = "UpdateKey";
-    if (given && step == "create" && c.keyed == "kDeterministic") c.inputs = "CreateKey";
-    // The frame sends under the plain key; one that holds a secret is the area's step's to seal.
-    if (given && (step == "update" || c.keyed == "kDeterministic") && SealedKey(step)) {
+    // A sealed create naming no inputs sends under the description's key,
+    // sealed while it holds its secret (sealed_key.h).
+    if (step == "create" && c.sealed_key && c.inputs.empty()) {
+      if (!given || !SealedKey(step)) {
+        Fail(fmt::format("{}: api: create: key: sealed names the area's inputs or request, or keys: gives the "
+                         "create's key sealed_when its secret",
+                         file_));
+      }
+      c.inputs = "SealedCreateKey";
+    }
+    if (given && step == "create" && c.keyed == "kDeterministic" && c.inputs.empty()) c.inputs = "CreateKey";
+    // An update at its update time whose key holds a secret sends under its
+    // sealed form (sealed_key.h), as a `key: sealed` create does; a
+    // deterministic create, which would send under the plain one, is refused.
+    if (given && step == "update" && SealedKey(step)) {
+      c.inputs = "SealedUpdateKey";
+      c.inputs_sealed = true;
+    }
+    if (given && step == "create" && c.keyed == "kDeterministic" && !c.sealed_key && SealedKey(step)) {
       Fail(fmt::format("{}: api: {}: its key is sealed while it holds a secret; the area's step sends under it",
                        file_, step));
     }
@@ -917,6 +936,9 @@ class Loader {
           }
           if ((f.read == "kSameMajor" || f.read == "kMetByAnswer") && a.kind != Kind::kString) {
             Fail(fmt::format("{}: {}: api: only a string is an engine version", file_, where));
+          }
+          if (f.read == "kNoneAsHeld" && a.kind != Kind::kString) {
+            Fail(fmt::format("{}: {}: api: only a string keeps the held form of none", file_, where));
           }
           if (f.read == "kTextKeptOrEmpty" && a.kind != Kind::kString) {
             Fail(fmt::format("{}: {}: api: only a string is a text kept or empty", file_, where));

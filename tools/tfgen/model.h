@@ -277,6 +277,15 @@ struct ApiListing {
 };
 
 // What the type's `api:` section says: the client's models it maps onto.
+// A wait on the record's status (tools/tfgen/status_wait.h): its function's
+// name, the area's loop, the statuses it waits for and fails on, and its
+// texts ({status}, {reason}, {timeout} in them).
+struct StatusWait {
+  std::string function, by, not_found, gone, late;
+  std::vector<std::string> done;
+  std::vector<std::pair<std::string, std::string>> failed;
+};
+
 struct Api {
   std::string file;    // "backup": api/gen/backup.models.gen.h, the client view's member `backup`
   std::string record;  // "BackupVault": the answer the state is copied from; "" for none
@@ -438,6 +447,8 @@ struct Api {
   // The inputs the copy gives their defaults while the state holds none
   // (sync_defaults.h), in order.
   std::vector<std::string> sync_defaults;
+  // The waits on the record's status (status_wait.h), in order.
+  std::vector<StatusWait> status_waits;
   // The lines of the copy of the attributes a create's answer sets
   // (tools/tfgen/created_copy.h), in order; none for a create that copies
   // its record whole.

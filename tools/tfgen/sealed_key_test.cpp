@@ -92,5 +92,57 @@ TEST(TfgenSealedKey, RefusesAFrameCreateUnderTheSealedKey) {
       << r.error().Text();
 }
 
+
+TEST(TfgenSealedKey, AFrameUpdateAtItsUpdateTimeSendsUnderTheSealedKey) {
+  std::string text =
+      "type: velmora_thing\napi:\n  file: things\n  record: Thing\n  area: things\n"
+      "  bodies: {update: UpdateThingRequest}\n"
+      "  keys:\n    update: {scope: \"t/update/{id}\", fingerprint: [name, boot], sealed_when: boot}\n"
+      "  read: {call: GetThing, path: [id], summary: Read thing}\n"
+      "  update: {call: UpdateThing, path: [id], body: update, summary: Update thing, at: update_time, "
+      "what: velmora_thing update}\n"
+      "attributes:\n  id: {kind: string, computed: true, api: id}\n"
+      "  name: {kind: string, required: true, api: name}\n"
+      "  boot: {kind: string, optional: true, sensitive: true, api: boot}\n";
+  auto r = LoadResource({.file = "thing.yaml", .text = text});
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  std::string all;
+  for (const auto& [name, code] : Emit(*r, "codegen/thing.yaml")) all += code;
+  EXPECT_NE(all.find("    const common::IdempotencyInputs key = SealedUpdateKey(t.client, plan);\n"),
+            std::string::npos)
+      << all;
+}
+
+TEST(TfgenSealedKey, ASealedFrameCreateSendsUnderTheDescriptionsSealedKey) {
+  const std::string head =
+      "type: velmora_thing\napi:\n  file: things\n  record: Thing\n  area: things\n"
+      "  bodies: {create: CreateThingRequest}\n";
+  const std::string create =
+      "  create: {call: CreateThing, body: create, summary: Create thing, noun: thing, key: sealed, "
+      "what: velmora_thing create, answer: JSON201}\n";
+  const std::string attributes =
+      "attributes:\n  id: {kind: string, computed: true, api: id}\n"
+      "  name: {kind: string, required: true, api: name}\n"
+      "  boot: {kind: string, optional: true, sensitive: true, api: boot}\n";
+  auto r = LoadResource({.file = "thing.yaml",
+                         .text = head + "  keys:\n    create: {scope: \"t/{name}\", fingerprint: [name, boot], "
+                                        "sealed_when: boot}\n" + create + attributes});
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  std::string all;
+  for (const auto& [name, code] : Emit(*r, "codegen/thing.yaml")) all += code;
+  EXPECT_NE(all.find(".key = SealedCreateKey(t.client, m)"), std::string::npos) << all;
+
+  // Without a key of the description sealed_when its secret, the create names its own.
+  for (const std::string& keys : {std::string(), std::string("  keys:\n    create: {scope: \"t/{name}\", "
+                                                            "fingerprint: [name]}\n")}) {
+    auto refused = LoadResource({.file = "thing.yaml", .text = head + keys + create + attributes});
+    ASSERT_FALSE(refused.has_value()) << keys;
+    EXPECT_NE(refused.error().Text().find("thing.yaml: api: create: key: sealed names the area's inputs or request, "
+                                          "or keys: gives the create's key sealed_when its secret"),
+              std::string::npos)
+        << refused.error().Text();
+  }
+}
+
 }  // namespace
 }  // namespace tfgen

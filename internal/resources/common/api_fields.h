@@ -62,7 +62,8 @@ enum class ReadRule {
   kSameMembersOrEmpty,  // a list of strings: kEmptyWhileKnown, and the held list while the answer holds its
                         // members in another order
   kExactTime,         // a time as the answer wrote it, its fraction of a second kept (exactTime)
-  kHeldIfAbsent,      // a field the answer leaves out keeps the held value
+  kHeldIfAbsent,      // a field the answer leaves out keeps the held value (a text it always carries: an
+                      // answered "")
   kHoldsObject,       // a nested object's member as answered; the copy of the object makes it null when the
                       // answer leaves this member out
   kGivenAfterWrite,   // after a write the held value while it is known (the platform took it as given),
@@ -88,6 +89,7 @@ enum class ReadRule {
                           // the list out
   kSameDNSNames,  // a set of strings: the held set while it names the same DNS names as the answer
                   // (heldNamesSame), else the answer
+  kNoneAsHeld,    // a text: an answered "" or one left out is a held null or "" as it is (NoneAsHeld)
 };
 
 // How an attribute goes into a request body.
@@ -297,6 +299,10 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
       const bool held_empty = !held.IsNull() && !held.IsUnknown() && held.Elements().empty();
       return held_empty ? detail::Collection<V>({}) : detail::NullCollection<V>();
     }
+  } else if constexpr (rule == ReadRule::kNoneAsHeld) {
+    static_assert(std::is_same_v<V, tf::types::StringValue> && isOptional<A>::value,
+                  "only a text the answer may leave out keeps the held form of none");
+    return NoneAsHeld(held, detail::OptionalText(got));
   } else if constexpr (rule == ReadRule::kKeepEmpty || rule == ReadRule::kTextKeepingEmpty ||
                        rule == ReadRule::kNullIfEmpty) {
     std::optional<std::string> text;
@@ -322,8 +328,13 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     using T = typename isOptional<A>::type;
     return detail::Answered<V>(got ? *got : T{}, diags);
   } else if constexpr (rule == ReadRule::kHeldIfAbsent) {
-    static_assert(isOptional<A>::value, "only a field the answer may leave out keeps the held value in its place");
-    return got ? detail::Answered<V>(*got, diags) : held;
+    if constexpr (isOptional<A>::value) {
+      return got ? detail::Answered<V>(*got, diags) : held;
+    } else {
+      // A text the answer always carries leaves it out by being "".
+      static_assert(std::is_same_v<A, std::string>, "only a field the answer may leave out keeps the held value");
+      return got.empty() ? held : detail::Answered<V>(got, diags);
+    }
   } else if constexpr (rule == ReadRule::kUTCTime) {
     if constexpr (isOptional<A>::value) {
       return nullableUTCTime(got);

@@ -232,6 +232,26 @@ TEST(ApiFields, AFieldTheAnswerLeavesOutKeepsTheHeldValue) {
   }
 }
 
+// A text every answer carries leaves it out by being "" (a channel's
+// projectId), and a held null stays null then.
+TEST(ApiFields, ATextEveryAnswerCarriesIsLeftOutByBeingEmpty) {
+  const struct {
+    StringValue held;
+    std::string got;
+    StringValue want;
+  } cases[] = {
+      {StringValue::Known("p-held"), "", StringValue::Known("p-held")},
+      {StringValue(), "", StringValue()},
+      {StringValue::Unknown(), "", StringValue::Unknown()},
+      {StringValue::Known("p-held"), "p-answered", StringValue::Known("p-answered")},
+  };
+  for (const auto& c : cases) {
+    tf::diag::Diagnostics diags;
+    EXPECT_EQ(Read<ReadRule::kHeldIfAbsent>(c.held, c.got, diags), c.want) << (&c - cases);
+    EXPECT_FALSE(diags.HasError());
+  }
+}
+
 TEST(ApiFields, SendsByTheBodysTypesAndRules) {
   tf::diag::Diagnostics diags;
   std::optional<std::string> text;

@@ -14,6 +14,12 @@ tf::types::StringValue TextKeepingEmpty(const tf::types::StringValue& held, cons
   return StringKeepingEmpty(held, got && !got->empty() ? got : std::nullopt);
 }
 
+tf::types::StringValue NoneAsHeld(const tf::types::StringValue& held, const std::optional<std::string>& got) {
+  if (got && !got->empty()) return tf::types::StringValue::Known(*got);
+  if (held.IsNull() || (tf::types::Known(held) && held.ValueString().empty())) return held;
+  return got ? tf::types::StringValue::Known(*got) : tf::types::StringValue::Null();
+}
+
 tf::types::MapValue TagsKeepingEmpty(const tf::types::MapValue& held, const std::optional<gen::Tags>& got,
                                      tf::diag::Diagnostics& diags) {
   if (!got && tf::types::Known(held) && held.Elements().empty()) return held;

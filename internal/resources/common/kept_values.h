@@ -22,6 +22,10 @@ tf::types::StringValue StringKeepingEmpty(const tf::types::StringValue& held, co
 // answers as "" or leaves out alike: a present, non-empty `got`; else `held`
 // when it is a known ""; else null.
 tf::types::StringValue TextKeepingEmpty(const tf::types::StringValue& held, const std::optional<std::string>& got);
+// For a text the platform keeps none of as "" (a description): a non-empty
+// `got`; else `held` when it is null or a known "", the form of none the
+// configuration gave; else `got`'s "" or null.
+tf::types::StringValue NoneAsHeld(const tf::types::StringValue& held, const std::optional<std::string>& got);
 
 // `got` as a map of strings when present (TagsToModel); else `held` when it
 // is a known empty map; else a null map of strings.

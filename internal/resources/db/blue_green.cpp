@@ -3,7 +3,6 @@
 #include <string>
 
 #include "api/gen/database.api.gen.h"
-#include "base/text.h"
 #include "codegen/generated/resource_db_blue_green_deployment_api.h"
 #include "internal/resources/common/derived_plan.h"
 #include "internal/resources/common/model_values.h"
@@ -36,42 +35,6 @@ void syncBlueGreen(const base::Context&, blueGreenModel& m, const gen::DBBlueGre
   if (m.SwitchoverTimeoutSeconds.IsUnknown()) m.SwitchoverTimeoutSeconds = types::Int64Value::Null();
 }
 
-bool deploymentAvailable(const gen::DBBlueGreenDeployment& d) { return d.Status.value == "available"; }
-
-blueGreenWaitResult waitDeployment(const base::Context& ctx, const common::clientAPI& client,
-                                   const velmoraclient::WaitClock& clock, const std::string& project,
-                                   const std::string& instance, const std::string& id, std::chrono::seconds timeout,
-                                   const std::function<bool(const gen::DBBlueGreenDeployment&)>& done) {
-  const auto suffix = [](const gen::DBBlueGreenDeployment& d) {
-    return d.StatusReason ? ": " + *d.StatusReason : std::string();
-  };
-  return waitFor(
-      ctx, client, clock, timeout, "the instance is gone",
-      [&] { return client.database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id); },
-      [&](const gen::DBBlueGreenDeployment& d, blueGreenWaitResult& out) {
-        if (done(d)) return true;
-        const std::string& status = d.Status.value;
-        if (velmoraclient::IsGoneState(status)) {
-          out.gone = true;
-          out.error = base::Error("the deployment is " + status + suffix(d));
-          return true;
-        }
-        if (status == "abandoned" || status == "rolled-back") {
-          out.error = base::Error("the deployment is " + status + suffix(d));
-          return true;
-        }
-        if (status == "switchover-failed") {
-          out.error = base::Error("the switchover failed, nothing moved" + suffix(d));
-          return true;
-        }
-        return false;
-      },
-      [&](const gen::DBBlueGreenDeployment& d) {
-        return "the deployment is still " + d.Status.value + " after " + base::FormatDuration(timeout) + suffix(d) +
-               "; it goes on without Terraform — apply again to pick it up";
-      });
-}
-
 namespace {
 
 // The state of a deployment the platform holds: nothing left unknown.
@@ -90,8 +53,8 @@ blueGreenWaitResult switchBlueGreen(const common::frameTools& t, const base::Con
   if (!answer->JSON202) {
     return {.last = std::nullopt, .error = t.client.HTTPError(answer->StatusCode(), answer->Body)};
   }
-  return waitDeployment(ctx, t.client, t.clock, project, instance, id, kSwitchoverTimeout,
-                        [](const gen::DBBlueGreenDeployment& d) { return d.Status.value == kCompleted; });
+  return resource_db_blue_green_deployment::WaitSwitchedOver(ctx, t.client, t.clock, project, instance, id,
+                                                              kSwitchoverTimeout);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #define VELMORA_INTERNAL_RESOURCES_DB_BLUE_GREEN_H_
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,18 +30,11 @@ using blueGreenModel = resource_db_blue_green_deployment::DbBlueGreenDeploymentM
 void syncBlueGreen(const base::Context& ctx, blueGreenModel& model, const gen::DBBlueGreenDeployment& d,
                    tf::diag::Diagnostics& diags);
 
+// What the deployment's waits end with: its description's WaitAvailable
+// (the create's) and WaitSwitchedOver (the switchover's) read it until it
+// is what they wait for, abandoned, rolled back, its switchover failed, or
+// their time passed.
 using blueGreenWaitResult = waitResult<gen::DBBlueGreenDeployment>;
-
-// True when the deployment is "available", what its create waits for.
-bool deploymentAvailable(const gen::DBBlueGreenDeployment& d);
-
-// Reads the deployment at once, then every kPollInterval of `clock`, until
-// `done` holds, it is abandoned, rolled back or its switchover failed, or
-// `timeout` passed.
-blueGreenWaitResult waitDeployment(const base::Context& ctx, const common::clientAPI& client,
-                                   const velmoraclient::WaitClock& clock, const std::string& project,
-                                   const std::string& instance, const std::string& id, std::chrono::seconds timeout,
-                                   const std::function<bool(const gen::DBBlueGreenDeployment&)>& done);
 
 // The plan rules (the frame's PlanRules): a switchover opens
 // green_instance_id; when no input changes once the attribute rules have

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "codegen/generated/resource_db_blue_green_deployment_api.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/db/blue_green.h"
 #include "internal/resources/db/util.h"
@@ -19,8 +20,6 @@ using fakeapi::Json;
 
 constexpr const char* kProject = "p-one";
 const std::string kDeployments = "/v1/projects/p-one/db/instances/db-1/blue-green-deployments";
-
-bool available(const gen::DBBlueGreenDeployment& d) { return d.Status.value == "available"; }
 
 TEST(BlueGreenWaitAgainstFake, EndsWhenDoneAbandonedRolledBackFailedGoneOrLate) {
   fakeapi::FakePlatform fake;
@@ -57,8 +56,8 @@ TEST(BlueGreenWaitAgainstFake, EndsWhenDoneAbandonedRolledBackFailedGoneOrLate) 
   };
   for (const Case& c : cases) {
     velmoraclient::testing::FakeWaitClock clock;
-    blueGreenWaitResult got = waitDeployment(base::Context::Background(), *client, clock, kProject, "db-1", c.id,
-                                             kBlueGreenCreateTimeout, available);
+    blueGreenWaitResult got = resource_db_blue_green_deployment::WaitAvailable(
+        base::Context::Background(), *client, clock, kProject, "db-1", c.id, kBlueGreenCreateTimeout);
     EXPECT_EQ(got.last ? got.last->Status.value : "", c.want_status) << c.id;
     EXPECT_EQ(got.error ? got.error->Text() : "", c.want_error) << c.id;
     EXPECT_EQ(clock.Sleeps().size(), c.want_sleeps) << c.id;
@@ -69,7 +68,8 @@ TEST(BlueGreenWaitAgainstFake, EndsWhenDoneAbandonedRolledBackFailedGoneOrLate) 
   velmoraclient::testing::FakeWaitClock clock;
   cancelled.Cancel();
   blueGreenWaitResult got =
-      waitDeployment(cancelled, *client, clock, kProject, "db-1", "bgd-p", kBlueGreenCreateTimeout, available);
+      resource_db_blue_green_deployment::WaitAvailable(cancelled, *client, clock, kProject, "db-1", "bgd-p",
+                                                       kBlueGreenCreateTimeout);
   ASSERT_TRUE(got.error);
   EXPECT_TRUE(cancelled.Err());
 }

@@ -12,32 +12,6 @@
 
 namespace db {
 
-snapshotWaitResult waitSnapshot(const base::Context& ctx, const common::clientAPI& client,
-                                const velmoraclient::WaitClock& clock, const std::string& project,
-                                const std::string& id, std::chrono::seconds timeout) {
-  return waitFor(
-      ctx, client, clock, timeout, "the snapshot is gone",
-      [&] { return client.database->DescribeDBSnapshotWithResponse(ctx, project, id); },
-      [](const gen::DBSnapshot& s, snapshotWaitResult& out) {
-        const std::string& status = s.Status.value;
-        if (status == "failed") {
-          out.error = base::Error("the snapshot failed" + (s.StatusReason ? ": " + *s.StatusReason : std::string()));
-          return true;
-        }
-        if (status == "available") return true;
-        if (velmoraclient::IsGoneState(status)) {
-          out.gone = true;
-          out.error = base::Error("the snapshot is " + status);
-          return true;
-        }
-        return false;
-      },
-      [timeout](const gen::DBSnapshot& s) {
-        return "the snapshot is still " + s.Status.value + " after " + base::FormatDuration(timeout) +
-               "; apply again to pick it up";
-      });
-}
-
 void waitSnapshotDeleted(const base::Context& ctx, const common::clientAPI& client,
                          const velmoraclient::WaitClock& clock, const std::string& project, const std::string& id,
                          tf::diag::Diagnostics& diags) {

@@ -1,7 +1,8 @@
 // velmora_db_snapshot: a manual snapshot of a database instance, taken
 // asynchronously and waited out; tags are set at creation only. The
-// resource is its description's (resource_db_snapshot::NewResource); these
-// are the waits its steps name, which tests look at one by one.
+// resource is its description's (resource_db_snapshot::NewResource), its
+// create's wait too (resource_db_snapshot::WaitSnapshot); this is the wait
+// of its delete for a caller that sent the delete itself.
 #ifndef VELMORA_INTERNAL_RESOURCES_DB_SNAPSHOT_H_
 #define VELMORA_INTERNAL_RESOURCES_DB_SNAPSHOT_H_
 
@@ -19,13 +20,9 @@
 
 namespace db {
 
+// What the snapshot's create waits for (its description's WaitSnapshot:
+// "available", or "failed", gone, or its time passed).
 using snapshotWaitResult = waitResult<gen::DBSnapshot>;
-
-// Reads the snapshot at once, then every kPollInterval of `clock`, until it
-// is "available" (no error), "failed", gone, or `timeout` passed.
-snapshotWaitResult waitSnapshot(const base::Context& ctx, const common::clientAPI& client,
-                                const velmoraclient::WaitClock& clock, const std::string& project,
-                                const std::string& id, std::chrono::seconds timeout);
 
 // After an accepted delete, the wait the delete's description gives, for a
 // caller that sent the delete itself: pauses, then reads, until the

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "api/gen/database.api.gen.h"
+#include "codegen/generated/resource_db_snapshot_api.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/db/snapshot.h"
 #include "internal/resources/db/util.h"
@@ -55,7 +56,8 @@ TEST_F(SnapshotWaitAgainstFake, CreateWaitEndings) {
   };
   for (const Case& c : cases) {
     velmoraclient::testing::FakeWaitClock clock;
-    snapshotWaitResult got = waitSnapshot(ctx_, *client_, clock, kSnapshotProject, c.id, kSnapshotCreateTimeout);
+    snapshotWaitResult got = resource_db_snapshot::WaitSnapshot(ctx_, *client_, clock, kSnapshotProject, c.id,
+                                                                kSnapshotCreateTimeout);
     EXPECT_EQ(got.last ? got.last->Status.value : "", c.want_status) << c.id;
     EXPECT_EQ(got.error ? got.error->Text() : "", c.want_error) << c.id;
     EXPECT_EQ(clock.Sleeps().size(), c.want_sleeps) << c.id;

@@ -13,13 +13,14 @@
 
 namespace observability {
 
-// Copies the platform's record into `model`: absent optional fields are null
-// (actions enabled: true); an answer to a write (`to`) without
-// treatMissingData keeps the model's, an answer to a read only the default
-// "missing"; a threshold equal as a float64 keeps the model's spelling; alarm
-// actions with the model's members keep the model's order; a configured ""
-// or {} that the platform leaves out stays. stateUpdatedAt is written in UTC
-// ("...Z"), actionsEnabledUntil in the offset the platform gave.
+// Copies the platform's record into `model`: the generated copy (the owner,
+// the alarm actions in the model's order while the members are the same,
+// a configured "" or {} that the platform leaves out kept, stateUpdatedAt
+// in UTC, actionsEnabledUntil in the offset the platform gave), then what
+// no rule says: actions enabled true when absent; an answer to a write
+// (`to`) without treatMissingData keeps the model's, an answer to a read
+// only the default "missing"; a threshold equal as a float64 keeps the
+// model's spelling, an absent one is null.
 void syncAlarmState(const base::Context& ctx, resource_alarm::AlarmModel& model, const gen::Alarm& alarm,
                     tf::diag::Diagnostics& diags, common::AnswerTo to);
 // syncAlarmState of an answer to a read, and of an answer to a write.

@@ -4,8 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include <fmt/format.h>
 
@@ -36,15 +34,9 @@ std::string thresholdText(const types::Float64Value& v) {
 
 }  // namespace
 
-void syncAlarmState(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags,
+void syncAlarmState(const base::Context&, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags,
                     common::AnswerTo to) {
   resource_alarm::Sync(m, a, diags);
-  m.OwnedBy = resource_alarm::OwnedByValue();
-  if (a.OwnedBy) {
-    m.OwnedBy = resource_alarm::NewOwnedByValueMust(
-        resource_alarm::OwnedByValue::AttributeTypes(),
-        {{"id", types::StringValue::Known(a.OwnedBy->Id)}, {"kind", types::StringValue::Known(a.OwnedBy->Kind.value)}});
-  }
   m.ActionsEnabled = types::BoolValue::Known(a.ActionsEnabled.value_or(true));
   // The platform may leave the policy out of its answer; what was sent
   // stands. A read without one finds the platform's default, and another
@@ -55,19 +47,6 @@ void syncAlarmState(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a
   if (a.TreatMissingData || !kept_policy) m.TreatMissingData = nullableEnum(a.TreatMissingData);
   const bool same_threshold = a.Threshold && types::Known(m.Threshold) && m.Threshold.ValueFloat64() == *a.Threshold;
   if (!same_threshold) m.Threshold = a.Threshold ? types::Float64Value::Known(*a.Threshold) : types::Float64Value::Null();
-  // Every listed channel is notified whatever the order: the configured
-  // order stays while the members are the same.
-  const std::vector<std::string> answered = a.AlarmActions.value_or(gen::List<std::string>{});
-  const bool kept_empty = !a.AlarmActions && types::Known(m.AlarmActions) && m.AlarmActions.Elements().empty();
-  if (!kept_empty && !(a.AlarmActions && common::sameMembers(ctx, m.AlarmActions, answered))) {
-    if (!a.AlarmActions) {
-      m.AlarmActions = types::ListValue::Null(types::StringType());
-    } else {
-      std::vector<types::AnyValue> items;
-      for (const auto& s : answered) items.push_back(types::StringValue::Known(s));
-      m.AlarmActions = types::ListValue::New(types::StringType(), std::move(items), diags);
-    }
-  }
 }
 
 void syncAlarmRead(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {

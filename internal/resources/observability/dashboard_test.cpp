@@ -1,19 +1,19 @@
 // velmora_dashboard's own steps: the copy of the platform's record and the
 // idempotency inputs.
-#include "internal/resources/observability/dashboard.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "api/gen/json.h"
+#include "codegen/generated/resource_dashboard.h"
 #include "codegen/generated/resource_dashboard_api.h"
 
 namespace observability {
 namespace {
 
 namespace types = tf::types;
+using dashboardModel = resource_dashboard::DashboardModel;
 
 dashboardModel Planned(std::string body) {
   dashboardModel m;
@@ -84,7 +84,7 @@ TEST(Dashboard, SyncCopiesTheRecord) {
     dashboardModel m = Planned(tc.planned_body);
     tc.plan(m);
     tf::diag::Diagnostics diags;
-    syncDashboardState(base::Context::Background(), m, AnsweredDashboard(tc.members), diags);
+    resource_dashboard::Sync(m, AnsweredDashboard(tc.members), diags);
     EXPECT_FALSE(diags.HasError()) << tc.name;
     SCOPED_TRACE(tc.name);
     tc.check(m);

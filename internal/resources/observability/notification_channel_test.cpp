@@ -1,19 +1,19 @@
 // velmora_notification_channel's own steps: the copy of the platform's record
 // with its hidden header values, and the idempotency inputs.
-#include "internal/resources/observability/notification_channel.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "api/gen/json.h"
+#include "codegen/generated/resource_notification_channel.h"
 #include "codegen/generated/resource_notification_channel_api.h"
 
 namespace observability {
 namespace {
 
 namespace types = tf::types;
+using notificationChannelModel = resource_notification_channel::NotificationChannelModel;
 
 notificationChannelModel Planned(types::StringValue config) {
   notificationChannelModel m;
@@ -63,7 +63,7 @@ TEST(NotificationChannel, SyncRestoresHiddenHeadersAndKeepsTheConfiguredText) {
   for (const Case& tc : cases) {
     notificationChannelModel m = Planned(tc.held);
     tf::diag::Diagnostics diags;
-    syncNotificationChannelState(base::Context::Background(), m, AnsweredNotificationChannel(tc.members), diags);
+    resource_notification_channel::Sync(m, AnsweredNotificationChannel(tc.members), diags);
     EXPECT_FALSE(diags.HasError()) << tc.name;
     EXPECT_EQ(m.ConfigJson.ValueString(), tc.want_config) << tc.name;
     EXPECT_EQ(m.ProjectId.ValueString(), tc.want_project) << tc.name;
@@ -79,12 +79,12 @@ TEST(NotificationChannel, Fingerprints) {
   EXPECT_EQ(create.fingerprint, "p-1|oncall|type=webhook");
   m.Id = types::StringValue::Known("nc-1");
   m.DisplayName = types::StringValue::Known("On call");
-  auto update = notificationChannelUpdateIdempotency(m);
+  auto update = resource_notification_channel::UpdateKey(m);
   EXPECT_EQ(update.scope, "velmora_notification_channel/update/nc-1");
   EXPECT_EQ(update.fingerprint, R"(On call||{"integration_key":"k"})");
   // White space in the text is a change of the key; the type is not sent.
   m.ConfigJson = types::StringValue::Known(R"({ "integration_key":"k"})");
-  EXPECT_NE(notificationChannelUpdateIdempotency(m).fingerprint, update.fingerprint);
+  EXPECT_NE(resource_notification_channel::UpdateKey(m).fingerprint, update.fingerprint);
 }
 
 TEST(NotificationChannel, SchemaIsValidAndTheConfigSensitive) {

@@ -11,13 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "codegen/generated/resource_dashboard.h"
 #include "codegen/generated/resource_log_group.h"
 #include "codegen/generated/resource_dashboard_resource.h"
 #include "codegen/generated/resource_log_group_resource.h"
+#include "codegen/generated/resource_notification_channel.h"
+#include "codegen/generated/resource_notification_channel_api.h"
 #include "codegen/generated/resource_notification_channel_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/observability/dashboard.h"
-#include "internal/resources/observability/notification_channel.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace observability {
@@ -26,6 +27,8 @@ namespace {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using tf::tftypes::Value;
+using dashboardModel = resource_dashboard::DashboardModel;
+using notificationChannelModel = resource_notification_channel::NotificationChannelModel;
 
 using ObservabilityOverHTTP = common::testing::ResourcesOverHTTP;
 
@@ -85,12 +88,13 @@ TEST_F(NotificationChannelAgainstFake, TheUpdatesKeyIsSealed) {
   m.DisplayName = types::StringValue::Known("On call");
   m.ConfigJson = types::StringValue::Known(R"({"integration_key":"k-secret"})");
   m.Tags = types::MapValue::Null(types::StringType());
-  const common::IdempotencyInputs plain = notificationChannelUpdateIdempotency(m);
-  const common::IdempotencyInputs key = notificationChannelUpdateKey(*client_, m);
+  const common::IdempotencyInputs plain = resource_notification_channel::UpdateKey(m);
+  const common::IdempotencyInputs key = resource_notification_channel::SealedUpdateKey(*client_, m);
   EXPECT_EQ(key.scope, plain.scope);
   EXPECT_EQ(key.fingerprint, client_->SealedFingerprint(plain.fingerprint));
   EXPECT_EQ(key.fingerprint.find("k-secret"), std::string::npos);
-  EXPECT_EQ(notificationChannelUpdateKey(*client_, m).fingerprint, key.fingerprint) << "the same under one token";
+  EXPECT_EQ(resource_notification_channel::SealedUpdateKey(*client_, m).fingerprint, key.fingerprint)
+      << "the same under one token";
 }
 
 TEST_F(ObservabilityOverHTTP, ARepeatedChangeIsAppliedEachTime) {

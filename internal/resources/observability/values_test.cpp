@@ -1,7 +1,5 @@
 // The observability area's shared value steps: kept empty values and import
 // identifiers.
-#include "internal/resources/observability/values.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +32,7 @@ TEST(KeptValues, DescriptionAndLabels) {
       {known("x"), std::nullopt, types::StringValue::Null()},
   };
   for (const auto& tc : descriptions) {
-    EXPECT_EQ(keptDescription(tc.held, tc.got), tc.want) << tc.held.String() << " / " << tc.got.value_or("(none)");
+    EXPECT_EQ(common::NoneAsHeld(tc.held, tc.got), tc.want) << tc.held.String() << " / " << tc.got.value_or("(none)");
   }
 
   tf::diag::Diagnostics diags;

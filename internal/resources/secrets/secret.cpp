@@ -42,16 +42,6 @@ secretAddress secretAddressOf(SecretsSecretModel& model) {
   return {StringOrEmpty(model.ProjectId), id};
 }
 
-velmoraclient::IdempotentRequest secretCreateRequest(const SecretsSecretModel& plan) {
-  const std::string name = StringOrEmpty(plan.Name);
-  return {.what = "velmora_secrets_secret create",
-          .scope = "velmora_secrets_secret/" + StringOrEmpty(plan.ProjectId) + "/" + name,
-          // The region is fixed at create; the description, the window and
-          // the tags change in place and stay out.
-          .fingerprint = velmoraclient::Fingerprint({name}, {velmoraclient::Extra("region", plan.Region)}),
-          .revision = {}};
-}
-
 bool secretAlive(const gen::Secret& now) { return !now.DeletionScheduledAt; }
 
 base::Result<gen::GetSecretResponse> getSecret(const common::frameTools& t, const base::Context& ctx,

@@ -1,10 +1,10 @@
 // velmora_secrets_secret: a secret's metadata (name, description, region,
 // recovery window, tags), never its value. The resource is the generated
 // unit (resource_secrets_secret::NewResource); these are its hooks, the
-// recovery window's attribute, the project a secret's address may name, the
-// create's key and its judge of a live secret, and the steps the tests look
-// at one by one. The create, the soft delete, the update (no key of its
-// own: the client gives the PATCH a random one) and the import are the
+// recovery window's attribute, the project a secret's address may name and
+// the create's judge of a live secret, and the steps the tests look at one
+// by one. The create and its key, the soft delete, the update (no key of
+// its own: the client gives the PATCH a random one) and the import are the
 // description's.
 #ifndef VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_H_
 #define VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_H_
@@ -19,7 +19,6 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace secrets {
 
@@ -39,11 +38,6 @@ struct secretAddress {
   std::string secret;
 };
 secretAddress secretAddressOf(SecretsSecretModel& model);
-
-// Scope "velmora_secrets_secret/<project_id>/<name>"; fingerprint the name,
-// then the other replacement-forcing input the create sends: region.
-// `plan` has its project filled.
-velmoraclient::IdempotentRequest secretCreateRequest(const SecretsSecretModel& plan);
 
 // True while the secret read back after its create is not scheduled for
 // deletion.

@@ -173,11 +173,11 @@ TEST(SecretIdempotency, TheNameThenTheRegionWhenSet) {
   m.Region = StringValue::Unknown();
   m.Description = StringValue::Known("changes in place");
   m.Tags = Map({{"team", "db"}});
-  velmoraclient::IdempotentRequest key = secretCreateRequest(m);
+  const common::IdempotencyInputs key = resource_secrets_secret::CreateKey(m);
   EXPECT_EQ(key.scope, "velmora_secrets_secret/p-a/db/password");
   EXPECT_EQ(key.fingerprint, "db/password");
   m.Region = StringValue::Known("region-2");
-  EXPECT_EQ(secretCreateRequest(m).fingerprint, "db/password|region=region-2");
+  EXPECT_EQ(resource_secrets_secret::CreateKey(m).fingerprint, "db/password|region=region-2");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(SecretVersionSync, KeepsTheValueProjectAndConfiguredStage) {
     v.ValueKind = gen::SecretVersionValueKind("string");
     v.VersionStages = gen::List<std::string>(c.labels);
     tf::diag::Diagnostics diags;
-    syncVersionState(base::Context::Background(), m, v, diags);
+    resource_secrets_secret_version::Sync(m, v, diags);
     ASSERT_FALSE(diags.HasError());
     EXPECT_EQ(m.VersionStage, StringValue::Known(c.want_stage));
     std::vector<std::string> labels;

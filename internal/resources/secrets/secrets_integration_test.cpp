@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
+#include "codegen/generated/resource_secrets_secret_api.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
+#include "codegen/generated/resource_secrets_secret_version_api.h"
 #include "codegen/generated/resource_secrets_secret_version_resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -17,6 +19,7 @@
 #include "internal/resources/secrets/secret.h"
 #include "internal/resources/secrets/secret_version.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace secrets {
 namespace {
@@ -80,7 +83,10 @@ TEST_F(SecretsAgainstFake, SecretLifecycleSendsOnlyKnownValues) {
   EXPECT_EQ(posts[0].body, R"({"name":"db/password"})");
   SecretsSecretModel planned = NewSecret("db/password");
   planned.ProjectId = StringValue::Known("p-one");
-  EXPECT_EQ(posts[0].Header("Idempotency-Key"), velmoraclient::FirstKeyOf(secretCreateRequest(planned)));
+  const common::IdempotencyInputs key = resource_secrets_secret::CreateKey(planned);
+  EXPECT_EQ(posts[0].Header("Idempotency-Key"),
+            velmoraclient::FirstKeyOf({.what = "velmora_secrets_secret create", .scope = key.scope,
+                                       .fingerprint = key.fingerprint, .revision = {}}));
 
   // A change sends what the plan knows; a description the configuration
   // no longer sets (unknown in the plan) is left to the platform.
@@ -191,7 +197,10 @@ TEST_F(SecretsAgainstFake, OneValueIsOneVersionAndALabelledOneStays) {
   EXPECT_NE(puts[2].Header("Idempotency-Key"), puts[0].Header("Idempotency-Key"));
   auto filled = plan("hunter2-first");
   filled.ProjectId = StringValue::Known("p-one");
-  EXPECT_EQ(puts[0].Header("Idempotency-Key"), velmoraclient::FirstKeyOf(secretVersionCreateRequest(*client_, filled)));
+  const common::IdempotencyInputs put_key = resource_secrets_secret_version::SealedCreateKey(*client_, filled);
+  EXPECT_EQ(puts[0].Header("Idempotency-Key"),
+            velmoraclient::FirstKeyOf({.what = "velmora_secrets_secret_version create", .scope = put_key.scope,
+                                       .fingerprint = put_key.fingerprint, .revision = {}}));
   EXPECT_EQ(puts[0].body, R"({"secretString":"hunter2-first","valueKind":"string","versionStage":"CURRENT"})");
   EXPECT_EQ(v1.ValueBytes, types::Int64Value::Known(13));
   EXPECT_EQ(v1.SecretString, StringValue::Known("hunter2-first"));
