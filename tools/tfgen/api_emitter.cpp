@@ -11,6 +11,7 @@
 #include "tools/tfgen/alone_block.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/json_text.h"
+#include "tools/tfgen/kept_by.h"
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/id_from.h"
@@ -122,8 +123,9 @@ void NestedRead(const Resource& r, const Attribute& a, const std::string& held, 
 template <typename Line>
 void EmitNestedRead(const Resource& r, const Attribute& a, Line& line) {
   std::vector<std::string> out;
-  NestedRead(r, a, "m." + a.field, "r." + a.api->member, 0, "  ", out, ";");
-  line(fmt::format("  m.{} = {}", a.field, out.front()));
+  const auto [kept_open, kept_close] = KeptByCall(a);
+  NestedRead(r, a, "m." + a.field, "r." + a.api->member, 0, "  ", out, kept_close + ";");
+  line(fmt::format("  m.{} = {}{}", a.field, kept_open, out.front()));
   for (std::size_t i = 1; i < out.size(); ++i) line(out[i]);
 }
 
@@ -429,8 +431,9 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
         line(*json);
         continue;
       }
-      line(fmt::format("  m.{0} = common::fields::Read<common::fields::ReadRule::{1}>(m.{0}, r.{2}, {3}diags);",
-                       a.field, a.api->read, a.api->member, ToArgument(a.api->read)));
+      const auto [kept_open, kept_close] = KeptByCall(a);
+      line(fmt::format("  m.{0} = {4}common::fields::Read<common::fields::ReadRule::{1}>(m.{0}, r.{2}, {3}diags){5};",
+                       a.field, a.api->read, a.api->member, ToArgument(a.api->read), kept_open, kept_close));
     }
     if (const std::string id = IdFromLine(r, api); !id.empty()) {
       if (!any) line("  (void)r, (void)diags;");

@@ -19,6 +19,7 @@
 #include "tools/tfgen/key_import.h"
 #include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/id_from.h"
+#include "tools/tfgen/kept_by.h"
 #include "tools/tfgen/gone_states.h"
 #include "tools/tfgen/created_copy.h"
 #include "tools/tfgen/association.h"
@@ -103,7 +104,7 @@ bool IsHookName(std::string_view name) {
   }
   return true;
 }
-const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule", "json", "alone"};
+const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule", "json", "alone", "kept_by"};
 
 // The rules of an `api:` mapping, by their names in a description, as the
 // constants of common::fields (internal/resources/common/api_fields.h).
@@ -345,6 +346,7 @@ class Loader {
       if (IsNested(a.kind)) CheckNestedRules(*a.api, a.kind, where);
       if (member) CheckMemberRules(*a.api, where);
       if (auto e = ReadJSONText(api, a, member, *a.api)) Fail(fmt::format("{}: {}: api: json: {}", file_, where, *e));
+      if (auto refused = ReadKeptBy(api, top, *a.api)) Fail(fmt::format("{}: {}: api: {}", file_, where, *refused));
       if (auto refused = ReadAloneBlock(api, resource_, a, top)) Fail(fmt::format("{}: {}: api: {}", file_, where, *refused));
     }
 

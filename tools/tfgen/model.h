@@ -53,6 +53,9 @@ struct ApiField {
   // `read: unanswered_or_false`: the same for a flag, a null or unknown one
   // made false.
   bool unanswered_false = false;
+  // `kept_by:` (kept_by.h): the area's function that keeps the held value
+  // against the copy; "" for none.
+  std::string kept_by;
 };
 
 struct Attribute {

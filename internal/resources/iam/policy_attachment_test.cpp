@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/generated/resource_iam_policy_attachment_api.h"
+#include "codegen/generated/resource_iam_resource_policy_api.h"
 #include "internal/resources/iam/resource_policy.h"
 
 namespace iam {
@@ -44,7 +45,7 @@ TEST(ResourcePolicy, IdFollowsThePlatformsArn) {
   p.ScopeType = gen::ResourcePolicyScopeType("project");
   p.CreatedBy = "u-1";
   tf::diag::Diagnostics diags;
-  applyAPI(m, p, diags);
+  resource_iam_resource_policy::Sync(m, p, diags);
   ASSERT_FALSE(diags.HasError());
   EXPECT_EQ(m.Id.ValueString(), "vrn:x:canonical");
   EXPECT_EQ(m.ResourceArn.ValueString(), "vrn:x:canonical");

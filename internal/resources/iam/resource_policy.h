@@ -17,14 +17,10 @@ namespace iam {
 
 using resourcePolicyModel = resource_iam_resource_policy::IamResourcePolicyModel;
 
-// Copies the platform's policy into `model`; the model's statements stay
-// where the answer says the same (keepEquivalentStatements). The copy of
-// the answer to the one write, the whole statement list put under the ARN
-// (a PUT, so no idempotency key).
-void applyAPI(resourcePolicyModel& model, const gen::ResourcePolicy& policy, tf::diag::Diagnostics& diags);
-
 // The read's judge of the policies listed for the model's ARN: the first
-// one is the model's (copied in, true), none removes the resource (false).
+// one is the model's (copied in by the generated copy, which keeps the
+// model's statements where the answer says the same), none removes the
+// resource (false).
 bool resourcePolicyListed(resourcePolicyModel& model, const gen::ResourcePolicyList& listed,
                           tf::diag::Diagnostics& diags);
 

@@ -1,0 +1,40 @@
+#include "tools/tfgen/kept_by.h"
+
+#include <cctype>
+
+#include <fmt/format.h>
+
+namespace tfgen {
+namespace {
+
+// "area::function", each part a C++ name.
+bool IsQualifiedFunction(const std::string& name) {
+  if (name.find("::") == std::string::npos || name.starts_with(':') || name.ends_with(':')) return false;
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != ':') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadKeptBy(const YAML::Node& n, bool top, ApiField& f) {
+  if (!n.IsMap() || !n["kept_by"]) return std::nullopt;
+  const YAML::Node by = n["kept_by"];
+  if (!by.IsScalar() || !IsQualifiedFunction(by.Scalar())) {
+    return "kept_by: names the area's function (area::function) that keeps the held value";
+  }
+  if (!top) return "kept_by: only a top-level attribute is kept by the area's function";
+  if (f.read.empty() || f.unanswered || f.json) {
+    return "kept_by: keeps what the copy reads: the attribute is read by a rule (not none, unanswered or json)";
+  }
+  f.kept_by = by.Scalar();
+  return std::nullopt;
+}
+
+std::pair<std::string, std::string> KeptByCall(const Attribute& a) {
+  if (!a.api || a.api->kept_by.empty()) return {"", ""};
+  return {fmt::format("::{}(m.{}, ", a.api->kept_by, a.field), ")"};
+}
+
+}  // namespace tfgen
