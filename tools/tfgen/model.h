@@ -430,6 +430,10 @@ struct Api {
   // The field of the attribute the id repeats, which the generated Sync
   // copies into it (tools/tfgen/id_from.h); "" for none.
   std::string id_from;
+  // `id_from: {join: [...]}`: the fields whose texts the id joins, in order,
+  // with `id_separator` between them; none for none.
+  std::vector<std::string> id_join;
+  std::string id_separator;
   // The states in which the read's record says its object is gone
   // (tools/tfgen/gone_states.h); none for none.
   std::vector<std::string> gone_states;

@@ -23,18 +23,10 @@ namespace iam {
 
 using groupMembershipModel = resource_iam_group_membership::IamGroupMembershipModel;
 
-// The model an import identifier "<group_id>:<user_id>" names; "Invalid
-// import ID" in `diags` for any other form.
-groupMembershipModel groupMembershipFromImportID(const std::string& id, tf::diag::Diagnostics& diags);
-
 // The add of the user to the group. Its answer names no member: the one
 // made is the plan's user, and any answer from 300 up is the error.
 common::CreatedObject<gen::GroupMember> createGroupMembership(const common::frameTools& t, const base::Context& ctx,
                                                               groupMembershipModel& m, tf::diag::Diagnostics& diags);
-
-// The state of a member the group lists or the add made: the id is the
-// group's and the user's, "<group_id>:<user_id>".
-void syncGroupMembership(groupMembershipModel& m, const gen::GroupMember& member);
 
 }  // namespace iam
 
