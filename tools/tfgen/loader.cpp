@@ -20,6 +20,7 @@
 #include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/id_from.h"
 #include "tools/tfgen/kept_by.h"
+#include "tools/tfgen/withheld_answer.h"
 #include "tools/tfgen/gone_states.h"
 #include "tools/tfgen/created_copy.h"
 #include "tools/tfgen/association.h"
@@ -89,7 +90,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
                                          "accepted", "sealed_inputs", "before", "alive", "request",
                                          "after", "desired", "unchanged", "unsent", "copies",
-                                         "query", "repeat", "sent_when_changed"};
+                                         "query", "repeat", "sent_when_changed", "answer_body"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -477,6 +478,10 @@ class Loader {
       }
       // A create read back and judged alive by the area.
       if (auto refused = ReadAliveCreate(n["create"], api, *api.create)) {
+        Fail(fmt::format("{}: api: create: {}", file_, *refused));
+      }
+      // A create whose answer carries a secret made once (withheld_answer.h).
+      if (auto refused = ReadWithheldAnswer(n["create"], api, *api.create)) {
         Fail(fmt::format("{}: api: create: {}", file_, *refused));
       }
       // A create followed by an update of the desired state (desired_state.h).
