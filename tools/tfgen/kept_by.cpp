@@ -1,27 +1,15 @@
 #include "tools/tfgen/kept_by.h"
 
-#include <cctype>
-
 #include <fmt/format.h>
 
+#include "tools/tfgen/area_waited_delete.h"
+
 namespace tfgen {
-namespace {
-
-// "area::function", each part a C++ name.
-bool IsQualifiedFunction(const std::string& name) {
-  if (name.find("::") == std::string::npos || name.starts_with(':') || name.ends_with(':')) return false;
-  for (char c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != ':') return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<std::string> ReadKeptBy(const YAML::Node& n, bool top, ApiField& f) {
   if (!n.IsMap() || !n["kept_by"]) return std::nullopt;
   const YAML::Node by = n["kept_by"];
-  if (!by.IsScalar() || !IsQualifiedFunction(by.Scalar())) {
+  if (!by.IsScalar() || !IsAreaFunction(by.Scalar())) {
     return "kept_by: names the area's function (area::function) that keeps the held value";
   }
   if (!top) return "kept_by: only a top-level attribute is kept by the area's function";

@@ -249,6 +249,9 @@ struct ApiWrite {
   // these attributes (found_setting.h): each field's C++ name and the
   // model's value ("Dimension", "Dimension.ValueString()").
   std::vector<std::pair<std::string, std::string>> read_find;
+  // `find: first`: the setting is the answer's first item, whatever it names
+  // (a resource's one policy, listed for its ARN).
+  bool read_first = false;
   // Destroy leaves the setting as it is (`destroy: keeps`): no reset is sent.
   bool kept = false;
   // Destroy sends the list empty (tools/tfgen/empty_reset.h): the call ("" for

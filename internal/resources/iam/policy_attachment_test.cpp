@@ -2,7 +2,6 @@
 
 #include "codegen/generated/resource_iam_policy_attachment_api.h"
 #include "codegen/generated/resource_iam_resource_policy_api.h"
-#include "internal/resources/iam/resource_policy.h"
 
 namespace iam {
 namespace {
@@ -37,7 +36,7 @@ TEST(PolicyAttachment, KeyNamesPolicyAndTargetAndTheRecordIsCopiedWhole) {
 }
 
 TEST(ResourcePolicy, IdFollowsThePlatformsArn) {
-  resourcePolicyModel m;
+  resource_iam_resource_policy::IamResourcePolicyModel m;
   m.ResourceArn = types::StringValue::Known("vrn:x");
   gen::ResourcePolicy p;
   p.ResourceArn = "vrn:x:canonical";
