@@ -24,6 +24,7 @@
 #include "tools/tfgen/changed_update.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/rules.h"
@@ -303,8 +304,9 @@ void EmitFrame(const Resource& r, Line& line) {
     line(rest.substr(0, rest.find('\n')));
     rest.remove_prefix(rest.find('\n') + 1);
   }
+  for (const auto& l : RecordlessCreateLines(r, view, api.create ? PathArgs(*api.create, "m") : "")) line(l);
   if (api.create && !Waits(*api.create) && !StepHooked(api, "create") && !api.create->listed_settle &&
-      api.create->accepted_helper.empty()) {
+      api.create->accepted_helper.empty() && !api.create->recordless) {
     const ApiCall& c = *api.create;
     const std::string send = fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call, PathArgs(c, "m"));
     for (const auto& l : RepeatedCreateHead(c, CreateHeadLines(api, send))) {

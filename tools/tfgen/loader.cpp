@@ -20,6 +20,7 @@
 #include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/id_from.h"
 #include "tools/tfgen/kept_by.h"
+#include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/withheld_answer.h"
 #include "tools/tfgen/gone_states.h"
 #include "tools/tfgen/created_copy.h"
@@ -466,7 +467,11 @@ class Loader {
     }
     if (n["create"]) {
       api.create = ReadCall(n["create"], "create");
-      if (!StepHooked(api, "create") &&
+      // A create answered without a record (recordless_create.h).
+      if (auto refused = ReadRecordlessCreate(api, *api.create)) {
+        Fail(fmt::format("{}: api: create: {}", file_, *refused));
+      }
+      if (!StepHooked(api, "create") && !api.create->recordless &&
           ((api.create->body.empty() && api.create->settle_by.empty()) || api.create->answer.empty() ||
            (api.create->noun.empty() && api.create->settle_helper.empty()) || api.create->keyed.empty())) {
         Fail(fmt::format("{}: api: create: name its body, answer, noun and key", file_));

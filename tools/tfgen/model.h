@@ -156,6 +156,9 @@ struct ApiCall {
   // create: an answer without its record named by its status alone
   // (withheld_answer.h).
   bool answer_withheld = false;
+  // create: `answer: none`, the call answers no record
+  // (recordless_create.h).
+  bool recordless = false;
   // create: accepted and waited out (accepted_create.h): the area's helper,
   // its wait, that wait's time, its last argument ("" for none), the
   // template of the created sync ("" for the shape's own) and the area's

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "codegen/generated/resource_iam_group_api.h"
+#include "codegen/generated/resource_iam_group_membership.h"
 #include "codegen/generated/resource_iam_group_membership_resource.h"
-#include "internal/resources/iam/group_membership.h"
 #include "internal/resources/iam/user_password.h"
 
 namespace iam {
@@ -14,6 +14,7 @@ namespace {
 
 namespace types = tf::types;
 using groupModel = resource_iam_group::IamGroupModel;
+using groupMembershipModel = resource_iam_group_membership::IamGroupMembershipModel;
 
 TEST(GroupCreate, KeyNamesTheNameAndTheBodyLeavesOutAnUnsetDescription) {
   groupModel m;
