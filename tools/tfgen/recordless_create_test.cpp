@@ -48,6 +48,17 @@ TEST(TfgenRecordlessCreate, AWrongUseIsRefusedWithTheFileAndTheStep) {
     ASSERT_FALSE(r.has_value()) << c.api;
     EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
   }
+  // Without a record there is nothing to stand for the object made.
+  auto bare = LoadResource({.file = "thing.yaml",
+                            .text = "type: velmora_thing\napi:\n  file: things\n"
+                                    "  keys: {create: {scope: \"velmora_thing/{name}\", fingerprint: [name]}}\n"
+                                    "  create: {call: AddThing, path: [name], summary: Create thing, answer: none}\n"
+                                    "attributes:\n  name: {kind: string, required: true}\n"});
+  ASSERT_FALSE(bare.has_value());
+  EXPECT_NE(bare.error().Text().find("thing.yaml: api: create: answer: none: the created object is the record's copy: "
+                                     "name the record"),
+            std::string::npos)
+      << bare.error().Text();
 }
 
 }  // namespace
