@@ -99,6 +99,7 @@
 #include "codegen/generated/resource_organization_quota_default_resource.h"
 #include "codegen/generated/resource_organization_quota_resource.h"
 #include "codegen/generated/resource_organization_resource.h"
+#include "codegen/generated/resource_project_resource.h"
 #include "codegen/generated/resource_quota_allocation_resource.h"
 #include "codegen/generated/resource_quota_default_resource.h"
 #include "codegen/generated/resource_quota_enforcement_resource.h"
@@ -117,7 +118,6 @@
 #include "codegen/generated/resource_target_group_resource.h"
 #include "codegen/generated/resource_volume_resource.h"
 #include "codegen/generated/resource_vpc_resource.h"
-#include "internal/resources/platform/platform.h"
 
 namespace provider {
 
@@ -128,7 +128,7 @@ namespace provider {
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
       resource_organization::NewResource,
-      platform::NewProjectResource,
+      resource_project::NewResource,
       resource_user::NewResource,
       resource_role_binding::NewResource,
       resource_iam_user_password::NewResource,

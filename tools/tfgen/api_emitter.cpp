@@ -13,6 +13,7 @@
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/refused_update.h"
 #include "tools/tfgen/missing_read.h"
+#include "tools/tfgen/kept_by.h"
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/id_from.h"
@@ -25,6 +26,7 @@
 #include "tools/tfgen/changed_update.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/rules.h"
@@ -125,8 +127,9 @@ void NestedRead(const Resource& r, const Attribute& a, const std::string& held, 
 template <typename Line>
 void EmitNestedRead(const Resource& r, const Attribute& a, Line& line) {
   std::vector<std::string> out;
-  NestedRead(r, a, "m." + a.field, "r." + a.api->member, 0, "  ", out, ";");
-  line(fmt::format("  m.{} = {}", a.field, out.front()));
+  const auto [kept_open, kept_close] = KeptByCall(a);
+  NestedRead(r, a, "m." + a.field, "r." + a.api->member, 0, "  ", out, kept_close + ";");
+  line(fmt::format("  m.{} = {}{}", a.field, kept_open, out.front()));
   for (std::size_t i = 1; i < out.size(); ++i) line(out[i]);
 }
 
@@ -311,8 +314,9 @@ void EmitFrame(const Resource& r, Line& line) {
     line(rest.substr(0, rest.find('\n')));
     rest.remove_prefix(rest.find('\n') + 1);
   }
+  for (const auto& l : RecordlessCreateLines(r, view, api.create ? PathArgs(*api.create, "m") : "")) line(l);
   if (api.create && !Waits(*api.create) && !StepHooked(api, "create") && !api.create->listed_settle &&
-      api.create->accepted_helper.empty()) {
+      api.create->accepted_helper.empty() && !api.create->recordless) {
     const ApiCall& c = *api.create;
     const std::string send = fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call, PathArgs(c, "m"));
     for (const auto& l : RepeatedCreateHead(c, CreateHeadLines(api, send))) {
@@ -439,8 +443,9 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
         line(*json);
         continue;
       }
-      line(fmt::format("  m.{0} = common::fields::Read<common::fields::ReadRule::{1}>(m.{0}, r.{2}, {3}diags);",
-                       a.field, a.api->read, a.api->member, ToArgument(a.api->read)));
+      const auto [kept_open, kept_close] = KeptByCall(a);
+      line(fmt::format("  m.{0} = {4}common::fields::Read<common::fields::ReadRule::{1}>(m.{0}, r.{2}, {3}diags){5};",
+                       a.field, a.api->read, a.api->member, ToArgument(a.api->read), kept_open, kept_close));
     }
     if (const std::string id = IdFromLine(r, api); !id.empty()) {
       if (!any) line("  (void)r, (void)diags;");

@@ -15,7 +15,13 @@ std::optional<std::string> ReadFoundSetting(const YAML::Node& read, Resource& r)
   if (Hooked(api, "Holds")) return "read: find is the Holds; hooks name no Holds";
   if (w.read_call.empty()) return "read: find reads the answer of the read's call: name it, and no Get hook";
   const YAML::Node find = read["find"];
-  if (!find.IsSequence() || find.size() == 0) return "read: find lists the attributes an item must equal";
+  if (find.IsScalar() && find.Scalar() == "first") {
+    w.read_first = true;
+    return std::nullopt;
+  }
+  if (!find.IsSequence() || find.size() == 0) {
+    return "read: find lists the attributes an item must equal, or is first";
+  }
   for (const auto& f : find) {
     const Attribute* a = f.IsScalar() ? TopAttribute(r, f.Scalar()) : nullptr;
     if (a == nullptr || a->kind != Kind::kString) {
@@ -27,6 +33,17 @@ std::optional<std::string> ReadFoundSetting(const YAML::Node& read, Resource& r)
 }
 
 std::vector<std::string> FoundSettingLines(const ApiWrite& w) {
+  if (w.read_first) {
+    return {
+        "  // The setting is the answer's first item.",
+        "  template <class List>",
+        "  static bool Holds(Model& m, const List& list, tf::diag::Diagnostics& diags) {",
+        "    if (list.Items.empty()) return false;",
+        "    Sync(m, list.Items.front(), diags);",
+        "    return true;",
+        "  }",
+    };
+  }
   if (w.read_find.empty()) return {};
   std::string matches;
   for (const auto& [member, value] : w.read_find) {

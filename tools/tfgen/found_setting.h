@@ -2,7 +2,9 @@
 // {..., find: [dimension]}`), as codegen/README.md ("A setting found in its
 // read's list") describes it: the written frame's `Holds` is the first item
 // of the answer's `items` whose fields equal the model's attributes named,
-// copied into the model by `Sync`; none removes the resource.
+// copied into the model by `Sync`; none removes the resource. With `find:
+// first` it is the answer's first item (a list the read's query narrowed to
+// the model's one setting).
 //
 // ReadFoundSetting reads the form into the write; FoundSettingLines gives
 // the Shape's `Holds` (each line without its newline), none without the
@@ -20,8 +22,8 @@
 
 namespace tfgen {
 
-// Reads `find` of the write's read `read` into `r`'s write: each a top-level
-// string attribute, matched by its API field (by its field name when it maps
+// Reads `find` of the write's read `read` into `r`'s write: `first`, or each
+// a top-level string attribute, matched by its API field (by its field name when it maps
 // onto none). The error's text when the type names no record, a Holds hook
 // judges the read, the read has no call of its own, or an entry is wrong;
 // nothing for a read without it.

@@ -57,6 +57,22 @@ TEST(TfgenFoundSetting, TheReadHoldsTheFirstItemThatNamesTheModels) {
       << c;
 }
 
+TEST(TfgenFoundSetting, FirstHoldsTheAnswersFirstItem) {
+  auto r = LoadFound("  record: Dial\n", "    read: {call: ListDials, summary: Read dial, find: first}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string c = Emit(*r, "codegen/dial.yaml").at("resource_dial_resource.cpp");
+  EXPECT_NE(c.find("  // The setting is the answer's first item.\n"
+                   "  template <class List>\n"
+                   "  static bool Holds(Model& m, const List& list, tf::diag::Diagnostics& diags) {\n"
+                   "    if (list.Items.empty()) return false;\n"
+                   "    Sync(m, list.Items.front(), diags);\n"
+                   "    return true;\n"
+                   "  }\n"
+                   "};\n"),
+            std::string::npos)
+      << c;
+}
+
 TEST(TfgenFoundSetting, RefusesAFindThatNamesNoStringAttributeRecordOrCall) {
   const struct {
     std::string record, read, error;
@@ -67,6 +83,13 @@ TEST(TfgenFoundSetting, RefusesAFindThatNamesNoStringAttributeRecordOrCall) {
        "dial.yaml: api: write: read: find: \"nothing\" is not a top-level string attribute"},
       {"  record: Dial\n", "    read: {call: ListDials, summary: Read dial, find: dimension}\n",
        "dial.yaml: api: write: read: find lists the attributes an item must equal"},
+      {"  record: Dial\n", "    read: {call: ListDials, summary: Read dial, find: [first]}\n",
+       "dial.yaml: api: write: read: find: \"first\" is not a top-level string attribute"},
+      {"  record: Dial\n", "    read: {call: ListDials, summary: Read dial, find: []}\n",
+       "dial.yaml: api: write: read: find lists the attributes an item must equal, or is first"},
+      {"  record: Dial\n  include: [internal/resources/dials/dial.h]\n  hooks: {Holds: dials::dialListed}\n",
+       "    read: {call: ListDials, summary: Read dial, find: first}\n",
+       "dial.yaml: api: write: read: find is the Holds; hooks name no Holds"},
       {"  record: Dial\n  include: [internal/resources/dials/dial.h]\n  hooks: {Holds: dials::dialListed}\n",
        "    read: {call: ListDials, summary: Read dial, find: [dimension]}\n",
        "dial.yaml: api: write: read: find is the Holds; hooks name no Holds"},

@@ -42,6 +42,23 @@ TEST(TfgenIdFrom, TheCopyEndsWithTheIdOfTheNamedAttribute) {
   EXPECT_EQ(SettingHeader(*without).find("m.Id ="), std::string::npos);
 }
 
+TEST(TfgenIdFrom, AJoinedIdEndsTheCopyWithThePartsAndTheirSeparator) {
+  auto r = LoadSetting("  id_from: {join: [thing_id, name], separator: \":\"}\n",
+                       "{kind: string, computed: true}\n  name: {kind: string, required: true}");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  EXPECT_NE(SettingHeader(*r).find("  m.Size = common::fields::Read<common::fields::ReadRule::kAsAnswered>(m.Size, "
+                                   "r.Size, diags);\n"
+                                   "  m.Id = tf::types::StringValue::Known(m.ThingId.ValueString() + \":\" + "
+                                   "m.Name.ValueString());\n}\n"),
+            std::string::npos)
+      << SettingHeader(*r);
+  auto slashed = LoadSetting("  id_from: {join: [thing_id, name]}\n",
+                             "{kind: string, computed: true}\n  name: {kind: string, required: true}");
+  ASSERT_TRUE(slashed.has_value()) << slashed.error().Text();
+  EXPECT_NE(SettingHeader(*slashed).find("m.ThingId.ValueString() + \"/\" + m.Name.ValueString()"), std::string::npos)
+      << "the separator is a slash unless named";
+}
+
 TEST(TfgenIdFrom, AWrongUseIsRefusedWithTheFileAndTheKey) {
   const struct {
     std::string api;
@@ -57,6 +74,20 @@ TEST(TfgenIdFrom, AWrongUseIsRefusedWithTheFileAndTheKey) {
        "setting.yaml: api: id_from: it sets the string attribute id, computed alone and of no answer's field"},
       {"  id_from: thing_id\n", "{kind: string, optional: true, computed: true}",
        "setting.yaml: api: id_from: it sets the string attribute id, computed alone and of no answer's field"},
+      {"  id_from: {join: [thing_id]}\n", kComputedId,
+       "setting.yaml: api: id_from: join: names the string attributes whose texts the id joins, two or more"},
+      {"  id_from: {join: thing_id}\n", kComputedId,
+       "setting.yaml: api: id_from: join: names the string attributes whose texts the id joins, two or more"},
+      {"  id_from: {join: [thing_id, size]}\n", kComputedId,
+       "setting.yaml: api: id_from: join: \"size\" is not a string attribute other than id"},
+      {"  id_from: {join: [thing_id, id]}\n", kComputedId,
+       "setting.yaml: api: id_from: join: \"id\" is not a string attribute other than id"},
+      {"  id_from: {join: [thing_id, thing_id], separator: \"\"}\n", kComputedId,
+       "setting.yaml: api: id_from: separator: is the text between the parts"},
+      {"  id_from: {join: [thing_id, thing_id], with: \":\"}\n", kComputedId,
+       "setting.yaml: api: id_from: unknown key \"with\"; a joined id takes join and separator"},
+      {"  id_from: {join: [thing_id, thing_id]}\n  hooks: {Sync: things::syncSetting}\n", kComputedId,
+       "setting.yaml: api: id_from: the generated Sync sets the id; hooks name no Sync or SyncAnswer"},
   };
   for (const auto& c : cases) {
     auto r = LoadSetting(c.api, c.id);

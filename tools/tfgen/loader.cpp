@@ -19,6 +19,9 @@
 #include "tools/tfgen/key_import.h"
 #include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/id_from.h"
+#include "tools/tfgen/kept_by.h"
+#include "tools/tfgen/recordless_create.h"
+#include "tools/tfgen/withheld_answer.h"
 #include "tools/tfgen/gone_states.h"
 #include "tools/tfgen/created_copy.h"
 #include "tools/tfgen/association.h"
@@ -91,7 +94,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
                                          "accepted", "sealed_inputs", "before", "alive", "request",
                                          "after", "desired", "unchanged", "unsent", "copies",
-                                         "query", "repeat", "sent_when_changed", "missing"};
+                                         "query", "repeat", "sent_when_changed", "missing", "answer_body"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -106,7 +109,7 @@ bool IsHookName(std::string_view name) {
   }
   return true;
 }
-const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule", "json", "alone"};
+const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule", "json", "alone", "kept_by"};
 
 // The rules of an `api:` mapping, by their names in a description, as the
 // constants of common::fields (internal/resources/common/api_fields.h).
@@ -350,6 +353,7 @@ class Loader {
       if (IsNested(a.kind)) CheckNestedRules(*a.api, a.kind, where);
       if (member) CheckMemberRules(*a.api, where);
       if (auto e = ReadJSONText(api, a, member, *a.api)) Fail(fmt::format("{}: {}: api: json: {}", file_, where, *e));
+      if (auto refused = ReadKeptBy(api, top, *a.api)) Fail(fmt::format("{}: {}: api: {}", file_, where, *refused));
       if (auto refused = ReadAloneBlock(api, resource_, a, top)) Fail(fmt::format("{}: {}: api: {}", file_, where, *refused));
     }
 
@@ -470,7 +474,11 @@ class Loader {
     }
     if (n["create"]) {
       api.create = ReadCall(n["create"], "create");
-      if (!StepHooked(api, "create") &&
+      // A create answered without a record (recordless_create.h).
+      if (auto refused = ReadRecordlessCreate(api, *api.create)) {
+        Fail(fmt::format("{}: api: create: {}", file_, *refused));
+      }
+      if (!StepHooked(api, "create") && !api.create->recordless &&
           ((api.create->body.empty() && api.create->settle_by.empty()) || api.create->answer.empty() ||
            (api.create->noun.empty() && api.create->settle_helper.empty()) || api.create->keyed.empty())) {
         Fail(fmt::format("{}: api: create: name its body, answer, noun and key", file_));
@@ -482,6 +490,10 @@ class Loader {
       }
       // A create read back and judged alive by the area.
       if (auto refused = ReadAliveCreate(n["create"], api, *api.create)) {
+        Fail(fmt::format("{}: api: create: {}", file_, *refused));
+      }
+      // A create whose answer carries a secret made once (withheld_answer.h).
+      if (auto refused = ReadWithheldAnswer(n["create"], api, *api.create)) {
         Fail(fmt::format("{}: api: create: {}", file_, *refused));
       }
       // A create followed by an update of the desired state (desired_state.h).

@@ -56,6 +56,9 @@ struct ApiField {
   // `read: unanswered_or_false`: the same for a flag, a null or unknown one
   // made false.
   bool unanswered_false = false;
+  // `kept_by:` (kept_by.h): the area's function that keeps the held value
+  // against the copy; "" for none.
+  std::string kept_by;
 };
 
 struct Attribute {
@@ -155,6 +158,12 @@ struct ApiCall {
   // create: an object the platform answered with that reads as gone once
   // settled is kept with the gone text as the error (GoneAnswer::kTracked).
   bool gone_tracked = false;
+  // create: an answer without its record named by its status alone
+  // (withheld_answer.h).
+  bool answer_withheld = false;
+  // create: `answer: none`, the call answers no record
+  // (recordless_create.h).
+  bool recordless = false;
   // create: accepted and waited out (accepted_create.h): the area's helper,
   // its wait, that wait's time, its last argument ("" for none), the
   // template of the created sync ("" for the shape's own) and the area's
@@ -248,6 +257,9 @@ struct ApiWrite {
   // these attributes (found_setting.h): each field's C++ name and the
   // model's value ("Dimension", "Dimension.ValueString()").
   std::vector<std::pair<std::string, std::string>> read_find;
+  // `find: first`: the setting is the answer's first item, whatever it names
+  // (a resource's one policy, listed for its ARN).
+  bool read_first = false;
   // Destroy leaves the setting as it is (`destroy: keeps`): no reset is sent.
   bool kept = false;
   // Destroy sends the list empty (tools/tfgen/empty_reset.h): the call ("" for
@@ -441,6 +453,10 @@ struct Api {
   // The field of the attribute the id repeats, which the generated Sync
   // copies into it (tools/tfgen/id_from.h); "" for none.
   std::string id_from;
+  // `id_from: {join: [...]}`: the fields whose texts the id joins, in order,
+  // with `id_separator` between them; none for none.
+  std::vector<std::string> id_join;
+  std::string id_separator;
   // The states in which the read's record says its object is gone
   // (tools/tfgen/gone_states.h); none for none.
   std::vector<std::string> gone_states;

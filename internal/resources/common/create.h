@@ -352,6 +352,23 @@ auto KeepingTheAnswer(Settle settle) {
   };
 }
 
+// What a create whose call answers no record made (an edge added between
+// two objects): an empty `Record` for any answer below 300, which the copy
+// of the created object reads while the model holds all it states; a call
+// error or an answer from 300 up is the create's error.
+template <typename Record, typename Client, typename Answer>
+CreatedObject<Record> CreatedWithoutRecord(const Client& client, const base::Result<Answer>& answer) {
+  CreatedObject<Record> out;
+  if (!answer) {
+    out.error = answer.error().Text();
+  } else if (answer->StatusCode() >= 300) {
+    out.error = client.HTTPError(answer->StatusCode(), answer->Body).Text();
+  } else {
+    out.object = Record{};
+  }
+  return out;
+}
+
 // The settle step of a create whose answer is the object as it stands.
 inline constexpr auto kAsAnswered = []<typename Record>(const Record& made) -> Settled<Record> {
   return std::optional<Record>(made);

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "codegen/generated/resource_iam_group_api.h"
-#include "internal/resources/iam/group_membership.h"
+#include "codegen/generated/resource_iam_group_membership.h"
+#include "codegen/generated/resource_iam_group_membership_resource.h"
 #include "internal/resources/iam/user_password.h"
 
 namespace iam {
@@ -13,6 +14,7 @@ namespace {
 
 namespace types = tf::types;
 using groupModel = resource_iam_group::IamGroupModel;
+using groupMembershipModel = resource_iam_group_membership::IamGroupMembershipModel;
 
 TEST(GroupCreate, KeyNamesTheNameAndTheBodyLeavesOutAnUnsetDescription) {
   groupModel m;
@@ -70,15 +72,28 @@ TEST(GroupApply, DescriptionAndTimes) {
 }
 
 TEST(GroupMembershipImport, AcceptsExactlyTwoNonEmptyParts) {
+  auto r = resource_iam_group_membership::NewResource();
+  tf::resource::SchemaResponse schema;
+  r->Schema(base::Context::Background(), {}, schema);
+  const auto import = [&](const std::string& id, tf::diag::Diagnostics& diags) {
+    tf::resource::ImportStateResponse resp{
+        .state = tf::tfsdk::State(&schema.schema, tf::tftypes::Value::Null(schema.schema.GetType()))};
+    dynamic_cast<tf::resource::ResourceWithImportState&>(*r).ImportState(base::Context::Background(), {.id = id},
+                                                                        resp);
+    groupMembershipModel m;
+    diags.Append(std::move(resp.diagnostics));
+    if (!diags.HasError()) diags.Append(resp.state.Get(m));
+    return m;
+  };
   for (const std::string bad : {"g-abc", ":u-xyz", "g-abc:", "", ":"}) {
     tf::diag::Diagnostics diags;
-    groupMembershipFromImportID(bad, diags);
+    import(bad, diags);
     ASSERT_TRUE(diags.HasError()) << bad;
     EXPECT_EQ(diags[0].summary, "Invalid import ID");
     EXPECT_EQ(diags[0].detail, "Expected `<group_id>:<user_id>` (e.g. `g-abc:u-xyz`), got " + bad);
   }
   tf::diag::Diagnostics diags;
-  groupMembershipModel m = groupMembershipFromImportID("g-abc:u-x:y", diags);
+  groupMembershipModel m = import("g-abc:u-x:y", diags);
   EXPECT_FALSE(diags.HasError());
   EXPECT_EQ(m.Id.ValueString(), "g-abc:u-x:y");
   EXPECT_EQ(m.GroupId.ValueString(), "g-abc");

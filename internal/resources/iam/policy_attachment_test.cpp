@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/generated/resource_iam_policy_attachment_api.h"
-#include "internal/resources/iam/resource_policy.h"
+#include "codegen/generated/resource_iam_resource_policy_api.h"
 
 namespace iam {
 namespace {
@@ -36,7 +36,7 @@ TEST(PolicyAttachment, KeyNamesPolicyAndTargetAndTheRecordIsCopiedWhole) {
 }
 
 TEST(ResourcePolicy, IdFollowsThePlatformsArn) {
-  resourcePolicyModel m;
+  resource_iam_resource_policy::IamResourcePolicyModel m;
   m.ResourceArn = types::StringValue::Known("vrn:x");
   gen::ResourcePolicy p;
   p.ResourceArn = "vrn:x:canonical";
@@ -44,7 +44,7 @@ TEST(ResourcePolicy, IdFollowsThePlatformsArn) {
   p.ScopeType = gen::ResourcePolicyScopeType("project");
   p.CreatedBy = "u-1";
   tf::diag::Diagnostics diags;
-  applyAPI(m, p, diags);
+  resource_iam_resource_policy::Sync(m, p, diags);
   ASSERT_FALSE(diags.HasError());
   EXPECT_EQ(m.Id.ValueString(), "vrn:x:canonical");
   EXPECT_EQ(m.ResourceArn.ValueString(), "vrn:x:canonical");

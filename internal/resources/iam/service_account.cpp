@@ -1,9 +1,6 @@
 #include "internal/resources/iam/service_account.h"
 
-#include <string>
-
 #include "codegen/generated/resource_iam_service_account_key_api.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 
 namespace iam {
@@ -21,29 +18,7 @@ void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key) 
   model.Secret = common::NullableString(key.Secret);
 }
 
-common::CreatedObject<gen::SigningKey> createServiceAccountKey(const common::frameTools& t, const base::Context& ctx,
-                                                               serviceAccountKeyModel& m,
-                                                               tf::diag::Diagnostics& diags) {
-  const gen::CreateSigningKeyRequest body = resource_iam_service_account_key::CreateBody(m, diags);
-  const std::string project = m.ProjectId.ValueString();
-  const std::string account = m.ServiceAccountId.ValueString();
-  // The platform replays the whole answer, secret included, so a create
-  // repeated after a lost answer gets the secret it made; the read, which
-  // carries none, only judges: a key that reads 404 or revoked was the
-  // replay of an earlier create, whose key was revoked since.
-  return common::CreateUnderKey(
-      t.client, t.logger,
-      {.what = "velmora_iam_service_account_key create", .key = resource_iam_service_account_key::CreateKey(m),
-       .noun = "signing key", .body = common::AnswerBody::kWithheld},
-      [&](const gen::RequestEditorFn& editor) {
-        return t.client.identity->CreateSigningKeyWithResponse(ctx, project, account, body, {editor});
-      },
-      &gen::CreateSigningKeyResponse::JSON201, common::KeepingTheAnswer([&](const gen::SigningKey& made) {
-        return common::LiveRecord(t.client,
-                                  t.client.identity->GetSigningKeyWithResponse(ctx, project, account, made.Id),
-                                  [](const gen::SigningKey& now) { return !now.RevokedAt; });
-      }));
-}
+bool keyNotRevoked(const gen::SigningKey& key) { return !key.RevokedAt; }
 
 base::Result<gen::GetSigningKeyResponse> refuseKeyUpdate(const common::frameTools&, const base::Context&,
                                                          const serviceAccountKeyModel&, const serviceAccountKeyModel&,

@@ -11,7 +11,6 @@
 #include "base/error.h"
 #include "codegen/generated/resource_iam_service_account_key.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace iam {
@@ -24,14 +23,9 @@ using serviceAccountKeyModel = resource_iam_service_account_key::IamServiceAccou
 // rest as planned.
 void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key);
 
-// The create under the key's deterministic key (scope the project and the
-// account, fingerprint the label and the lifetime), its answer withheld from
-// errors. The answer is what the state keeps: a read-back only judges it,
-// and a key that reads 404 or revoked was the replay of an earlier create,
-// whose key was revoked since, so it is sent once more under a fresh key.
-common::CreatedObject<gen::SigningKey> createServiceAccountKey(const common::frameTools& t, const base::Context& ctx,
-                                                               serviceAccountKeyModel& m,
-                                                               tf::diag::Diagnostics& diags);
+// The judge of the create's read-back: a revoked key is the replay of an
+// earlier create's, sent once more under a fresh key.
+bool keyNotRevoked(const gen::SigningKey& key);
 
 // Refuses every update: a key's inputs all replace it.
 base::Result<gen::GetSigningKeyResponse> refuseKeyUpdate(const common::frameTools& t, const base::Context& ctx,

@@ -9,7 +9,6 @@
 #include "codegen/generated/resource_iam_custom_policy_api.h"
 #include "codegen/generated/resource_iam_custom_role_api.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/iam/custom_policy.h"
 
 namespace iam {
 namespace {
@@ -21,6 +20,8 @@ using types::ObjectValue;
 using types::StringValue;
 
 using resource_iam_custom_policy::StatementsType;
+using customPolicyModel = resource_iam_custom_policy::IamCustomPolicyModel;
+using customRoleModel = resource_iam_custom_role::IamCustomRoleModel;
 
 // The statement's types as the custom policy's schema gives them.
 types::AttrTypes statementObjectType() { return resource_iam_custom_policy::StatementsValue::AttributeTypes(); }

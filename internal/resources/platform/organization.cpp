@@ -7,10 +7,7 @@
 #include "codegen/generated/resource_organization_api.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
-#include "internal/resources/common/list_text.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/platform/owner.h"
-#include "internal/velmoraclient/idempotency.h"
 
 namespace platform {
 
@@ -18,7 +15,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_organization::BillingContactValue;
 using resource_organization::OrganizationModel;
-using velmoraclient::StringOrEmpty;
 
 namespace {
 
@@ -37,14 +33,6 @@ types::StringValue emailFromAnswer(const types::StringValue& current, const std:
 }
 
 }  // namespace
-
-std::optional<gen::OrganizationBillingContact> billingContactBody(const BillingContactValue& value) {
-  if (value.IsNull() || value.IsUnknown()) return std::nullopt;
-  gen::OrganizationBillingContact contact;
-  if (types::Known(value.Email)) contact.Email = gen::Email(value.Email.ValueString());
-  contact.Name = common::OptionalString(value.Name);
-  return contact;
-}
 
 BillingContactValue buildBillingContactValue(const base::Context&, const BillingContactValue& current,
                                              const std::optional<gen::OrganizationBillingContact>& answer,
@@ -77,41 +65,10 @@ void syncOrgStateFromAPI(const base::Context& ctx, OrganizationModel& model, con
   model.BillingContact = buildBillingContactValue(ctx, model.BillingContact, org.BillingContact, diags);
 }
 
-gen::CreateOrganizationRequest organizationCreateBody(const OrganizationModel& model, tf::diag::Diagnostics& diags) {
-  gen::CreateOrganizationRequest body = resource_organization::CreateBody(model, diags);
-  body.BillingContact = billingContactBody(model.BillingContact);
-  return body;
-}
-
-gen::UpdateOrganizationRequest organizationUpdateBody(const OrganizationModel& model, tf::diag::Diagnostics& diags) {
-  gen::UpdateOrganizationRequest body = resource_organization::UpdateBody(model, diags);
-  body.BillingContact = billingContactBody(model.BillingContact);
-  return body;
-}
-
-std::string organizationUpdateFingerprint(const OrganizationModel& m) {
-  const bool contact = !m.BillingContact.IsNull() && !m.BillingContact.IsUnknown();
-  return velmoraclient::Fingerprint({
-      StringOrEmpty(m.DisplayName),
-      StringOrEmpty(m.Description),
-      contact ? StringOrEmpty(m.BillingContact.Email) : std::string(),
-      contact ? StringOrEmpty(m.BillingContact.Name) : std::string(),
-      common::ListText(m.Regions),
-  });
-}
-
 tf::schema::Schema organizationSchema(const base::Context& ctx) {
   tf::schema::Schema s = resource_organization::OrganizationResourceSchema(ctx);
   s.attributes.at("owner_user_id").options.plan_modifiers.push_back(OwnerFixedAfterCreate("organization", {"name"}));
   return s;
-}
-
-common::IdempotencyInputs organizationUpdateIdempotency(const OrganizationModel& plan) {
-  // The key covers the organization's update time as well (the update is
-  // sent at it), so that a change made once before (A to B, back to A, then
-  // B again) is a new request and never gets the earlier answer replayed.
-  return {.scope = "velmora_organization/update/" + StringOrEmpty(plan.Id),
-          .fingerprint = organizationUpdateFingerprint(plan)};
 }
 
 }  // namespace platform

@@ -5,21 +5,14 @@
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_ORGANIZATION_H_
 
 #include <optional>
-#include <string>
 
 #include "api/gen/tenancy.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_organization.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
-#include "internal/resources/common/idempotency_inputs.h"
 
 namespace platform {
-
-// The request's billing contact: absent for a null or unknown object,
-// else each known member (a known "" is sent as it is).
-std::optional<gen::OrganizationBillingContact> billingContactBody(
-    const resource_organization::BillingContactValue& value);
 
 // The answer's billing contact as a value, with `current` (the planned or
 // stored object) kept where the answer means the same: an e-mail text that
@@ -34,19 +27,9 @@ resource_organization::BillingContactValue buildBillingContactValue(
 void syncOrgStateFromAPI(const base::Context& ctx, resource_organization::OrganizationModel& model,
                          const gen::Organization& org, tf::diag::Diagnostics& diags);
 
-gen::CreateOrganizationRequest organizationCreateBody(const resource_organization::OrganizationModel& model,
-                                                      tf::diag::Diagnostics& diags);
-gen::UpdateOrganizationRequest organizationUpdateBody(const resource_organization::OrganizationModel& model,
-                                                      tf::diag::Diagnostics& diags);
-
-// The fingerprint of an update: display_name|description|billing email|
-// billing name, then the regions it sends.
-std::string organizationUpdateFingerprint(const resource_organization::OrganizationModel& model);
-
-// The description's hooks: the schema with owner_user_id fixed after the
-// create, and the update's key, scoped to the organization's id.
+// The description's hook of the schema: owner_user_id fixed after the
+// create.
 tf::schema::Schema organizationSchema(const base::Context& ctx);
-common::IdempotencyInputs organizationUpdateIdempotency(const resource_organization::OrganizationModel& plan);
 
 }  // namespace platform
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_organization_api.h"
 #include "codegen/generated/resource_organization_resource.h"
 #include "framework/tfsdk/data.h"
 #include "internal/resources/common/test_values.h"
@@ -50,7 +51,10 @@ TEST(BillingContact, RequestCarriesTheKnownMembersOnly) {
       {"empty strings are sent", Contact(StringValue::Known(""), StringValue::Known("")), Answer("", "")},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(billingContactBody(c.value), c.want) << c.what;
+    OrganizationModel m;
+    m.BillingContact = c.value;
+    tf::diag::Diagnostics diags;
+    EXPECT_EQ(resource_organization::CreateBody(m, diags).BillingContact, c.want) << c.what;
   }
 }
 
@@ -142,24 +146,24 @@ TEST(OrganizationUpdate, SendsRegionsAndFingerprintsEveryInputItSends) {
   m.BillingContact = BillingContactValue();
   m.Regions = types::ListValue::Unknown(types::StringType());
   tf::diag::Diagnostics diags;
-  gen::UpdateOrganizationRequest body = organizationUpdateBody(m, diags);
+  gen::UpdateOrganizationRequest body = resource_organization::UpdateBody(m, diags);
   EXPECT_EQ(body.DisplayName, "Acme");
   EXPECT_FALSE(body.Description);
   EXPECT_FALSE(body.Regions);
   EXPECT_FALSE(body.BillingContact);
-  EXPECT_EQ(organizationUpdateFingerprint(m), "Acme||||");
+  EXPECT_EQ(resource_organization::UpdateKey(m).fingerprint, "Acme||||");
 
   m.Description = StringValue::Known("d");
   m.BillingContact = Contact(StringValue::Known("a@b.test"), StringValue::Unknown());
   m.Regions = Strings({"r|1", "r2"});
-  body = organizationUpdateBody(m, diags);
+  body = resource_organization::UpdateBody(m, diags);
   ASSERT_TRUE(body.Regions);
   EXPECT_EQ(*body.Regions, gen::List<std::string>({"r|1", "r2"}));
   EXPECT_EQ(body.BillingContact, Answer("a@b.test", {}));
-  EXPECT_EQ(organizationUpdateFingerprint(m), R"(Acme|d|a@b.test||["r|1","r2"])");
+  EXPECT_EQ(resource_organization::UpdateKey(m).fingerprint, R"(Acme|d|a@b.test||["r|1","r2"])");
   // The order of the regions is part of what is sent.
   m.Regions = Strings({"r2", "r|1"});
-  EXPECT_NE(organizationUpdateFingerprint(m), R"(Acme|d|a@b.test||["r|1","r2"])");
+  EXPECT_NE(resource_organization::UpdateKey(m).fingerprint, R"(Acme|d|a@b.test||["r|1","r2"])");
   EXPECT_FALSE(diags.HasError());
 }
 
@@ -172,7 +176,7 @@ TEST(OrganizationCreate, SendsOnlyKnownInputs) {
   m.Regions = types::ListValue::Unknown(types::StringType());
   m.BillingContact = resource_organization::NewBillingContactValueUnknown();
   tf::diag::Diagnostics diags;
-  gen::CreateOrganizationRequest body = organizationCreateBody(m, diags);
+  gen::CreateOrganizationRequest body = resource_organization::CreateBody(m, diags);
   gen::CreateOrganizationRequest want;
   want.Name = "acme";
   want.Description = "";

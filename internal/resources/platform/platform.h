@@ -3,21 +3,17 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_PLATFORM_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_PLATFORM_H_
 
-#include <memory>
-
 #include "api/gen/tenancy.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_project.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "framework/tfsdk/data.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace platform {
 
-// velmora_project: the generated unit of codegen/project.yaml; these are its
-// hooks.
-std::unique_ptr<tf::resource::Resource> NewProjectResource();
+// velmora_project, the generated unit of codegen/project.yaml
+// (resource_project::NewResource): its hooks.
 
 // The schema with owner_user_id fixed after the create and a default VPC
 // never taken back.

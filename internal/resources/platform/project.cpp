@@ -1,10 +1,8 @@
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "api/gen/tenancy.api.gen.h"
 #include "codegen/generated/resource_project_api.h"
-#include "codegen/generated/resource_project_resource.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/platform/default_vpc.h"
 #include "internal/resources/platform/owner.h"
@@ -14,7 +12,6 @@
 
 namespace platform {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_project::ProjectModel;
 using velmoraclient::StringOrEmpty;
@@ -70,7 +67,5 @@ void updateProject(const common::frameTools& t, const base::Context& ctx, Projec
   if (diags.HasError()) return;
   diags.Append(state.Set(model));
 }
-
-std::unique_ptr<resource::Resource> NewProjectResource() { return resource_project::NewResource(); }
 
 }  // namespace platform

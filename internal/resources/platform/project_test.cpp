@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codegen/generated/resource_project_api.h"
+#include "codegen/generated/resource_project_resource.h"
 #include "framework/tfsdk/data.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/platform/platform.h"
@@ -106,7 +107,7 @@ TEST(ProjectUpdate, SendsRegionsAndTagsAndFingerprintsThem) {
 // No call takes a default VPC away: true to false is refused at the
 // attribute, unless the project is replaced; anything else is planned.
 TEST(ProjectSchema, DefaultVpcRemovalIsRefusedAtTheAttribute) {
-  auto r = NewProjectResource();
+  auto r = resource_project::NewResource();
   tf::resource::SchemaResponse resp;
   r->Schema(kProjectCtx, {}, resp);
   const tf::schema::Schema& schema = resp.schema;

@@ -12,12 +12,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 
 #include "api/gen/tenancy.gen.h"
 #include "base/context.h"
-#include "base/error.h"
 #include "codegen/generated/resource_quota_default.h"
 #include "codegen/generated/resource_quota_enforcement.h"
 #include "codegen/generated/resource_quota_override.h"
@@ -68,10 +65,6 @@ void resetQuotaEnforcement(const common::frameTools& t, const base::Context& ctx
 bool quotaEnforcementKept(const quotaEnforcementModel& model);
 
 using quotaOverrideModel = resource_quota_override::QuotaOverrideModel;
-
-// "<project-id>/<dimension>" split at its first "/" into two non-empty
-// parts; else the error text of the import.
-base::Result<std::pair<std::string, std::string>> parseQuotaOverrideImportID(std::string_view id);
 
 // Copies an override into `model` (the item of the project's list its read
 // finds too), the id joining the project the model names to the answered

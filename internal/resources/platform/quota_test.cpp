@@ -11,6 +11,7 @@
 #include "codegen/generated/resource_organization_quota_default_resource.h"
 #include "codegen/generated/resource_organization_quota_resource.h"
 #include "codegen/generated/resource_quota_allocation_resource.h"
+#include "codegen/generated/resource_quota_override_resource.h"
 #include "codegen/generated/resource_service_enablement_api.h"
 #include "internal/resources/platform/org_quota.h"
 #include "internal/resources/platform/quota_settings.h"
@@ -228,14 +229,21 @@ TEST(QuotaOverrideImport, TwoNonEmptyPartsAtTheFirstSlash) {
       {"", std::nullopt, R"(import ID must be <project-id>/<dimension>, got "")"},
       {"say \"hi\"\\\n", std::nullopt, R"(import ID must be <project-id>/<dimension>, got "say \"hi\"\\\n")"},
   };
+  auto r = resource_quota_override::NewResource();
+  resource::SchemaResponse schema;
+  r->Schema(kQuotaCtx, {}, schema);
   for (const Case& c : cases) {
-    auto got = parseQuotaOverrideImportID(c.id);
+    resource::ImportStateResponse resp{
+        .state = tf::tfsdk::State(&schema.schema, tf::tftypes::Value::Null(schema.schema.GetType()))};
+    dynamic_cast<resource::ResourceWithImportState&>(*r).ImportState(kQuotaCtx, {.id = c.id}, resp);
     if (c.want) {
-      ASSERT_TRUE(got) << c.id;
-      EXPECT_EQ(*got, *c.want);
+      ASSERT_FALSE(resp.diagnostics.HasError()) << c.id;
+      quotaOverrideModel m;
+      ASSERT_FALSE(resp.state.Get(m).HasError()) << c.id;
+      EXPECT_EQ(std::pair(m.ProjectId.ValueString(), m.Dimension.ValueString()), *c.want);
     } else {
-      ASSERT_FALSE(got) << c.id;
-      EXPECT_EQ(got.error().Text(), c.error);
+      ASSERT_TRUE(resp.diagnostics.HasError()) << c.id;
+      EXPECT_EQ(resp.diagnostics[0].detail, c.error);
     }
   }
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "codegen/generated/resource_organization_resource.h"
+#include "codegen/generated/resource_project_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/platform/platform.h"
 
@@ -49,7 +50,7 @@ class TenancyOverHTTP : public common::testing::ResourcesOverHTTP {
     return {
         {"organization", resource_organization::NewResource, {{"name", S("globex")}, {"display_name", S("Globex")}},
          "/v1/organizations", "/v1/organizations"},
-        {"project", NewProjectResource,
+        {"project", resource_project::NewResource,
          {{"name", S("web-shop")}, {"organization_id", S("o-1")}, {"display_name", S("Web shop")}},
          "/v1/organizations/o-1/projects", "/v1/projects"},
     };
@@ -116,7 +117,7 @@ TEST_F(TenancyOverHTTP, RepeatedChangesEachReachThePlatform) {
 // before the project's own update, and one already asked for is not asked
 // again.
 TEST_F(TenancyOverHTTP, ProjectDefaultVpcFollowsTheRecordAndIsAskedForLater) {
-  Configured c = Make(NewProjectResource());
+  Configured c = Make(resource_project::NewResource());
   const std::map<std::string, Value> config = {{"name", S("vpcs")}, {"organization_id", S("o-1")},
                                                {"default_vpc", Value::Bool(false)}};
   resource::CreateResponse created = Create(c, Planned(c.schema, config));
