@@ -23,6 +23,7 @@
 #include "tools/tfgen/changed_update.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/rules.h"
@@ -494,6 +495,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   }
   o += AloneBlockFunctions(r);
   o += KeyFunctions(r, model);
+  o += StateWaitFunctions(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

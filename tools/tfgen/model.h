@@ -172,6 +172,9 @@ struct ApiCall {
   // create: settled by the area's own wait (settled_create.h), and the
   // summary of a create that made nothing ("" for the frame's kCreate).
   std::string settle_by, settle_unmade;
+  // create: settled by the description's wait on the record's state
+  // (state_waits.h): the state awaited and its velmoraclient::waits options.
+  std::string settle_await, settle_poll;
   // create settled by the area: the area's text of an answer without its
   // record, for an answer whose body may hold a secret ("" for the body's).
   std::string settle_failure;
@@ -272,6 +275,20 @@ struct ApiListing {
 };
 
 // What the type's `api:` section says: the client's models it maps onto.
+// A wait on the record's state (tools/tfgen/state_waits.h).
+struct StateWait {
+  std::string until;                  // the state waited for: Await<UpperCamel(until)>
+  std::string call, record;           // the call that reads it and its record
+  std::vector<std::string> path;      // the call's parameters, named; the last is the wait's id
+  std::string field;                  // the record's member of the state ("State")
+  std::vector<std::string> failed;    // the states that fail the wait at once
+  std::string failure;                // their text; "{state}" the state read
+  std::string reason;                 // the record's member joined after ": ", "" for none
+  std::optional<std::string> no_reason;  // the reason's stand-in, which joins it always
+  std::vector<std::string> gone;      // with a 404, the states that end it settled as gone
+  bool unanswered_pending = false;    // an answer without the record goes on (else the error)
+};
+
 struct Api {
   std::string file;    // "backup": api/gen/backup.models.gen.h, the client view's member `backup`
   std::string record;  // "BackupVault": the answer the state is copied from; "" for none
@@ -383,6 +400,11 @@ struct Api {
   std::string import_pair_summary;
   bool import_pair_quoted = false;
   bool import_pair_sets_id = false;
+  // The refusal's detail without the identifier, and the attribute set to
+  // the provider's default project with the refusal's detail without one
+  // ("" for none).
+  bool import_pair_bare = false;
+  std::string import_pair_project, import_pair_no_project;
   // An import refused in texts of its own (refused_import.h); "" for none.
   std::string import_refused_summary;
   std::string import_refused_detail;
@@ -437,6 +459,8 @@ struct Api {
   // (tools/tfgen/created_copy.h), in order; none for a create that copies
   // its record whole.
   std::vector<std::string> created_copies;
+  // The waits on the record's state (state_waits.h), in name order.
+  std::vector<StateWait> state_waits;
 };
 
 struct Resource {

@@ -201,43 +201,6 @@ gen::Image applyLifecycle(const base::Context& ctx, const common::clientAPI& cli
   return out;
 }
 
-// Reads the image every 2 seconds, for at most 20 minutes, until it is
-// "active"; "error" fails at once, a failed read ends the wait, and an
-// image that is gone (404, "deleted", "deleting") ends it as nullopt.
-common::Settled<gen::Image> waitActive(const common::frameTools& t, const base::Context& ctx,
-                                       const std::string& project, const std::string& id) {
-  velmoraclient::PollOptions options = velmoraclient::waits::kImage;
-  options.ID = id;
-  bool gone = false;
-  auto active = velmoraclient::Poll(
-      ctx,
-      [&](const base::Context& c) -> base::Result<std::optional<gen::Image>> {
-        auto got = t.client.images->GetImageWithResponse(c, project, id);
-        if (!got) return std::unexpected(got.error());
-        if (got->StatusCode() == 404 || (got->JSON200 && imageReadsGone(*got->JSON200))) {
-          gone = true;
-          return std::unexpected(base::Error("image " + id + " is gone"));
-        }
-        if (!got->JSON200) return std::unexpected(t.client.HTTPError(got->StatusCode(), got->Body));
-        return std::optional<gen::Image>(*got->JSON200);
-      },
-      [](const gen::Image& image) {
-        velmoraclient::PollVerdict verdict;
-        verdict.State = image.State.Value();
-        verdict.Done = verdict.State == "active";
-        verdict.Failed = verdict.State == "error";
-        if (verdict.Failed) {
-          verdict.FailureReason = "image entered `error` state";
-          if (image.StateReason && !image.StateReason->empty()) verdict.FailureReason += ": " + *image.StateReason;
-        }
-        return verdict;
-      },
-      options, t.clock);
-  if (gone) return std::optional<gen::Image>();
-  if (!active) return std::unexpected(std::move(active.error()));
-  return std::optional<gen::Image>(std::move(*active));
-}
-
 }  // namespace
 
 void createImage(const common::frameTools& t, const base::Context& ctx, imageModel& m, tf::tfsdk::State& state,
@@ -252,7 +215,11 @@ void createImage(const common::frameTools& t, const base::Context& ctx, imageMod
                                 .gone = "image {id} is gone after its create",
                                 .settle_failed = "",
                                 .gone_answer = common::GoneAnswer::kTracked};
-  const auto active = [&](const gen::Image& made) { return waitActive(t, ctx, project, made.Id); };
+  // The image read every 2 seconds, for at most 20 minutes, until it is
+  // "active" (the description's wait).
+  const auto active = [&](const gen::Image& made) {
+    return resource_compute_image::AwaitActive(t, ctx, project, made.Id, velmoraclient::waits::kImage);
+  };
   // An image that reads as gone right after its create was an earlier
   // create's answer, replayed for the same key: it is sent once more under
   // a fresh key.

@@ -22,8 +22,9 @@
 
 namespace storage {
 
-// The wait for a queued node storage intent: every 2 seconds, for at most
-// 10 minutes, until "done"; "error" fails at once.
+// The pace of the wait for a queued node storage intent (the description's
+// wait until it is "done"; "error" fails at once): every 2 seconds, for at
+// most 10 minutes.
 inline const velmoraclient::PollOptions kStorageIntentWait{std::chrono::seconds(2), std::chrono::minutes(10),
                                                            "node storage intent", "", "done"};
 
