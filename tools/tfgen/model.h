@@ -162,6 +162,9 @@ struct ApiCall {
   // delete: a wait that judges the records it reads (judged_delete.h): the
   // velmoraclient::waits options it reads by and the area's judge.
   std::string wait_poll, gone_judge;
+  // delete judged so: the description's judge of the record's state
+  // (state_waits.h), a lambda's text, in place of the area's.
+  std::string gone_judge_inline;
   // delete: a wait in texts of its own (texted_delete.h): the summary of a
   // failed read (the others are the delete's), and the area's step giving
   // the call's parameters, "" for none.

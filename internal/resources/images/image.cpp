@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include <fmt/format.h>
 
 #include "api/gen/compute.api.gen.h"
 #include "api/gen/compute.gen.h"
@@ -34,10 +33,6 @@ using velmoraclient::StringOrEmpty;
 namespace {
 
 AttributePath At(const char* name) { return AttributePath().WithAttributeName(name); }
-
-std::string Reason(const std::optional<std::string>& reason) {
-  return reason && !reason->empty() ? *reason : "no reason reported";
-}
 
 }  // namespace
 
@@ -71,11 +66,6 @@ common::IdempotencyInputs imageCreateIdempotency(const imageModel& m) {
   // options, a promotion's its architecture.
   return m.SourceInstanceId.IsNull() ? resource_compute_image::FromSnapshotKey(m)
                                      : resource_compute_image::FromInstanceKey(m);
-}
-
-bool imageReadsGone(const gen::Image& image) {
-  const std::string& s = image.State.Value();
-  return s == "deleted" || s == "deleting";
 }
 
 bool sameInstant(std::string_view text, const gen::Time& time) {
@@ -117,14 +107,6 @@ gen::DeleteImageParams imageDeleteParams(const imageModel& m) {
   const bool delete_them = Known(m.DeregisterDeleteSnapshots) && m.DeregisterDeleteSnapshots.ValueBool();
   if (keep || !delete_them) params.KeepSnapshots = true;
   return params;
-}
-
-base::Result<bool> imageDeleteJudged(const gen::Image& image) {
-  if (image.State.Value() == "error") {
-    return base::Fail(fmt::format("image {} entered state {} during delete: {}", image.Id, base::Quote("error"),
-                                  Reason(image.StateReason)));
-  }
-  return image.State.Value() == "deleted";
 }
 
 namespace {
