@@ -50,10 +50,6 @@ void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& m, const g
   // The platform lists the device paths in its own order; the same members
   // in the configured order are the same pool.
   if (!common::sameMembers(ctx, m.Disks, paths)) m.Disks = common::StringList(paths);
-  if (m.CreateStorageClass.IsNull() || m.CreateStorageClass.IsUnknown()) {
-    m.CreateStorageClass = types::BoolValue::Known(false);
-  }
-  if (m.ForceWipe.IsNull() || m.ForceWipe.IsUnknown()) m.ForceWipe = types::BoolValue::Known(false);
   if (m.StorageClassName.IsUnknown()) {
     m.StorageClassName = m.CreateStorageClass.ValueBool() ? types::StringValue::Known(pool.Name) : types::StringValue();
   }
