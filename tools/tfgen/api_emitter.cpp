@@ -27,6 +27,7 @@
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_create.h"
+#include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/rules.h"
@@ -510,6 +511,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += AloneBlockFunctions(r);
   o += KeyFunctions(r, model);
   o += StatusWaitFunctions(r);
+  o += StateWaitFunctions(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

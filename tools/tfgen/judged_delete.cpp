@@ -7,6 +7,7 @@
 
 #include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/state_waits.h"
 
 namespace tfgen {
 namespace {
@@ -45,9 +46,17 @@ std::optional<std::string> ReadJudgedDelete(const YAML::Node& n, const std::stri
   c.wait_accepted = accepted->second;
   c.wait_poll = JudgedText(wait["poll"]);
   if (!IsOptionsName(c.wait_poll)) return "wait: poll names the velmoraclient::waits options (kImageGone)";
-  c.gone_judge = JudgedText(wait["judge"]);
-  if (!IsAreaFunction(c.gone_judge)) return "wait: judge names the area's judge of a record (images::imageDeleted)";
-  if (const YAML::Node params = n["params"]) {
+  if (wait["judge"].IsMap()) {
+    // The description's judge of the record's state.
+    if (auto refused = ReadStateJudge(wait["judge"], c)) return refused;
+    c.gone_judge = c.gone_judge_inline;
+  } else {
+    c.gone_judge = JudgedText(wait["judge"]);
+    if (!IsAreaFunction(c.gone_judge)) return "wait: judge names the area's judge of a record (images::imageDeleted)";
+  }
+  if (const YAML::Node params = n["params"]; params && JudgedText(params) == "none") {
+    c.null_params = true;
+  } else if (params) {
     c.params_from = JudgedText(params);
     if (!IsAreaFunction(c.params_from)) {
       return "params names the area's function of the model (images::imageDeleteParams)";
@@ -65,11 +74,13 @@ std::vector<std::string> JudgedDeleteLines(const Resource& r) {
   std::vector<std::string> out = {
       fmt::format("  static constexpr const char* kDelete = {};", CppString(d.summary)),
       "  // Accepted, the delete is followed by reads until the object is gone as the",
-      "  // area judges it; the wait's error is the delete's.",
+      d.gone_judge_inline.empty() ? "  // area judges it; the wait's error is the delete's."
+                                  : "  // description judges it; the wait's error is the delete's.",
       "  template <class Tools>",
       "  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {",
   };
   std::string call = fmt::format("t.client.{}->{}WithResponse(ctx{})", r.api->file, d.call, path);
+  if (d.null_params) call = fmt::format("t.client.{}->{}WithResponse(ctx{}, nullptr)", r.api->file, d.call, path);
   if (!d.params_from.empty()) {
     out.push_back(fmt::format("    auto params = ::{}(m);", d.params_from));
     call = fmt::format("t.client.{}->{}WithResponse(ctx{}, &params)", r.api->file, d.call, path);
@@ -78,8 +89,8 @@ std::vector<std::string> JudgedDeleteLines(const Resource& r) {
   out.push_back(fmt::format(
       "      return common::WaitJudgedGone(ctx, t.clock, velmoraclient::waits::{}, m.Id.ValueString(),", d.wait_poll));
   out.push_back(fmt::format(
-      "                                    [&](const base::Context& c) {{ return Get(t, c, m); }}, ::{});",
-      d.gone_judge));
+      "                                    [&](const base::Context& c) {{ return Get(t, c, m); }}, {}{});",
+      d.gone_judge_inline.empty() ? "::" : "", d.gone_judge));
   out.push_back("    });");
   out.push_back("  }");
   return out;

@@ -50,6 +50,63 @@ TEST(TfgenJudgedDelete, SendsTheModelsParametersAndWaitsJudgingTheRecords) {
   EXPECT_NE(h.find("#include \"internal/resources/common/waited_delete.h\""), std::string::npos) << h;
 }
 
+TEST(TfgenJudgedDelete, TheDescriptionJudgesTheRecordsStateAndANullParameterGoes) {
+  auto r = LoadJudgedDelete(
+      "  delete: {call: DeleteThing, path: [project_id, id], summary: Delete thing, params: none,\n"
+      "           wait: {accepted: typed, poll: kThingGone,\n"
+      "                  judge: {gone: [deleted, purged], failed: [error], reason: stateReason, no_reason: none given,\n"
+      "                          failure: \"thing {id} is stuck: {reason}\"}}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = JudgedHeader(*r);
+  EXPECT_NE(h.find("  // description judges it; the wait's error is the delete's.\n"), std::string::npos) << h;
+  EXPECT_NE(h.find("DeleteThingWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(), nullptr), "
+                   "common::kAcceptedTyped, [&] {\n"),
+            std::string::npos)
+      << h;
+  EXPECT_NE(h.find("[&](const base::Context& c) { return Get(t, c, m); }, [](const auto& r) -> base::Result<bool> { "
+                   "if (r.State.Value() == \"error\") return base::Fail(std::string() + \"thing \" + r.Id + "
+                   "\" is stuck: \" + (r.StateReason && !r.StateReason->empty() ? *r.StateReason : "
+                   "std::string(\"none given\"))); return r.State.Value() == \"deleted\" || "
+                   "r.State.Value() == \"purged\"; });\n"),
+            std::string::npos)
+      << h;
+  auto without = LoadJudgedDelete(
+      "  delete: {call: DeleteThing, path: [project_id, id], summary: Delete thing,\n"
+      "           wait: {accepted: typed, poll: kThingGone, judge: {failed: [error], failure: \"{id} is stuck\"}}}\n");
+  ASSERT_TRUE(without.has_value()) << without.error().Text();
+  EXPECT_NE(JudgedHeader(*without).find("if (r.State.Value() == \"error\") return base::Fail(std::string() + r.Id + "
+                                        "\" is stuck\"); return false; }"),
+            std::string::npos)
+      << JudgedHeader(*without);
+}
+
+TEST(TfgenJudgedDelete, AJudgeOfTheStateThatDoesNotFitIsRefused) {
+  const struct {
+    std::string judge, error;
+  } cases[] = {
+      {"{gone: [deleted], failure: x}", "thing.yaml: api: delete: wait: judge: failed lists the states it never leaves"},
+      {"{gone: [], failed: [error], failure: x}",
+       "thing.yaml: api: delete: wait: judge: gone lists the states of an object gone"},
+      {"{failed: [error]}", "thing.yaml: api: delete: wait: judge: failure is the text of a failed state"},
+      {"{failed: [error], failure: x, reason: why}",
+       "thing.yaml: api: delete: wait: judge: reason names the record's reason, and no_reason what stands for none"},
+      {"{failed: [error], failure: x, no_reason: none}",
+       "thing.yaml: api: delete: wait: judge: no_reason stands for a reason: name the reason"},
+      {"{failed: [error], failure: \"{reason}\"}",
+       "thing.yaml: api: delete: wait: judge: failure's parts are {id} and, with a reason, {reason}"},
+      {"{failed: [error], failure: \"{id\"}",
+       "thing.yaml: api: delete: wait: judge: failure's parts are {id} and, with a reason, {reason}"},
+      {"{failed: [error], failure: x, after: 5}", "thing.yaml: api: delete: wait: judge: unknown key \"after\""},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadJudgedDelete("  delete: {call: DeleteThing, path: [project_id, id], summary: Delete thing,\n"
+                              "           wait: {accepted: typed, poll: kThingGone, judge: " +
+                              c.judge + "}}\n");
+    ASSERT_FALSE(r.has_value()) << c.judge;
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
+  }
+}
+
 TEST(TfgenJudgedDelete, WithoutParamsTheCallTakesThePathAlone) {
   auto r = LoadJudgedDelete("  delete: {call: DeleteThing, path: [project_id, id], summary: Delete thing,\n"
                             "           wait: {accepted: status_202, poll: kThingGone, judge: area::thingDeleted}}\n");

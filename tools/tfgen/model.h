@@ -176,6 +176,9 @@ struct ApiCall {
   // delete: a wait that judges the records it reads (judged_delete.h): the
   // velmoraclient::waits options it reads by and the area's judge.
   std::string wait_poll, gone_judge;
+  // delete judged so: the description's judge of the record's state
+  // (state_waits.h), a lambda's text, in place of the area's.
+  std::string gone_judge_inline;
   // delete: a wait in texts of its own (texted_delete.h): the summary of a
   // failed read (the others are the delete's), and the area's step giving
   // the call's parameters, "" for none.
@@ -186,6 +189,9 @@ struct ApiCall {
   // create: settled by the area's own wait (settled_create.h), and the
   // summary of a create that made nothing ("" for the frame's kCreate).
   std::string settle_by, settle_unmade;
+  // create: settled by the description's wait on the record's state
+  // (state_waits.h): the state awaited and its velmoraclient::waits options.
+  std::string settle_await, settle_poll;
   // create settled by the area: the area's text of an answer without its
   // record, for an answer whose body may hold a secret ("" for the body's).
   std::string settle_failure;
@@ -288,7 +294,6 @@ struct ApiListing {
   std::string summary;            // the read's error summary
 };
 
-// What the type's `api:` section says: the client's models it maps onto.
 // A wait on the record's status (tools/tfgen/status_wait.h): its function's
 // name, the area's loop, the statuses it waits for and fails on, and its
 // texts ({status}, {reason}, {timeout} in them).
@@ -298,6 +303,21 @@ struct StatusWait {
   std::vector<std::pair<std::string, std::string>> failed;
 };
 
+// A wait on the record's state (tools/tfgen/state_waits.h).
+struct StateWait {
+  std::string until;                  // the state waited for: Await<UpperCamel(until)>
+  std::string call, record;           // the call that reads it and its record
+  std::vector<std::string> path;      // the call's parameters, named; the last is the wait's id
+  std::string field;                  // the record's member of the state ("State")
+  std::vector<std::string> failed;    // the states that fail the wait at once
+  std::string failure;                // their text; "{state}" the state read
+  std::string reason;                 // the record's member joined after ": ", "" for none
+  std::optional<std::string> no_reason;  // the reason's stand-in, which joins it always
+  std::vector<std::string> gone;      // with a 404, the states that end it settled as gone
+  bool unanswered_pending = false;    // an answer without the record goes on (else the error)
+};
+
+// What the type's `api:` section says: the client's models it maps onto.
 struct Api {
   std::string file;    // "backup": api/gen/backup.models.gen.h, the client view's member `backup`
   std::string record;  // "BackupVault": the answer the state is copied from; "" for none
@@ -409,6 +429,11 @@ struct Api {
   std::string import_pair_summary;
   bool import_pair_quoted = false;
   bool import_pair_sets_id = false;
+  // The refusal's detail without the identifier, and the attribute set to
+  // the provider's default project with the refusal's detail without one
+  // ("" for none).
+  bool import_pair_bare = false;
+  std::string import_pair_project, import_pair_no_project;
   // An import refused in texts of its own (refused_import.h); "" for none.
   std::string import_refused_summary;
   std::string import_refused_detail;
@@ -469,6 +494,8 @@ struct Api {
   // (tools/tfgen/created_copy.h), in order; none for a create that copies
   // its record whole.
   std::vector<std::string> created_copies;
+  // The waits on the record's state (state_waits.h), in name order.
+  std::vector<StateWait> state_waits;
 };
 
 struct Resource {

@@ -5,8 +5,10 @@
 // around the identifier's first ":", or refuses it as "Invalid import ID",
 // the expected form and the identifier its detail. `separator: "/"`,
 // `summary:`, `quoted: true` and `id: true` give the refusal texts and the
-// cut of a type's own, and set the whole identifier as `id` too:
-// common::ImportPairAs.
+// cut of a type's own, and set the whole identifier as `id` too; `bare:
+// true` leaves the identifier out of the refusal, and `project:` with
+// `no_project:` sets an attribute to the provider's default project or
+// refuses without one: common::ImportPairAs.
 //
 // ReadPairImport reads the form into the section; PairImportLines gives the
 // Frame's lines (each with its newline), none without it. Pure.

@@ -27,6 +27,13 @@ base::Result<Resource> LoadPair(const std::string& import) {
   return LoadResource({.file = "thing_link.yaml", .text = kPairHead + import + kPairAttributes});
 }
 
+// The same link with a project the identifier leaves out.
+base::Result<Resource> LoadProjectPair(const std::string& import) {
+  return LoadResource({.file = "thing_link.yaml",
+                       .text = kPairHead + import + kPairAttributes +
+                               "  project_id: {kind: string, optional: true, computed: true}\n"});
+}
+
 TEST(TfgenPairImport, TheFrameImportsBothPartsIntoTheirAttributes) {
   auto r = LoadPair("  import: {pair: [thing_id, id], expected: \"Expected `<thing_id>:<link_id>`, got \"}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
@@ -52,6 +59,52 @@ TEST(TfgenPairImport, TheFrameImportsInTheTypesOwnTextsAndSetsTheId) {
                    "                                     .sets_id = true});\n"),
             std::string::npos)
       << c;
+}
+
+TEST(TfgenPairImport, TheFrameImportsInTheProvidersProjectWithABareRefusal) {
+  auto r = LoadProjectPair(
+      "  import: {pair: [thing_id, weight_name], expected: \"must be <thing_id>/<name>\", separator: /,\n"
+      "           bare: true, project: project_id, no_project: \"set the provider's project\"}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string c = Emit(*r, "codegen/thing_link.yaml").at("resource_thing_link_api.h");
+  EXPECT_NE(c.find("                     tf::resource::ImportStateResponse& resp, std::string_view default_project) {\n"
+                   "    common::ImportPairAs(req, resp, {.first = \"thing_id\",\n"
+                   "                                     .second = \"weight_name\",\n"
+                   "                                     .expected = \"must be <thing_id>/<name>\",\n"
+                   "                                     .separator = '/',\n"
+                   "                                     .bare = true,\n"
+                   "                                     .project = \"project_id\",\n"
+                   "                                     .no_project = \"set the provider's project\"},\n"
+                   "                       default_project);\n"),
+            std::string::npos)
+      << c;
+}
+
+TEST(TfgenPairImport, RefusesABareOrAProjectThatDoesNotFit) {
+  const struct {
+    std::string import, error;
+  } cases[] = {
+      {"  import: {pair: [thing_id, weight_name], expected: E, bare: true, quoted: true}\n",
+       "thing_link.yaml: api: import: pair: bare shows no identifier to quote"},
+      {"  import: {pair: [thing_id, weight_name], expected: E, bare: no}\n",
+       "thing_link.yaml: api: import: pair: bare is true or left out"},
+      {"  import: {pair: [thing_id, weight_name], expected: E, project: project_id}\n",
+       "thing_link.yaml: api: import: pair: project names the attribute of the default project, and no_project the "
+       "refusal without one"},
+      {"  import: {pair: [thing_id, weight_name], expected: E, no_project: N}\n",
+       "thing_link.yaml: api: import: pair: project names the attribute of the default project"},
+      {"  import: {pair: [thing_id, weight_name], expected: E, project: \"\", no_project: N}\n",
+       "thing_link.yaml: api: import: pair: project is a text"},
+      {"  import: {pair: [thing_id, weight_name], expected: E, project: weight, no_project: N}\n",
+       "thing_link.yaml: api: import: pair: project sets a string attribute of neither part"},
+      {"  import: {pair: [thing_id, weight_name], expected: E, project: thing_id, no_project: N}\n",
+       "thing_link.yaml: api: import: pair: project sets a string attribute of neither part"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadProjectPair(c.import);
+    ASSERT_FALSE(r.has_value()) << c.import;
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
+  }
 }
 
 TEST(TfgenPairImport, RefusesAPairThatDoesNotNameTwoTexts) {

@@ -5,6 +5,7 @@
 #include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/state_waits.h"
 
 namespace tfgen {
 namespace {
@@ -13,17 +14,30 @@ std::string SettledText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scal
 
 }  // namespace
 
-bool IsSettledCreate(const YAML::Node& n) { return n["settle"] && n["settle"].IsMap() && n["settle"]["by"]; }
+bool IsSettledCreate(const YAML::Node& n) {
+  return n["settle"] && n["settle"].IsMap() && (n["settle"]["by"] || n["settle"]["await"]);
+}
 
 std::optional<std::string> ReadSettledCreate(const YAML::Node& n, const std::string& step, ApiCall& c) {
   if (step != "create") return "settle is a create's";
   const YAML::Node settle = n["settle"];
   for (const auto& kv : settle) {
     const std::string key = kv.first.Scalar();
-    if (key != "by" && key != "unmade" && key != "failure") return fmt::format("settle: unknown key {:?}", key);
+    if (key != "by" && key != "unmade" && key != "failure" && key != "await" && key != "poll") {
+      return fmt::format("settle: unknown key {:?}", key);
+    }
   }
-  c.settle_by = SettledText(settle["by"]);
-  if (!IsAreaFunction(c.settle_by)) return "settle: by names the area's wait (images::buildSettled)";
+  if (settle["await"]) {
+    // The description's own wait on the record's state (state_waits.h).
+    c.settle_await = SettledText(settle["await"]);
+    c.settle_poll = SettledText(settle["poll"]);
+    if (c.settle_await.empty() || settle["by"]) return "settle: await names a state of waits:, in place of by";
+    if (c.settle_poll.empty()) return "settle: await waits as the velmoraclient::waits options poll names (kSnapshot)";
+  } else {
+    c.settle_by = SettledText(settle["by"]);
+    if (!IsAreaFunction(c.settle_by)) return "settle: by names the area's wait (images::buildSettled)";
+    if (settle["poll"]) return "settle: poll goes with await";
+  }
   if (const YAML::Node unmade = settle["unmade"]) {
     c.settle_unmade = SettledText(unmade);
     if (c.settle_unmade.empty()) return "settle: unmade is the summary of a create that made nothing";
@@ -48,7 +62,8 @@ std::vector<std::string> SettledCreateLines(const Resource& r) {
   for (const auto& p : c.path) path += fmt::format(", m.{}", p);
   std::vector<std::string> out = {fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary))};
   if (!c.project.empty()) out.push_back(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
-  out.emplace_back("  // The answered object is settled by the area's wait.");
+  out.emplace_back(c.settle_await.empty() ? "  // The answered object is settled by the area's wait."
+                                          : "  // The answered object is settled by the description's wait.");
   if (!c.settle_unmade.empty()) {
     out.emplace_back("  // A create that made nothing leaves no state, its error summed up as its own.");
   }
@@ -77,7 +92,9 @@ std::vector<std::string> SettledCreateLines(const Resource& r) {
   }
   out.push_back(fmt::format("        &::gen::{}Response::{}, [&](const ::gen::{}& made) {{", c.call, c.answer,
                             api.record));
-  out.push_back(fmt::format("          return ::{}(t, ctx, static_cast<const Model&>(m), made);", c.settle_by));
+  out.push_back(c.settle_await.empty()
+                    ? fmt::format("          return ::{}(t, ctx, static_cast<const Model&>(m), made);", c.settle_by)
+                    : AwaitSettleLine(r, c));
   if (c.settle_failure.empty()) {
     out.emplace_back("        });");
   } else {

@@ -200,7 +200,8 @@ std::optional<std::string> CheckWaits(const Resource& r) {
 }
 
 bool Waits(const ApiCall& c) {
-  return !c.wait_accepted.empty() || !c.at.empty() || !c.settle_helper.empty() || !c.settle_by.empty();
+  return !c.wait_accepted.empty() || !c.at.empty() || !c.settle_helper.empty() || !c.settle_by.empty() ||
+         !c.settle_await.empty();
 }
 
 std::vector<std::string> EmitWaitedDelete(const Resource& r) {
@@ -306,7 +307,7 @@ std::vector<std::string> EmitUpdateAt(const Resource& r) {
 std::vector<std::string> EmitAwaitedCreate(const Resource& r) {
   const Api& api = *r.api;
   const ApiCall& c = *api.create;
-  if (!c.settle_by.empty()) return SettledCreateLines(r);
+  if (!c.settle_by.empty() || !c.settle_await.empty()) return SettledCreateLines(r);
   const ApiBody& body = WaitBody(api, c.body);
   const std::string view = WaitView(r);
   std::vector<std::string> out = {fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary))};

@@ -1,6 +1,5 @@
 #include "internal/resources/common/pair_import.h"
 
-#include <span>
 #include <utility>
 
 #include "base/text.h"
@@ -42,20 +41,26 @@ void ImportPair(const tf::resource::ImportStateRequest& req, tf::resource::Impor
 }
 
 void ImportPairAs(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
-                  const PairImport& form) {
+                  const PairImport& form, std::string_view default_project) {
   const std::string_view id = req.id;
   const auto cut = id.find(form.separator);
   if (cut == std::string_view::npos || cut == 0 || cut + 1 == id.size()) {
     resp.diagnostics.AddError(std::string(form.summary),
-                              std::string(form.expected) + (form.quoted ? base::Quote(id) : req.id));
+                              std::string(form.expected) + (form.bare ? std::string() : form.quoted ? base::Quote(id) : req.id));
+    return;
+  }
+  if (!form.project.empty() && default_project.empty()) {
+    resp.diagnostics.AddError(std::string(form.summary), std::string(form.no_project));
     return;
   }
   const auto attr = [](std::string_view name) {
     return tf::tftypes::AttributePath().WithAttributeName(std::string(name));
   };
-  const std::pair<std::string_view, std::string_view> values[] = {
-      {form.first, id.substr(0, cut)}, {form.second, id.substr(cut + 1)}, {"id", id}};
-  for (const auto& [name, value] : std::span(values, form.sets_id ? 3 : 2)) {
+  std::vector<std::pair<std::string_view, std::string_view>> values = {{form.first, id.substr(0, cut)},
+                                                                        {form.second, id.substr(cut + 1)}};
+  if (form.sets_id) values.emplace_back("id", id);
+  if (!form.project.empty()) values.emplace_back(form.project, default_project);
+  for (const auto& [name, value] : values) {
     resp.diagnostics.Append(resp.state.SetAttribute(attr(name), tf::types::StringValue::Known(std::string(value))));
   }
 }

@@ -43,15 +43,22 @@ struct PairImport {
   bool quoted = false;
   // The whole identifier is the `id` too, set after the two parts.
   bool sets_id = false;
+  // The refusal's detail is `expected` alone, without the identifier.
+  bool bare = false;
+  // The string attribute set to the provider's default project, last, for
+  // an identifier that names none; without a default project the import
+  // is refused with `summary`: `no_project`.
+  std::string_view project;
+  std::string_view no_project;
 };
 
 // An ImportState of "<a><separator><b>", both parts non-empty, cut at the
 // first separator (the second part keeps any further one): the string
-// attributes `first` and `second` from them, then `id` when the form says
-// so; the refusal `summary`: `expected` and the identifier otherwise,
-// setting nothing.
+// attributes `first` and `second` from them, then `id` and the project
+// (`default_project`) when the form says so; the refusal `summary`:
+// `expected` and the identifier otherwise, setting nothing.
 void ImportPairAs(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
-                  const PairImport& form);
+                  const PairImport& form, std::string_view default_project = {});
 
 }  // namespace common
 

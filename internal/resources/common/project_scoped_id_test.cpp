@@ -344,5 +344,32 @@ TEST(ImportPairAs, SetsBothPartsAtTheFirstSeparatorAndTheIdOrRefusesInItsTexts) 
   }
 }
 
+TEST(ImportPairAs, ABareRefusalShowsNoIdentifierAndTheProjectIsTheProvidersOrRefused) {
+  const struct {
+    std::string id, default_project;
+    std::vector<std::pair<const char*, std::string>> want;  // empty when refused
+    std::string refusal;
+  } cases[] = {
+      {"org-1/compute.vcpus", "p-9",
+       {{"organization_id", "org-1"}, {"dimension", "compute.vcpus"}, {"id", "org-1/compute.vcpus"},
+        {"project_id", "p-9"}},
+       ""},
+      {"org-1", "p-9", {}, "must be <org>/<dimension>"},
+      {"org-1/compute.vcpus", "", {}, "no default project"},
+  };
+  const tf::schema::Schema schema = SplitQuotaSchema();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id + " in " + c.default_project);
+    tf::resource::ImportStateResponse resp{
+        .state = tf::tfsdk::State(&schema, tf::tftypes::Value::Null(schema.GetType()))};
+    ImportPairAs({.id = c.id}, resp,
+                 {.first = "organization_id", .second = "dimension", .expected = "must be <org>/<dimension>",
+                  .separator = '/', .summary = "Import q", .sets_id = true, .bare = true, .project = "project_id",
+                  .no_project = "no default project"},
+                 c.default_project);
+    ExpectImportedOrRefused(resp, c.want, c.refusal);
+  }
+}
+
 }  // namespace
 }  // namespace common

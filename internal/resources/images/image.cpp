@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include <fmt/format.h>
 
 #include "api/gen/compute.api.gen.h"
 #include "api/gen/compute.gen.h"
@@ -34,10 +33,6 @@ using velmoraclient::StringOrEmpty;
 namespace {
 
 AttributePath At(const char* name) { return AttributePath().WithAttributeName(name); }
-
-std::string Reason(const std::optional<std::string>& reason) {
-  return reason && !reason->empty() ? *reason : "no reason reported";
-}
 
 }  // namespace
 
@@ -71,11 +66,6 @@ common::IdempotencyInputs imageCreateIdempotency(const imageModel& m) {
   // options, a promotion's its architecture.
   return m.SourceInstanceId.IsNull() ? resource_compute_image::FromSnapshotKey(m)
                                      : resource_compute_image::FromInstanceKey(m);
-}
-
-bool imageReadsGone(const gen::Image& image) {
-  const std::string& s = image.State.Value();
-  return s == "deleted" || s == "deleting";
 }
 
 bool sameInstant(std::string_view text, const gen::Time& time) {
@@ -117,14 +107,6 @@ gen::DeleteImageParams imageDeleteParams(const imageModel& m) {
   const bool delete_them = Known(m.DeregisterDeleteSnapshots) && m.DeregisterDeleteSnapshots.ValueBool();
   if (keep || !delete_them) params.KeepSnapshots = true;
   return params;
-}
-
-base::Result<bool> imageDeleteJudged(const gen::Image& image) {
-  if (image.State.Value() == "error") {
-    return base::Fail(fmt::format("image {} entered state {} during delete: {}", image.Id, base::Quote("error"),
-                                  Reason(image.StateReason)));
-  }
-  return image.State.Value() == "deleted";
 }
 
 namespace {
@@ -201,43 +183,6 @@ gen::Image applyLifecycle(const base::Context& ctx, const common::clientAPI& cli
   return out;
 }
 
-// Reads the image every 2 seconds, for at most 20 minutes, until it is
-// "active"; "error" fails at once, a failed read ends the wait, and an
-// image that is gone (404, "deleted", "deleting") ends it as nullopt.
-common::Settled<gen::Image> waitActive(const common::frameTools& t, const base::Context& ctx,
-                                       const std::string& project, const std::string& id) {
-  velmoraclient::PollOptions options = velmoraclient::waits::kImage;
-  options.ID = id;
-  bool gone = false;
-  auto active = velmoraclient::Poll(
-      ctx,
-      [&](const base::Context& c) -> base::Result<std::optional<gen::Image>> {
-        auto got = t.client.images->GetImageWithResponse(c, project, id);
-        if (!got) return std::unexpected(got.error());
-        if (got->StatusCode() == 404 || (got->JSON200 && imageReadsGone(*got->JSON200))) {
-          gone = true;
-          return std::unexpected(base::Error("image " + id + " is gone"));
-        }
-        if (!got->JSON200) return std::unexpected(t.client.HTTPError(got->StatusCode(), got->Body));
-        return std::optional<gen::Image>(*got->JSON200);
-      },
-      [](const gen::Image& image) {
-        velmoraclient::PollVerdict verdict;
-        verdict.State = image.State.Value();
-        verdict.Done = verdict.State == "active";
-        verdict.Failed = verdict.State == "error";
-        if (verdict.Failed) {
-          verdict.FailureReason = "image entered `error` state";
-          if (image.StateReason && !image.StateReason->empty()) verdict.FailureReason += ": " + *image.StateReason;
-        }
-        return verdict;
-      },
-      options, t.clock);
-  if (gone) return std::optional<gen::Image>();
-  if (!active) return std::unexpected(std::move(active.error()));
-  return std::optional<gen::Image>(std::move(*active));
-}
-
 }  // namespace
 
 void createImage(const common::frameTools& t, const base::Context& ctx, imageModel& m, tf::tfsdk::State& state,
@@ -252,7 +197,11 @@ void createImage(const common::frameTools& t, const base::Context& ctx, imageMod
                                 .gone = "image {id} is gone after its create",
                                 .settle_failed = "",
                                 .gone_answer = common::GoneAnswer::kTracked};
-  const auto active = [&](const gen::Image& made) { return waitActive(t, ctx, project, made.Id); };
+  // The image read every 2 seconds, for at most 20 minutes, until it is
+  // "active" (the description's wait).
+  const auto active = [&](const gen::Image& made) {
+    return resource_compute_image::AwaitActive(t, ctx, project, made.Id, velmoraclient::waits::kImage);
+  };
   // An image that reads as gone right after its create was an earlier
   // create's answer, replayed for the same key: it is sent once more under
   // a fresh key.

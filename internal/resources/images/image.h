@@ -50,10 +50,6 @@ common::IdempotencyInputs imageCreateIdempotency(const imageModel& m);
 // whatever the two offsets.
 bool sameInstant(std::string_view text, const gen::Time& time);
 
-// True for an image the platform is deleting or has deleted: the read takes
-// it as gone, as a 404.
-bool imageReadsGone(const gen::Image& image);
-
 // Writes the platform's image into `model`.
 void syncImageState(imageModel& model, const gen::Image& image);
 
@@ -61,11 +57,6 @@ void syncImageState(imageModel& model, const gen::Image& image);
 // when `deregister_keep_snapshots` is true or `deregister_delete_snapshots`
 // is not.
 gen::DeleteImageParams imageDeleteParams(const imageModel& model);
-
-// The delete's judge of the image it reads while it waits: gone once
-// "deleted"; "error" is the error of an image the platform will not remove,
-// with the platform's reason.
-base::Result<bool> imageDeleteJudged(const gen::Image& image);
 
 // The create (the frame's AfterCreateStep, the whole create once the plan
 // is read and the project filled): the image from its source under

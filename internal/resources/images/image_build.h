@@ -25,16 +25,9 @@ using imageBuildModel = resource_compute_image_build::ComputeImageBuildModel;
 // "canceled".
 bool buildIsTerminal(std::string_view phase);
 
-// Writes the platform's build into the model's computed and identifying
-// attributes; `wait` and `timeout_minutes` stay, an unknown `triggers`
-// becomes null.
-void syncBuildState(imageBuildModel& model, const gen::ImageBuild& build);
-
-// The read's copy: syncBuildState, then `wait` and `timeout_minutes` their
-// defaults (true, 60) where the state holds none, as after an import.
-void syncBuildRead(imageBuildModel& model, const gen::ImageBuild& build);
-
-// The start's copy: syncBuildState, whatever it left unknown null.
+// The start's copy: the description's (the model's computed and identifying
+// attributes; `wait` and `timeout_minutes` stay), whatever it left unknown
+// null.
 void syncBuildStarted(imageBuildModel& model, const gen::ImageBuild& build);
 
 // The settle of a started build: the start's answer when `wait` is false;

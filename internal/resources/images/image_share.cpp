@@ -9,7 +9,6 @@
 namespace images {
 
 namespace types = tf::types;
-using tf::tftypes::AttributePath;
 
 namespace {
 
@@ -38,21 +37,6 @@ base::Status unshare(const common::frameTools& t, const base::Context& ctx, cons
 }
 
 }  // namespace
-
-void importImageShare(const base::Context&, const tf::resource::ImportStateRequest& req,
-                      tf::resource::ImportStateResponse& resp, std::string_view) {
-  const auto slash = req.id.find('/');
-  if (slash == std::string::npos || slash == 0 || slash + 1 == req.id.size()) {
-    resp.diagnostics.AddError("Import image share", "import id must be <project-id>/<img-id>");
-    return;
-  }
-  resp.diagnostics.Append(
-      resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
-  resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
-                                                  types::StringValue::Known(req.id.substr(0, slash))));
-  resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("image_id"),
-                                                  types::StringValue::Known(req.id.substr(slash + 1))));
-}
 
 void syncImageShare(imageShareModel& model, const gen::Image& image, tf::diag::Diagnostics& diags) {
   std::set<std::string> shared;

@@ -9,14 +9,12 @@
 #define VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_SHARE_H_
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "api/gen/images.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_compute_image_share.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace images {
@@ -31,10 +29,6 @@ struct SetChange {
 };
 SetChange setDiff(const std::vector<std::string>& wanted, const std::vector<std::string>& current);
 
-// "<project-id>/<img-id>" into `id` (the whole identifier), `project_id`
-// and `image_id`; another identifier is refused ("Import image share").
-void importImageShare(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                      tf::resource::ImportStateResponse& resp, std::string_view default_project);
 // The read's copy: the managed projects the image is still shared with, or
 // every share while the state names none (an import adopts them all).
 void syncImageShare(imageShareModel& model, const gen::Image& image, tf::diag::Diagnostics& diags);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codegen/generated/resource_compute_image_api.h"
+#include "internal/resources/common/api_fields.h"
 #include "internal/resources/images/image_recipe.h"
 #include "internal/resources/images/values.h"
 
@@ -226,7 +227,10 @@ TEST(ImageValues, TagsToState) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(tagsToState(c.api, c.prior), c.want);
+    // The read rule the descriptions' copies of the image's and the recipe's tags take.
+    tf::diag::Diagnostics ignored;
+    EXPECT_EQ(common::fields::Read<common::fields::ReadRule::kHeldIfAbsentEmptyWhileKnown>(c.prior, c.api, ignored),
+              c.want);
   }
 }
 

@@ -1,7 +1,5 @@
 #include "internal/resources/images/values.h"
 
-#include "internal/resources/common/api_fields.h"
-
 namespace images {
 
 namespace types = tf::types;
@@ -17,12 +15,6 @@ std::vector<std::string> stringsOf(const types::SetValue& set, tf::diag::Diagnos
   if (set.IsNull() || set.IsUnknown()) return out;
   diags.Append(set.ElementsAs(out));
   return out;
-}
-
-types::MapValue tagsToState(const std::optional<gen::Tags>& tags, const types::MapValue& prior) {
-  // A map of strings converts without a diagnostic.
-  tf::diag::Diagnostics ignored;
-  return common::fields::Read<common::fields::ReadRule::kHeldIfAbsentEmptyWhileKnown>(prior, tags, ignored);
 }
 
 }  // namespace images

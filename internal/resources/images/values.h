@@ -22,12 +22,6 @@ tf::types::SetValue stringSet(const std::vector<std::string>& items);
 // problems go to `diags`.
 std::vector<std::string> stringsOf(const tf::types::SetValue& set, tf::diag::Diagnostics& diags);
 
-// The tags to store from the platform's `tags` and the model's prior map:
-// absent keeps a null or known prior (an unknown one becomes null); an empty
-// object gives a known empty map only over a known prior, else null; entries
-// give exactly those entries.
-tf::types::MapValue tagsToState(const std::optional<gen::Tags>& tags, const tf::types::MapValue& prior);
-
 }  // namespace images
 
 #endif  // VELMORA_INTERNAL_RESOURCES_IMAGES_VALUES_H_

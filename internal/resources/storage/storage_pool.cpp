@@ -10,7 +10,6 @@
 #include "codegen/generated/resource_storage_pool_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/storage/create_wait.h"
 
 namespace storage {
 
@@ -51,30 +50,10 @@ void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& m, const g
   // The platform lists the device paths in its own order; the same members
   // in the configured order are the same pool.
   if (!common::sameMembers(ctx, m.Disks, paths)) m.Disks = common::StringList(paths);
-  if (m.CreateStorageClass.IsNull() || m.CreateStorageClass.IsUnknown()) {
-    m.CreateStorageClass = types::BoolValue::Known(false);
-  }
-  if (m.ForceWipe.IsNull() || m.ForceWipe.IsUnknown()) m.ForceWipe = types::BoolValue::Known(false);
   if (m.StorageClassName.IsUnknown()) {
     m.StorageClassName = m.CreateStorageClass.ValueBool() ? types::StringValue::Known(pool.Name) : types::StringValue();
   }
 }
-
-namespace {
-
-// Waits for the intent to be done; "error" (with the node's error text)
-// or the time-out fails.
-base::Result<gen::NodeStorageIntent> waitIntent(const common::frameTools& t, const base::Context& ctx,
-                                                const std::string& id) {
-  velmoraclient::PollOptions options = kStorageIntentWait;
-  options.ID = id;
-  const auto get = [&](const base::Context& c) { return t.client.storage->GetNodeStorageIntentWithResponse(c, id); };
-  return awaitState<gen::NodeStorageIntent>(t, ctx, options, get, [](const gen::NodeStorageIntent& intent) {
-    return "failed: " + intent.Error.value_or("no error reported");
-  });
-}
-
-}  // namespace
 
 common::CreatedObject<std::optional<gen::StoragePool>> createStoragePool(const common::frameTools& t,
                                                                          const base::Context& ctx,
@@ -113,7 +92,9 @@ common::CreatedObject<std::optional<gen::StoragePool>> createStoragePool(const c
         // Queued on the node: the pool is being built and stays tracked
         // from here, tainted when the node fails it.
         if (intent) {
-          if (auto done = waitIntent(t, ctx, *intent); !done) return std::unexpected(std::move(done.error()));
+          if (auto done = resource_storage_pool::AwaitDone(t, ctx, *intent, kStorageIntentWait); !done) {
+            return std::unexpected(std::move(done.error()));
+          }
         }
         return read_back(made);
       });
@@ -162,7 +143,9 @@ base::Result<gen::DeleteStoragePoolResponse> deleteStoragePool(const common::fra
   auto answer = t.client.storage->DeleteStoragePoolWithResponse(ctx, m.Name.ValueString());
   if (!answer || !answer->JSON202) return answer;
   // Queued on the node, which may still fail it.
-  if (auto done = waitIntent(t, ctx, answer->JSON202->Id); !done) return std::unexpected(std::move(done.error()));
+  if (auto done = resource_storage_pool::AwaitDone(t, ctx, answer->JSON202->Id, kStorageIntentWait); !done) {
+    return std::unexpected(std::move(done.error()));
+  }
   return answer;
 }
 

@@ -22,8 +22,9 @@
 
 namespace storage {
 
-// The wait for a queued node storage intent: every 2 seconds, for at most
-// 10 minutes, until "done"; "error" fails at once.
+// The pace of the wait for a queued node storage intent (the description's
+// wait until it is "done"; "error" fails at once): every 2 seconds, for at
+// most 10 minutes.
 inline const velmoraclient::PollOptions kStorageIntentWait{std::chrono::seconds(2), std::chrono::minutes(10),
                                                            "node storage intent", "", "done"};
 
@@ -41,9 +42,9 @@ DiskDiff diffDisks(const std::vector<std::string>& planned, const std::vector<st
 // Copies the pool into `model`: the generated copy, then what it does not
 // say. `disks` keeps the model's order when it holds the same device paths;
 // an unknown storage_class_name becomes the pool's name when
-// create_storage_class is true, else null; a null create_storage_class or
-// force_wipe (after an import) becomes false. The generated copy makes
-// state_reason and volume_group "" when the pool has none.
+// create_storage_class is true, else null. The generated copy makes
+// state_reason and volume_group "" when the pool has none, and a null
+// create_storage_class or force_wipe (after an import) false.
 void syncStoragePoolState(const base::Context& ctx, resource_storage_pool::StoragePoolModel& model,
                           const gen::StoragePool& pool, tf::diag::Diagnostics& diags);
 

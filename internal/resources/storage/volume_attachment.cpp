@@ -6,34 +6,17 @@
 #include "base/text.h"
 #include "codegen/generated/resource_compute_volume_attachment_api.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/storage/create_wait.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace storage {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
-using tf::tftypes::AttributePath;
 
 namespace {
 
 constexpr std::string_view kHotUnplugAdvice =
     "There is no hot-unplug, so the instance must be stopped first: set desired_state = \"stopped\" on ";
-
-// Reads the volume once a second, for at most 5 minutes, until its state is
-// `target`; "error" fails at once; a failed read ends the wait.
-base::Result<gen::Volume> pollUntil(const common::frameTools& t, const base::Context& ctx, std::string_view project,
-                                    std::string_view volume_id, std::string_view target) {
-  velmoraclient::PollOptions options = velmoraclient::waits::kVolumeAttachment;
-  options.ID = std::string(volume_id);
-  options.Target = std::string(target);
-  const auto get = [&](const base::Context& c) {
-    return t.client.images->GetVolumeWithResponse(c, project, volume_id);
-  };
-  return awaitState<gen::Volume>(t, ctx, options, get,
-                                 [](const gen::Volume&) { return std::string("volume entered `error` state"); });
-}
 
 }  // namespace
 
@@ -72,7 +55,10 @@ common::CreatedObject<gen::Volume> attachVolume(const common::frameTools& t, con
   const auto* got = common::Record(t.client, answer, &gen::AttachVolumeResponse::JSON202, "Attach volume", diags);
   if (!got) return {};
   model.Id = types::StringValue::Known(instance_id + "/" + volume_id);
-  auto attached = pollUntil(t, ctx, project, volume_id, gen::VolumeState::kAttached);
+  // The volume read once a second, for at most 5 minutes, until it is
+  // attached (the description's wait).
+  auto attached =
+      resource_compute_volume_attachment::AwaitAttached(t, ctx, project, volume_id, velmoraclient::waits::kVolumeAttachment);
   if (!attached) {
     // The platform took the attach: the attachment stays tracked (tainted),
     // so that the next apply detaches it before trying again.
@@ -102,37 +88,12 @@ base::Result<gen::DetachVolumeResponse> detachVolume(const common::frameTools& t
     const std::string error = t.client.HTTPError(answer->StatusCode(), answer->Body).Text();
     return base::Fail(detachRefusedDetail(answer->StatusCode(), error, model.InstanceId.ValueString()));
   }
-  if (auto detached = pollUntil(t, ctx, project, volume_id, gen::VolumeState::kAvailable); !detached) {
+  if (auto detached = resource_compute_volume_attachment::AwaitAvailable(t, ctx, project, volume_id,
+                                                                         velmoraclient::waits::kVolumeAttachment);
+      !detached) {
     return std::unexpected(std::move(detached.error()));
   }
   return answer;
-}
-
-void importVolumeAttachment(const base::Context&, const resource::ImportStateRequest& req,
-                            resource::ImportStateResponse& resp, std::string_view default_project) {
-  const std::string& id = req.id;
-  const auto slash = id.find('/');
-  if (slash == std::string::npos || slash == 0 || slash + 1 == id.size()) {
-    resp.diagnostics.AddError("Import volume attachment",
-                              fmt::format("expected `<instance_id>/<volume_id>`, got {}", base::Quote(id)));
-    return;
-  }
-  // The identifier has no project part; the volume is read in the
-  // provider's default project.
-  const std::string project(default_project);
-  if (project.empty()) {
-    resp.diagnostics.AddError("Import volume attachment",
-                              "the provider has no default project, and `<instance_id>/<volume_id>` names none: set "
-                              "`project` on the provider block (or VELMORA_PROJECT) to the project of the volume.");
-    return;
-  }
-  resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(id)));
-  resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("instance_id"),
-                                                  types::StringValue::Known(id.substr(0, slash))));
-  resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("volume_id"),
-                                                  types::StringValue::Known(id.substr(slash + 1))));
-  resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
-                                                  types::StringValue::Known(project)));
 }
 
 }  // namespace storage

@@ -15,7 +15,6 @@
 #include "base/error.h"
 #include "codegen/generated/resource_compute_volume_attachment.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 
@@ -47,11 +46,6 @@ common::CreatedObject<gen::Volume> attachVolume(const common::frameTools& t, con
 // done at once, and a refusal's error is detachRefusedDetail's.
 base::Result<gen::DetachVolumeResponse> detachVolume(const common::frameTools& t, const base::Context& ctx,
                                                      const volumeAttachmentModel& m);
-
-// "<instance_id>/<volume_id>", the volume in the provider's default
-// project.
-void importVolumeAttachment(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                            tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace storage
 
