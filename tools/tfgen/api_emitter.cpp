@@ -23,6 +23,7 @@
 #include "tools/tfgen/changed_update.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/plan_rules.h"
 #include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/rules.h"
@@ -185,7 +186,11 @@ void EmitFrame(const Resource& r, Line& line) {
   line("struct Frame {");
   line(fmt::format("  using Model = {};", model));
   line(fmt::format("  static constexpr const char* kTypeSuffix = {};", CppString(r.type_name.substr(7))));
-  if (!Hooked(api, "Schema")) line(fmt::format("  static constexpr auto Schema = {};", r.schema_function));
+  if (!api.plan_rules.empty()) {
+    for (const std::string& l : PlanRulesSchema(r)) line(l);
+  } else if (!Hooked(api, "Schema")) {
+    line(fmt::format("  static constexpr auto Schema = {};", r.schema_function));
+  }
   if (!api.record.empty() && !Hooked(api, "Sync") && !Hooked(api, "SyncAnswer")) {
     line(fmt::format("  static constexpr auto Sync = ::{}::Sync;", r.module));
     // The answer to a create or an update keeps what it leaves out.
@@ -395,6 +400,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("#include \"internal/velmoraclient/replay_create.h\"");
   }
   for (const auto& h : KeyIncludes(r)) line(fmt::format("#include \"{}\"", h));
+  for (const auto& h : PlanRuleIncludes(r)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
   line(fmt::format("namespace {} {{", ns));

@@ -433,6 +433,9 @@ struct Api {
   // The inputs the copy gives their defaults while the state holds none
   // (sync_defaults.h), in order.
   std::vector<std::string> sync_defaults;
+  // The statements of the Frame's Schema that add the resource's own plan
+  // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
+  std::vector<std::string> plan_rules;
   // The lines of the copy of the attributes a create's answer sets
   // (tools/tfgen/created_copy.h), in order; none for a create that copies
   // its record whole.

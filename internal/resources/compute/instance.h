@@ -23,7 +23,6 @@
 #include "base/context.h"
 #include "codegen/generated/resource_instance.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/planmodifier/planmodifier.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
@@ -37,9 +36,6 @@ namespace compute {
 
 using InstanceModel = resource_instance::InstanceModel;
 using MetadataOptionsValue = resource_instance::MetadataOptionsValue;
-
-// The generated schema with the resource's patches.
-tf::schema::Schema instanceSchema(const base::Context& ctx);
 
 // ---- the steps of the generated unit ----
 
@@ -68,12 +64,6 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, Insta
 std::optional<gen::Instance> applyMetadataOptions(const common::frameTools& t, const base::Context& ctx,
                                                   const std::string& project, const std::string& id,
                                                   const InstanceModel& plan, tf::diag::Diagnostics& diags);
-
-// ---- plan rules ----
-
-// The condition of the no-network rule: an unknown plan, or a planned bool
-// other than the prior one, a null counting as false.
-bool noNetworkReplace(const tf::planmodifier::Request& req);
 
 // ---- create, sync and read-back ----
 
