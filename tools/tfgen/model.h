@@ -217,6 +217,7 @@ struct ApiKey {
   std::vector<std::string> fingerprint;  // the positional inputs' texts, in order
   std::vector<std::string> extras;       // the labelled extras: velmoraclient::Extra calls
   std::string sealed_when, sealed_field;  // the secret that seals the key (sealed_key.h), and its member
+  std::string what;  // the log name of its request (keyed_request.h), or ""
 };
 
 // A setting whose create and update are one write (`api: write:`,

@@ -71,13 +71,6 @@ std::optional<gen::Instance> applyMetadataOptions(const common::frameTools& t, c
 // holds an error.
 gen::CreateInstanceRequest instanceCreateBody(const base::Context& ctx, const InstanceModel& plan,
                                               tf::diag::Diagnostics& diags);
-// The key of a create without user data, and of the update of an instance
-// whose update time is `revision` (both of the description's keys,
-// resource_instance::CreateKey and UpdateKey; a create is sent under
-// resource_instance::SealedCreateKey, sealed while the plan sends user data).
-velmoraclient::IdempotentRequest instanceCreateRequest(const InstanceModel& plan);
-velmoraclient::IdempotentRequest instanceUpdateRequest(const InstanceModel& plan, std::string revision);
-
 // Copies the platform's instance into `model`; inputs the platform does not
 // report keep the model's value (unknown becoming null), but for the agent
 // flag and the desired state, which an answer to a read (`to`) without them
