@@ -437,6 +437,9 @@ struct Api {
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;
+  // The lines of the Frame's ValidateConfig that refuses inputs beside a
+  // set text input (tools/tfgen/refused_beside.h); none for none.
+  std::vector<std::string> refused_beside;
   // The lines of the copy of the attributes a create's answer sets
   // (tools/tfgen/created_copy.h), in order; none for a create that copies
   // its record whole.

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -13,13 +14,6 @@
 namespace tfgen {
 
 namespace {
-
-const Attribute* Find(const Resource& r, const std::string& name) {
-  for (const Attribute& a : r.attributes) {
-    if (a.name == name) return &a;
-  }
-  return nullptr;
-}
 
 // The texts of a mapping that holds exactly `keys`, each a non-empty
 // string; nullopt when it is anything else.
@@ -79,7 +73,7 @@ base::Result<std::string> AliasReplace(const YAML::Node& form, const Attribute& 
                                   current, alias));
   }
   for (const std::string& name : {current, alias}) {
-    const Attribute* spelling = Find(r, name);
+    const Attribute* spelling = TopAttribute(r, name);
     if (spelling == nullptr || spelling->kind != Kind::kString) {
       return base::Fail(fmt::format("plan modifier alias_replace: {:?} is no top-level string attribute", name));
     }
@@ -123,7 +117,7 @@ std::optional<std::string> ReadPlanRules(const YAML::Node& n, const Resource& r,
     if (!add.IsMap() || add.size() == 0) return "plan_rules: add is a mapping of attributes to their modifiers";
     for (const auto& kv : add) {
       const std::string name = kv.first.Scalar();
-      const Attribute* a = Find(r, name);
+      const Attribute* a = TopAttribute(r, name);
       if (a == nullptr) return fmt::format("plan_rules: add: {:?} is no top-level attribute", name);
       if (!kv.second.IsSequence() || kv.second.size() == 0) {
         return fmt::format("plan_rules: add: {}: the modifiers are a sequence", name);

@@ -39,11 +39,6 @@ using MetadataOptionsValue = resource_instance::MetadataOptionsValue;
 
 // ---- the steps of the generated unit ----
 
-// Refuses `vcpus` or `memory_bytes` next to a non-empty `instance_type`:
-// the platform launches the type's shape and ignores them, so the applied
-// instance could never match such a configuration.
-void validateInstanceConfig(const base::Context& ctx, const tf::resource::ValidateConfigRequest& req,
-                            tf::resource::ValidateConfigResponse& resp);
 // The read's copy: syncInstanceState of an answer to a read.
 void syncReadInstance(const base::Context& ctx, InstanceModel& model, const gen::Instance& instance,
                       tf::diag::Diagnostics& diags);
