@@ -28,6 +28,8 @@
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/state_waits.h"
+#include "tools/tfgen/plan_rules.h"
+#include "tools/tfgen/refused_beside.h"
 #include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/rules.h"
@@ -192,7 +194,12 @@ void EmitFrame(const Resource& r, Line& line) {
   line("struct Frame {");
   line(fmt::format("  using Model = {};", model));
   line(fmt::format("  static constexpr const char* kTypeSuffix = {};", CppString(r.type_name.substr(7))));
-  if (!Hooked(api, "Schema")) line(fmt::format("  static constexpr auto Schema = {};", r.schema_function));
+  if (!api.plan_rules.empty()) {
+    for (const std::string& l : PlanRulesSchema(r)) line(l);
+  } else if (!Hooked(api, "Schema")) {
+    line(fmt::format("  static constexpr auto Schema = {};", r.schema_function));
+  }
+  for (const std::string& l : RefusedBesideLines(r)) line(l);
   if (!api.record.empty() && !Hooked(api, "Sync") && !Hooked(api, "SyncAnswer")) {
     line(fmt::format("  static constexpr auto Sync = ::{}::Sync;", r.module));
     // The answer to a create or an update keeps what it leaves out.
@@ -378,6 +385,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (!api.import_parts.empty() || !api.not_inputs.empty()) line("#include <array>");
   if (!api.not_inputs.empty()) line("#include <string_view>");
   if (!api.import_parts.empty() || !api.not_inputs.empty()) line();
+  if (!api.refused_beside.empty()) line("#include <fmt/format.h>");
   if (calls) line(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
   // The answers' records, which a caller of the steps reads.
   if (calls) line(fmt::format("#include \"api/gen/{}.gen.h\"", api.file));
@@ -410,6 +418,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("#include \"internal/velmoraclient/replay_create.h\"");
   }
   for (const auto& h : KeyIncludes(r)) line(fmt::format("#include \"{}\"", h));
+  for (const auto& h : PlanRuleIncludes(r)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
   line(fmt::format("namespace {} {{", ns));

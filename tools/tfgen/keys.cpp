@@ -4,13 +4,14 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/keyed_request.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/sealed_key.h"
 
 namespace tfgen {
 namespace {
 
-const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras", "sealed_when"};
+const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras", "sealed_when", "what"};
 
 // The text `a` gives a fingerprint, as velmoraclient and common write it
 // for its kind; "" when its kind has none.
@@ -70,6 +71,7 @@ class KeyReader {
     key.text = n["scope"].Scalar();
     if (auto done = ReadScope(key); !done) return done;
     if (auto done = ReadSealedWhen(n, attributes_, where_, key); !done) return done;
+    if (auto refused = ReadKeyedRequest(n, where_, key)) return std::unexpected(*refused);
     sealed_when_ = key.sealed_when;
     const YAML::Node fingerprint = n["fingerprint"];
     if (!fingerprint || !fingerprint.IsSequence() || fingerprint.size() == 0) {
@@ -294,6 +296,7 @@ std::string KeyFunctions(const Resource& r, const std::string& model) {
     o += "  };\n";
     o += "}\n";
     o += SealedKeyFunction(key, model);
+    o += KeyedRequestFunction(key, model);
   }
   return o;
 }
@@ -319,6 +322,12 @@ std::vector<std::string> KeyIncludes(const Resource& r) {
   if (lists) out.push_back("internal/resources/common/list_text.h");
   if (tags) out.push_back("internal/resources/common/model_values.h");
   out.push_back("internal/velmoraclient/idempotency.h");
+  for (const ApiKey& key : r.api->keys) {
+    if (!key.what.empty()) {
+      out.push_back("internal/velmoraclient/replay.h");
+      break;
+    }
+  }
   return out;
 }
 

@@ -237,6 +237,7 @@ struct ApiKey {
   std::vector<std::string> fingerprint;  // the positional inputs' texts, in order
   std::vector<std::string> extras;       // the labelled extras: velmoraclient::Extra calls
   std::string sealed_when, sealed_field;  // the secret that seals the key (sealed_key.h), and its member
+  std::string what;  // the log name of its request (keyed_request.h), or ""
 };
 
 // A setting whose create and update are one write (`api: write:`,
@@ -490,6 +491,12 @@ struct Api {
   std::vector<std::string> sync_defaults;
   // The waits on the record's status (status_wait.h), in order.
   std::vector<StatusWait> status_waits;
+  // The statements of the Frame's Schema that add the resource's own plan
+  // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
+  std::vector<std::string> plan_rules;
+  // The lines of the Frame's ValidateConfig that refuses inputs beside a
+  // set text input (tools/tfgen/refused_beside.h); none for none.
+  std::vector<std::string> refused_beside;
   // The lines of the copy of the attributes a create's answer sets
   // (tools/tfgen/created_copy.h), in order; none for a create that copies
   // its record whole.

@@ -43,4 +43,18 @@ void keepStateForReplaceOnlyComputed(const base::Context&, tf::schema::Attribute
   }
 }
 
+tf::planmodifier::ModifierPtr requiresReplaceIfFlagChanges(std::string description) {
+  return tf::planmodifier::RequiresReplaceIf(
+      [](const base::Context&, const tf::planmodifier::Request& req, bool& replace, tf::diag::Diagnostics&) {
+        if (req.plan_value.IsUnknown()) {
+          replace = true;
+          return;
+        }
+        const bool planned = !req.plan_value.IsNull() && req.plan_value.AsBool();
+        const bool prior = req.state_value.IsKnown() && !req.state_value.IsNull() && req.state_value.AsBool();
+        replace = planned != prior;
+      },
+      description, description);
+}
+
 }  // namespace common

@@ -5,6 +5,7 @@
 #define VELMORA_INTERNAL_RESOURCES_COMMON_REPLACEMENT_H_
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "base/context.h"
@@ -32,6 +33,11 @@ bool IsUseStateForUnknown(const tf::planmodifier::ModifierPtr& m);
 // computed string, int64 or list attribute that carries the standard
 // requires-replace modifier; a second one in front changes nothing.
 void keepStateForReplaceOnlyComputed(const base::Context& ctx, tf::schema::Attributes& attributes);
+
+// Replaces the object when the planned flag is unknown, or when it differs
+// from the prior one, a null (or, in the state, unknown) flag counting as
+// false. `description` is the modifier's description, plain and markdown.
+tf::planmodifier::ModifierPtr requiresReplaceIfFlagChanges(std::string description);
 
 }  // namespace common
 

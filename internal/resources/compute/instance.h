@@ -23,7 +23,6 @@
 #include "base/context.h"
 #include "codegen/generated/resource_instance.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/planmodifier/planmodifier.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
@@ -38,16 +37,8 @@ namespace compute {
 using InstanceModel = resource_instance::InstanceModel;
 using MetadataOptionsValue = resource_instance::MetadataOptionsValue;
 
-// The generated schema with the resource's patches.
-tf::schema::Schema instanceSchema(const base::Context& ctx);
-
 // ---- the steps of the generated unit ----
 
-// Refuses `vcpus` or `memory_bytes` next to a non-empty `instance_type`:
-// the platform launches the type's shape and ignores them, so the applied
-// instance could never match such a configuration.
-void validateInstanceConfig(const base::Context& ctx, const tf::resource::ValidateConfigRequest& req,
-                            tf::resource::ValidateConfigResponse& resp);
 // The read's copy: syncInstanceState of an answer to a read.
 void syncReadInstance(const base::Context& ctx, InstanceModel& model, const gen::Instance& instance,
                       tf::diag::Diagnostics& diags);
@@ -69,25 +60,12 @@ std::optional<gen::Instance> applyMetadataOptions(const common::frameTools& t, c
                                                   const std::string& project, const std::string& id,
                                                   const InstanceModel& plan, tf::diag::Diagnostics& diags);
 
-// ---- plan rules ----
-
-// The condition of the no-network rule: an unknown plan, or a planned bool
-// other than the prior one, a null counting as false.
-bool noNetworkReplace(const tf::planmodifier::Request& req);
-
 // ---- create, sync and read-back ----
 
 // The create request from the plan; the caller discards it when `diags`
 // holds an error.
 gen::CreateInstanceRequest instanceCreateBody(const base::Context& ctx, const InstanceModel& plan,
                                               tf::diag::Diagnostics& diags);
-// The key of a create without user data, and of the update of an instance
-// whose update time is `revision` (both of the description's keys,
-// resource_instance::CreateKey and UpdateKey; a create is sent under
-// resource_instance::SealedCreateKey, sealed while the plan sends user data).
-velmoraclient::IdempotentRequest instanceCreateRequest(const InstanceModel& plan);
-velmoraclient::IdempotentRequest instanceUpdateRequest(const InstanceModel& plan, std::string revision);
-
 // Copies the platform's instance into `model`; inputs the platform does not
 // report keep the model's value (unknown becoming null), but for the agent
 // flag and the desired state, which an answer to a read (`to`) without them

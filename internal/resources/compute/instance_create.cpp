@@ -30,14 +30,6 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const Instan
   return body;
 }
 
-velmoraclient::IdempotentRequest instanceCreateRequest(const InstanceModel& p) {
-  common::IdempotencyInputs key = resource_instance::CreateKey(p);
-  return {.what = "velmora_instance create",
-          .scope = std::move(key.scope),
-          .fingerprint = std::move(key.fingerprint),
-          .revision = {}};
-}
-
 std::optional<gen::Instance> applyMetadataOptions(const common::frameTools& t, const base::Context& ctx,
                                                   const std::string& project, const std::string& id,
                                                   const InstanceModel& plan, tf::diag::Diagnostics& diags) {

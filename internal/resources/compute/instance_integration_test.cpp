@@ -114,7 +114,7 @@ TEST_F(InstanceAgainstFake, CreateOfAGoneInstanceIsSentAgainWithAFreshKey) {
   InstanceModel plan = NewPlan();
   plan.ProjectId = StringValue::Known("p-one");
   ASSERT_EQ(keys.size(), 2u);
-  EXPECT_EQ(keys[0], velmoraclient::FirstKeyOf(instanceCreateRequest(plan)));
+  EXPECT_EQ(keys[0], velmoraclient::FirstKeyOf(resource_instance::CreateRequest(plan)));
   EXPECT_NE(keys[1], keys[0]);
   EXPECT_EQ(keys[1].size(), 36u);
   EXPECT_EQ(fake_.List(instances).size(), 1u);

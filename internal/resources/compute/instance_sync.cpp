@@ -14,7 +14,6 @@ namespace compute {
 namespace {
 
 namespace types = tf::types;
-using types::BoolValue;
 using types::Int64Value;
 using types::MapValue;
 using types::StringValue;
@@ -104,10 +103,6 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
   m.AgentActivation = StringValue::Known(in.AgentActivation ? in.AgentActivation->Value() : "install-command");
   if (m.PrivateIp.IsNull()) m.PrivateIp = common::NullIfEmpty(in.PrimaryPrivateIP);
   m.MetadataOptions = metadataOptionsFromAPI(in.MetadataOptions, m.MetadataOptions, diags);
-
-  common::NullIfUnknown(m.FloatingIppool);
-  common::NullIfUnknown(m.FloatingIpPool);
-  if (!Known(m.NoNetwork)) m.NoNetwork = BoolValue::Known(false);
   return diags;
 }
 

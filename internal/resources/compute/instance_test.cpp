@@ -239,7 +239,7 @@ TEST(InstanceCreate, FingerprintsHoldTheNamedInputsThenWhatForcesANewInstance) {
   m.InstanceType = StringValue();
   EXPECT_EQ(resource_instance::CreateKey(m).fingerprint, "web||img-a");
 
-  const auto key = [](const InstanceModel& o) { return velmoraclient::FirstKeyOf(instanceCreateRequest(o)); };
+  const auto key = [](const InstanceModel& o) { return velmoraclient::FirstKeyOf(resource_instance::CreateRequest(o)); };
   struct Change {
     std::string name;
     std::function<void(InstanceModel&)> apply;

@@ -128,14 +128,6 @@ void GrowRootVolume(const common::frameTools& t, const base::Context& ctx, const
 
 }  // namespace
 
-velmoraclient::IdempotentRequest instanceUpdateRequest(const InstanceModel& p, std::string revision) {
-  common::IdempotencyInputs key = resource_instance::UpdateKey(p);
-  return {.what = "velmora_instance update",
-          .scope = std::move(key.scope),
-          .fingerprint = std::move(key.fingerprint),
-          .revision = std::move(revision)};
-}
-
 void updateInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel plan,
                     const InstanceModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
   const gen::UpdateInstanceRequest body = resource_instance::UpdateBody(plan, diags);
@@ -166,7 +158,7 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, Insta
   // change made once before (A to B, back to A, then B again) is a new
   // request and never gets the earlier answer replayed.
   auto patched = velmoraclient::SendAtUpdateTime(
-      instanceUpdateRequest(plan, ""), t.logger,
+      resource_instance::UpdateRequest(plan, ""), t.logger,
       [&] { return t.client.compute->GetInstanceWithResponse(ctx, project, id); },
       [&](const auto& answer) { return t.client.HTTPError(answer.StatusCode(), answer.Body).Text(); },
       [&](const gen::RequestEditorFn& editor) {

@@ -43,7 +43,7 @@ TEST_F(InstanceAgainstFake, RepeatedChangesAreEachApplied) {
     for (const auto& r : fake_.Requests()) {
       if (r.method == "PATCH" && r.path == instance) {
         EXPECT_EQ(r.Header("Idempotency-Key"),
-                  velmoraclient::FirstKeyOf(instanceUpdateRequest(plan, gen::FormatTime(*revision))));
+                  velmoraclient::FirstKeyOf(resource_instance::UpdateRequest(plan, gen::FormatTime(*revision))));
         EXPECT_TRUE(keys.insert(r.Header("Idempotency-Key")).second) << "a key used twice";
       }
     }

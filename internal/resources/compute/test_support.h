@@ -23,7 +23,7 @@ inline constexpr std::int64_t kGiB = 1024LL * 1024 * 1024;
 
 // velmora_instance's schema, built on first use.
 inline const tf::schema::Schema& InstanceSchema() {
-  static const tf::schema::Schema s = instanceSchema(base::Context::Background());
+  static const tf::schema::Schema s = resource_instance::Frame::Schema(base::Context::Background());
   return s;
 }
 

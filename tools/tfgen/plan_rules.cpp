@@ -1,0 +1,166 @@
+#include "tools/tfgen/plan_rules.h"
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "tools/tfgen/desired_state.h"
+#include "tools/tfgen/naming.h"
+#include "tools/tfgen/rules.h"
+#include "tools/tfgen/unit_emitter.h"
+
+namespace tfgen {
+
+namespace {
+
+// The texts of a mapping that holds exactly `keys`, each a non-empty
+// string; nullopt when it is anything else.
+std::optional<std::map<std::string, std::string>> Texts(const YAML::Node& form, const std::vector<std::string>& keys) {
+  if (!form.IsMap() || form.size() != keys.size()) return std::nullopt;
+  std::map<std::string, std::string> out;
+  for (const std::string& key : keys) {
+    const YAML::Node v = form[key];
+    if (!v || !v.IsScalar() || v.Scalar().empty()) return std::nullopt;
+    out[key] = v.Scalar();
+  }
+  return out;
+}
+
+base::Result<std::string> FlagChanges(const YAML::Node& form, RuleTarget target) {
+  if (target.kind != Kind::kBool) {
+    return base::Fail(fmt::format("plan modifier requires_replace_if_flag_changes applies to a bool, not to a {} "
+                                  "attribute",
+                                  KindName(target.kind)));
+  }
+  if (!form.IsScalar() || form.Scalar().empty()) {
+    return base::Fail("plan modifier requires_replace_if_flag_changes takes its description "
+                      "(requires_replace_if_flag_changes: \"If x changes, ...\")");
+  }
+  return fmt::format("common::requiresReplaceIfFlagChanges({})", CppString(form.Scalar()));
+}
+
+base::Result<std::string> NeverShrinks(const YAML::Node& form, const Attribute& a) {
+  const RuleTarget target{.kind = a.kind, .element = a.element};
+  if (target.kind != Kind::kInt64) {
+    return base::Fail(fmt::format("plan modifier never_shrinks applies to an int64, not to a {} attribute",
+                                  KindName(target.kind)));
+  }
+  auto texts = Texts(form, {"summary", "remedy", "description"});
+  if (!texts) {
+    return base::Fail("plan modifier never_shrinks takes {summary: S, remedy: R, description: D}, each a text");
+  }
+  return fmt::format("common::VolumeNeverShrinks({{.attribute = {}, .summary = {}, .remedy = {}, .description = {}}})",
+                     CppString(a.name), CppString((*texts)["summary"]), CppString((*texts)["remedy"]),
+                     CppString((*texts)["description"]));
+}
+
+base::Result<std::string> AliasReplace(const YAML::Node& form, const Attribute& a, const Resource& r) {
+  const RuleTarget target{.kind = a.kind, .element = a.element};
+  if (target.kind != Kind::kString) {
+    return base::Fail(fmt::format("plan modifier alias_replace applies to a string, not to a {} attribute",
+                                  KindName(target.kind)));
+  }
+  auto texts = Texts(form, {"current", "alias", "description"});
+  if (!texts || !IsAttributeName((*texts)["current"]) || !IsAttributeName((*texts)["alias"])) {
+    return base::Fail("plan modifier alias_replace takes {current: ATTRIBUTE, alias: ATTRIBUTE, description: D}");
+  }
+  const std::string& current = (*texts)["current"];
+  const std::string& alias = (*texts)["alias"];
+  if (current == alias || (a.name != current && a.name != alias)) {
+    return base::Fail(fmt::format("plan modifier alias_replace sits on one of its two spellings, {:?} and {:?}",
+                                  current, alias));
+  }
+  for (const std::string& name : {current, alias}) {
+    const Attribute* spelling = TopAttribute(r, name);
+    if (spelling == nullptr || spelling->kind != Kind::kString) {
+      return base::Fail(fmt::format("plan modifier alias_replace: {:?} is no top-level string attribute", name));
+    }
+  }
+  return fmt::format("common::floatingIPPoolReplace({}, {}, {})", CppString(current), CppString(alias),
+                     CppString((*texts)["description"]));
+}
+
+// One entry of `add:` for `a`: one of the three forms above, or a modifier
+// of the framework that an attribute's `plan_modifiers` takes.
+base::Result<std::string> Modifier(const YAML::Node& entry, const Attribute& a, const Resource& r) {
+  if (entry && entry.IsMap() && entry.size() == 1 && entry.begin()->first.IsScalar()) {
+    const std::string key = entry.begin()->first.Scalar();
+    const YAML::Node form = entry.begin()->second;
+    if (key == "requires_replace_if_flag_changes") return FlagChanges(form, {.kind = a.kind, .element = a.element});
+    if (key == "never_shrinks") return NeverShrinks(form, a);
+    if (key == "alias_replace") return AliasReplace(form, a, r);
+  }
+  auto m = ResolvePlanModifier(entry, {.kind = a.kind, .element = a.element});
+  if (!m) return std::unexpected(m.error());
+  if (m->shared) return base::Fail("a modifier the generated schema can name goes in the attribute's plan_modifiers");
+  return m->code;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadPlanRules(const YAML::Node& n, const Resource& r, Api& api) {
+  const YAML::Node rules = n["plan_rules"];
+  if (!rules) return std::nullopt;
+  if (!rules.IsMap() || rules.size() == 0) {
+    return "plan_rules is a mapping of add: and keep_state_for_replace: true";
+  }
+  if (Hooked(api, "Schema")) return "plan_rules: a Schema hook is the whole schema; it takes no plan rules beside it";
+  for (const auto& kv : rules) {
+    const std::string key = kv.first.Scalar();
+    if (key != "add" && key != "keep_state_for_replace") {
+      return fmt::format("plan_rules: unknown key {:?}: use add or keep_state_for_replace", key);
+    }
+  }
+  if (const YAML::Node add = rules["add"]) {
+    if (!add.IsMap() || add.size() == 0) return "plan_rules: add is a mapping of attributes to their modifiers";
+    for (const auto& kv : add) {
+      const std::string name = kv.first.Scalar();
+      const Attribute* a = TopAttribute(r, name);
+      if (a == nullptr) return fmt::format("plan_rules: add: {:?} is no top-level attribute", name);
+      if (!kv.second.IsSequence() || kv.second.size() == 0) {
+        return fmt::format("plan_rules: add: {}: the modifiers are a sequence", name);
+      }
+      for (const auto& entry : kv.second) {
+        auto code = Modifier(entry, *a, r);
+        if (!code) return fmt::format("plan_rules: add: {}: {}", name, code.error().Text());
+        api.plan_rules.push_back(
+            fmt::format("s.attributes.at({}).options.plan_modifiers.push_back({});", CppString(name), *code));
+      }
+    }
+  }
+  if (const YAML::Node keep = rules["keep_state_for_replace"]) {
+    if (!keep.IsScalar() || keep.Scalar() != "true") return "plan_rules: keep_state_for_replace takes true";
+    api.plan_rules.push_back("common::keepStateForReplaceOnlyComputed(ctx, s.attributes);");
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> PlanRulesSchema(const Resource& r) {
+  if (!r.api || r.api->plan_rules.empty()) return {};
+  std::vector<std::string> out = {"  // The generated schema with the resource's own plan rules.",
+                                  "  static tf::schema::Schema Schema(const base::Context& ctx) {",
+                                  fmt::format("    tf::schema::Schema s = {}(ctx);", r.schema_function)};
+  for (const std::string& line : r.api->plan_rules) out.push_back("    " + line);
+  out.push_back("    return s;");
+  out.push_back("  }");
+  return out;
+}
+
+std::vector<std::string> PlanRuleIncludes(const Resource& r) {
+  if (!r.api || r.api->plan_rules.empty()) return {};
+  std::vector<std::string> out = {"framework/planmodifier/standard.h", "framework/schema/schema.h",
+                                  "internal/resources/common/replacement.h"};
+  auto uses = [&](std::string_view call) {
+    for (const std::string& line : r.api->plan_rules) {
+      if (line.find(call) != std::string::npos) return true;
+    }
+    return false;
+  };
+  if (uses("common::floatingIPPoolReplace(")) out.push_back("internal/resources/common/alias_replace.h");
+  if (uses("common::VolumeNeverShrinks(")) out.push_back("internal/resources/common/volume_size.h");
+  return out;
+}
+
+}  // namespace tfgen

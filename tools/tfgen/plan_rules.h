@@ -1,0 +1,46 @@
+// The resource's own plan rules (`plan_rules:` in the `api:` section), as
+// codegen/README.md ("The resource's own plan rules") describes them: the
+// Frame's `Schema` is the generated schema with modifiers added behind an
+// attribute's own (`add:`) and, with `keep_state_for_replace: true`,
+// use-state-for-unknown put in front of every computed input that only
+// replaces (common::keepStateForReplaceOnlyComputed). Besides the
+// modifiers an attribute's `plan_modifiers` takes, `add:` takes three of
+// the resources' runtime (internal/resources/common), which the generated
+// schema module cannot call:
+//
+//   {requires_replace_if_flag_changes: TEXT}            a bool
+//   {never_shrinks: {summary: S, remedy: R, description: D}}   an int64
+//   {alias_replace: {current: A, alias: B, description: D}}    a string, either spelling
+//
+// ReadPlanRules reads the section's `plan_rules` into `api`, giving the
+// error's text when it does not fit; PlanRulesSchema gives the lines of the
+// Frame's `Schema`, PlanRuleIncludes the headers it needs, none without the
+// form. Pure.
+#ifndef VELMORA_TOOLS_TFGEN_PLAN_RULES_H_
+#define VELMORA_TOOLS_TFGEN_PLAN_RULES_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "tools/tfgen/model.h"
+
+namespace tfgen {
+
+// Reads `plan_rules` of the `api:` section `n` into `api`: `add:`, a
+// mapping of top-level attributes of `r` to sequences of modifiers, and
+// `keep_state_for_replace: true`, at least one of them; not beside a
+// `Schema` hook.
+std::optional<std::string> ReadPlanRules(const YAML::Node& n, const Resource& r, Api& api);
+
+// The lines of the Frame's `Schema` function, none without the form.
+std::vector<std::string> PlanRulesSchema(const Resource& r);
+
+// The headers of the runtime the Frame's `Schema` calls.
+std::vector<std::string> PlanRuleIncludes(const Resource& r);
+
+}  // namespace tfgen
+
+#endif  // VELMORA_TOOLS_TFGEN_PLAN_RULES_H_

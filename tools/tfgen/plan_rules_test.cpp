@@ -1,0 +1,135 @@
+#include "tools/tfgen/plan_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/tfgen/emitter.h"
+#include "tools/tfgen/loader.h"
+
+namespace tfgen {
+namespace {
+
+// A server of the API file `things`, with `api` the lines of its section.
+base::Result<Resource> LoadServer(const std::string& api) {
+  return LoadResource({.file = "server.yaml",
+                       .text = "type: velmora_server\napi:\n  file: things\n  record: Server\n" + api +
+                               "attributes:\n"
+                               "  id: {kind: string, computed: true, api: id}\n"
+                               "  offline: {kind: bool, optional: true, computed: true, plan_modifiers: "
+                               "[use_state_for_unknown]}\n"
+                               "  disk: {kind: int64, optional: true}\n"
+                               "  pool: {kind: string, optional: true, computed: true}\n"
+                               "  old_pool: {kind: string, optional: true}\n"
+                               "  zone: {kind: string, optional: true, computed: true, plan_modifiers: "
+                               "[requires_replace]}\n"
+                               "  tags: {kind: map, element: string, optional: true}\n"
+                               "  box:\n"
+                               "    kind: single_nested\n"
+                               "    optional: true\n"
+                               "    attributes:\n"
+                               "      pool: {kind: string, optional: true}\n"});
+}
+
+std::string ServerHeader(const Resource& r) { return Emit(r, "codegen/server.yaml").at("resource_server_api.h"); }
+
+TEST(TfgenPlanRules, TheFramesSchemaAddsEachRuleToTheGeneratedOne) {
+  auto r = LoadServer(
+      "  plan_rules:\n"
+      "    add:\n"
+      "      pool: [use_state_for_unknown, {alias_replace: {current: pool, alias: old_pool, description: P}}]\n"
+      "      old_pool: [{alias_replace: {current: pool, alias: old_pool, description: P}}]\n"
+      "      offline: [{requires_replace_if_flag_changes: \"If offline changes, replace.\"}]\n"
+      "      disk: [{never_shrinks: {summary: Disk cannot shrink, remedy: replace it, description: D}}]\n"
+      "    keep_state_for_replace: true\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = ServerHeader(*r);
+  EXPECT_NE(h.find("  // The generated schema with the resource's own plan rules.\n"
+                   "  static tf::schema::Schema Schema(const base::Context& ctx) {\n"
+                   "    tf::schema::Schema s = ServerResourceSchema(ctx);\n"
+                   "    s.attributes.at(\"pool\").options.plan_modifiers.push_back("
+                   "tf::planmodifier::UseStateForUnknown());\n"
+                   "    s.attributes.at(\"pool\").options.plan_modifiers.push_back("
+                   "common::floatingIPPoolReplace(\"pool\", \"old_pool\", \"P\"));\n"
+                   "    s.attributes.at(\"old_pool\").options.plan_modifiers.push_back("
+                   "common::floatingIPPoolReplace(\"pool\", \"old_pool\", \"P\"));\n"
+                   "    s.attributes.at(\"offline\").options.plan_modifiers.push_back("
+                   "common::requiresReplaceIfFlagChanges(\"If offline changes, replace.\"));\n"
+                   "    s.attributes.at(\"disk\").options.plan_modifiers.push_back(common::VolumeNeverShrinks("
+                   "{.attribute = \"disk\", .summary = \"Disk cannot shrink\", .remedy = \"replace it\", "
+                   ".description = \"D\"}));\n"
+                   "    common::keepStateForReplaceOnlyComputed(ctx, s.attributes);\n"
+                   "    return s;\n"
+                   "  }\n"),
+            std::string::npos)
+      << h;
+  EXPECT_EQ(h.find("static constexpr auto Schema"), std::string::npos) << h;
+  for (const char* include : {"framework/planmodifier/standard.h", "internal/resources/common/replacement.h",
+                              "internal/resources/common/alias_replace.h",
+                              "internal/resources/common/volume_size.h"}) {
+    EXPECT_NE(h.find(std::string("#include \"") + include + "\""), std::string::npos) << include;
+  }
+  // The schema module itself holds only the attributes' own modifiers.
+  const std::string cpp = Emit(*r, "codegen/server.yaml").at("resource_server.cpp");
+  EXPECT_EQ(cpp.find("floatingIPPoolReplace"), std::string::npos) << cpp;
+
+  auto without = LoadServer("");
+  ASSERT_TRUE(without.has_value()) << without.error().Text();
+  EXPECT_NE(ServerHeader(*without).find("  static constexpr auto Schema = ServerResourceSchema;"), std::string::npos);
+  EXPECT_EQ(ServerHeader(*without).find("replacement.h"), std::string::npos);
+}
+
+TEST(TfgenPlanRules, AWrongUseIsRefusedWithTheFileAndTheKey) {
+  const struct {
+    std::string api;
+    std::string error;
+  } cases[] = {
+      {"  plan_rules: {}\n", "api: plan_rules is a mapping of add: and keep_state_for_replace: true"},
+      {"  plan_rules: [x]\n", "api: plan_rules is a mapping of add: and keep_state_for_replace: true"},
+      {"  plan_rules: {first: {}}\n", "api: plan_rules: unknown key \"first\": use add or keep_state_for_replace"},
+      {"  plan_rules: {keep_state_for_replace: yes}\n", "api: plan_rules: keep_state_for_replace takes true"},
+      {"  plan_rules: {add: []}\n", "api: plan_rules: add is a mapping of attributes to their modifiers"},
+      {"  plan_rules: {add: {size: [requires_replace]}}\n", "api: plan_rules: add: \"size\" is no top-level attribute"},
+      {"  plan_rules: {add: {zone: requires_replace}}\n", "api: plan_rules: add: zone: the modifiers are a sequence"},
+      {"  plan_rules: {add: {zone: [same_dns_name]}}\n",
+       "api: plan_rules: add: zone: a modifier the generated schema can name goes in the attribute's plan_modifiers"},
+      {"  plan_rules: {add: {zone: [keep]}}\n", "api: plan_rules: add: zone: unknown plan modifier"},
+      {"  include: [internal/compute/x.h]\n  hooks: {Schema: x::schema}\n"
+       "  plan_rules: {keep_state_for_replace: true}\n",
+       "api: plan_rules: a Schema hook is the whole schema; it takes no plan rules beside it"},
+      {"  plan_rules: {add: {zone: [{requires_replace_if_flag_changes: x}]}}\n",
+       "api: plan_rules: add: zone: plan modifier requires_replace_if_flag_changes applies to a bool, not to a "
+       "string attribute"},
+      {"  plan_rules: {add: {offline: [{requires_replace_if_flag_changes: [x]}]}}\n",
+       "api: plan_rules: add: offline: plan modifier requires_replace_if_flag_changes takes its description"},
+      {"  plan_rules: {add: {zone: [{never_shrinks: {summary: s, remedy: r, description: d}}]}}\n",
+       "api: plan_rules: add: zone: plan modifier never_shrinks applies to an int64, not to a string attribute"},
+      {"  plan_rules: {add: {disk: [{never_shrinks: {summary: s, remedy: r}}]}}\n",
+       "api: plan_rules: add: disk: plan modifier never_shrinks takes {summary: S, remedy: R, description: D}"},
+      {"  plan_rules: {add: {disk: [{never_shrinks: {summary: s, remedy: r, description: d, x: y}}]}}\n",
+       "api: plan_rules: add: disk: plan modifier never_shrinks takes {summary: S, remedy: R, description: D}"},
+      {"  plan_rules: {add: {disk: [{alias_replace: {current: disk, alias: pool, description: d}}]}}\n",
+       "api: plan_rules: add: disk: plan modifier alias_replace applies to a string, not to a int64 attribute"},
+      {"  plan_rules: {add: {pool: [{alias_replace: {current: pool, description: d}}]}}\n",
+       "api: plan_rules: add: pool: plan modifier alias_replace takes {current: ATTRIBUTE, alias: ATTRIBUTE"},
+      {"  plan_rules: {add: {pool: [{alias_replace: {current: pool, alias: Old, description: d}}]}}\n",
+       "api: plan_rules: add: pool: plan modifier alias_replace takes {current: ATTRIBUTE, alias: ATTRIBUTE"},
+      {"  plan_rules: {add: {zone: [{alias_replace: {current: pool, alias: old_pool, description: d}}]}}\n",
+       "api: plan_rules: add: zone: plan modifier alias_replace sits on one of its two spellings, \"pool\" and "
+       "\"old_pool\""},
+      {"  plan_rules: {add: {pool: [{alias_replace: {current: pool, alias: pool, description: d}}]}}\n",
+       "api: plan_rules: add: pool: plan modifier alias_replace sits on one of its two spellings"},
+      {"  plan_rules: {add: {pool: [{alias_replace: {current: pool, alias: older, description: d}}]}}\n",
+       "api: plan_rules: add: pool: plan modifier alias_replace: \"older\" is no top-level string attribute"},
+      {"  plan_rules: {add: {pool: [{alias_replace: {current: pool, alias: tags, description: d}}]}}\n",
+       "api: plan_rules: add: pool: plan modifier alias_replace: \"tags\" is no top-level string attribute"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadServer(c.api);
+    ASSERT_FALSE(r.has_value()) << c.api;
+    EXPECT_NE(r.error().Text().find("server.yaml: " + c.error), std::string::npos) << r.error().Text();
+  }
+}
+
+}  // namespace
+}  // namespace tfgen
