@@ -570,7 +570,7 @@ class Loader {
       if (auto refused = ReadRefusals(n["delete"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
     if (auto refused = ReadAssociation(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadAfterCreate(n["create"], api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadAfterCreate(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadIdentifierAlias(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadIdFrom(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
