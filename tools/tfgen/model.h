@@ -366,6 +366,7 @@ struct Api {
     std::string member;
     bool list = false;
     std::string value;
+    bool reset = false;  // the delete empties the held field while it holds the value
   };
   std::optional<Association> association;
   // The summary of a step after the create (tools/tfgen/after_create.h),
