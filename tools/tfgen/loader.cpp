@@ -20,6 +20,7 @@
 #include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/id_from.h"
 #include "tools/tfgen/gone_states.h"
+#include "tools/tfgen/switched_delete.h"
 #include "tools/tfgen/created_copy.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/desired_state.h"
@@ -79,7 +80,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
-                                        "gone_states", "sync_defaults"};
+                                        "gone_states", "sync_defaults", "switched_off_before_delete"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -584,6 +585,7 @@ class Loader {
       }
     }
     if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadSwitchedDelete(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckSparseUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckChangedUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));

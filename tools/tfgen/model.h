@@ -369,6 +369,13 @@ struct Api {
     bool reset = false;  // the delete empties the held field while it holds the value
   };
   std::optional<Association> association;
+  // A flag switched off before the delete (tools/tfgen/switched_delete.h):
+  // the attribute, the model's and the update body's member, the warning and
+  // its log field.
+  struct SwitchedDelete {
+    std::string name, field, member, warn, log_id;
+  };
+  std::optional<SwitchedDelete> switched_delete;
   // The summary of a step after the create (tools/tfgen/after_create.h),
   // "" for none, and the Frame's lines of a step that names its call.
   std::string after_create_summary;
