@@ -586,6 +586,7 @@ class Loader {
     }
     if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSwitchedDelete(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = CheckUnlistedDelete(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckSparseUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckChangedUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -269,6 +269,9 @@ struct ApiListing {
   std::vector<std::pair<std::string, std::string>> match;
   std::string missing;            // a 404 of the listing: "kGone" or "kError"
   std::string summary;            // the read's error summary
+  // A delete waited out until the listing no longer lists the object: the
+  // wait's kind and the model's value of its id; "" for none.
+  std::string unlisted_kind, unlisted_id;
 };
 
 // What the type's `api:` section says: the client's models it maps onto.
