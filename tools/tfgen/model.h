@@ -269,6 +269,9 @@ struct ApiListing {
   std::vector<std::pair<std::string, std::string>> match;
   std::string missing;            // a 404 of the listing: "kGone" or "kError"
   std::string summary;            // the read's error summary
+  // The listing's query parameters ("Region") and the model's string
+  // members that fill them while they hold a text, in order.
+  std::vector<std::pair<std::string, std::string>> query;
   // A delete waited out until the listing no longer lists the object: the
   // wait's kind and the model's value of its id; "" for none.
   std::string unlisted_kind, unlisted_id;
