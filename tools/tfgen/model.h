@@ -442,6 +442,9 @@ struct Api {
   // The field of the attribute the id repeats, which the generated Sync
   // copies into it (tools/tfgen/id_from.h); "" for none.
   std::string id_from;
+  // The Frame's SyncWritten of a collection kept while the write's answer
+  // holds as many (tools/tfgen/kept_count.h); "" for none.
+  std::string written_copy;
   // The states in which the read's record says its object is gone
   // (tools/tfgen/gone_states.h); none for none.
   std::vector<std::string> gone_states;
