@@ -78,6 +78,12 @@ class KeyReader {
       return std::unexpected(where_ + ": fingerprint lists the attributes of its inputs, in order");
     }
     for (const auto& e : fingerprint) {
+      if (e.IsMap() && e.size() == 1 && e.begin()->second.IsScalar()) {
+        auto text = JSONInput(e);
+        if (!text) return std::unexpected(text.error());
+        key.fingerprint.push_back(*text);
+        continue;
+      }
       if (e.IsMap()) {
         auto texts = MemberInputs(e);
         if (!texts) return std::unexpected(texts.error());
@@ -133,6 +139,21 @@ class KeyReader {
     }
     return fmt::format("velmoraclient::Extra({}, m.{}, common::ElementsText(m.{}{}))", CppString(at.name), at.field,
                        at.field, members);
+  }
+
+  // An input of the fingerprint given as a list of strings mapped to `json`,
+  // `{attribute: json}`: the list as a JSON array (common::JSONListText).
+  std::expected<std::string, std::string> JSONInput(const YAML::Node& e) {
+    const std::string name = e.begin()->first.Scalar();
+    if (e.begin()->second.Scalar() != "json") {
+      return std::unexpected(fmt::format("{}: fingerprint: {}: a list's entry maps it to json", where_, name));
+    }
+    auto a = Input(YAML::Node(name), "fingerprint");
+    if (!a) return std::unexpected(a.error());
+    if ((*a)->kind != Kind::kList || (*a)->element != Kind::kString) {
+      return std::unexpected(fmt::format("{}: fingerprint: {} is not a list of strings", where_, name));
+    }
+    return fmt::format("common::JSONListText(m.{})", (*a)->field);
   }
 
   // Inputs of the fingerprint given as a single nested attribute mapped to
@@ -308,7 +329,8 @@ std::vector<std::string> KeyIncludes(const Resource& r) {
     for (const auto* parts : {&key.fingerprint, &key.extras}) {
       for (const auto& p : *parts) {
         tags = tags || p.find("common::TagsFingerprint") != std::string::npos;
-        lists = lists || p.find("common::ListText") != std::string::npos;
+        lists = lists || p.find("common::ListText") != std::string::npos ||
+                p.find("common::JSONListText") != std::string::npos;
         elements = elements || p.find("common::ElementsText") != std::string::npos;
       }
     }

@@ -113,6 +113,32 @@ TEST(TfgenKeys, ASingleNestedAttributeGivesTheFingerprintItsMembers) {
   }
 }
 
+TEST(TfgenKeys, AListMappedToJsonGivesTheFingerprintItsJSONArray) {
+  auto r = LoadKeys("    update: {scope: \"t/{id}\", fingerprint: [name, {zones: json}, enabled]}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  EXPECT_EQ(r->api->keys[0].fingerprint,
+            (std::vector<std::string>{"velmoraclient::StringOrEmpty(m.Name)", "common::JSONListText(m.Zones)",
+                                      "velmoraclient::BoolToStr(m.Enabled)"}));
+  const struct {
+    std::string keys;
+    std::string error;
+  } cases[] = {
+      {"    update: {scope: \"t/{id}\", fingerprint: [{zones: text}]}\n",
+       "api: keys: update: fingerprint: zones: a list's entry maps it to json"},
+      {"    update: {scope: \"t/{id}\", fingerprint: [{tags: json}]}\n",
+       "api: keys: update: fingerprint: tags is not a list of strings"},
+      {"    update: {scope: \"t/{id}\", fingerprint: [{counts: json}]}\n",
+       "api: keys: update: fingerprint: counts has no fingerprint text"},
+      {"    update: {scope: \"t/{id}\", fingerprint: [{nope: json}]}\n",
+       "api: keys: update: fingerprint: no attribute \"nope\""},
+  };
+  for (const auto& c : cases) {
+    auto bad = LoadKeys(c.keys);
+    ASSERT_FALSE(bad.has_value()) << c.keys;
+    EXPECT_NE(bad.error().Text().find(c.error), std::string::npos) << c.keys << ": " << bad.error().Text();
+  }
+}
+
 TEST(TfgenKeys, WritesEachKeyAsAFunctionOfTheModel) {
   auto r = LoadKeys(R"(    create: {scope: "velmora_thing/{project_id}/{name}", fingerprint: [project_id, name]}
     update: {scope: "velmora_thing/update/{id}", fingerprint: [name], extras: [enabled, tags]}

@@ -5,14 +5,17 @@
 
 #include <fmt/format.h>
 
+#include "tools/apigen/naming.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/wait_steps.h"
 
 namespace tfgen {
 namespace {
 
-const std::set<std::string> kListingKeys = {"list", "path", "pages", "match", "missing", "summary"};
+const std::set<std::string> kListingKeys = {"list", "path", "pages", "match", "missing", "summary", "unlisted_after_delete",
+                                           "query"};
 
 const Attribute* TopLevel(const Resource& r, const std::string& name) {
   for (const auto& a : r.attributes) {
@@ -86,7 +89,40 @@ std::optional<std::string> ReadListing(const YAML::Node& n, Resource& r) {
   } else {
     return "missing is gone or error: what a 404 of the listing is";
   }
+  if (const YAML::Node query = n["query"]) {
+    if (!query.IsMap() || query.size() == 0) return "query maps each parameter's JSON name to a string attribute";
+    for (const auto& kv : query) {
+      const Attribute* a = kv.second.IsScalar() ? TopLevel(r, kv.second.Scalar()) : nullptr;
+      if (a == nullptr || a->kind != Kind::kString) {
+        return fmt::format("query: {}: {:?} is not a string attribute", kv.first.Scalar(), kv.second.Scalar());
+      }
+      if (l.pages) return "query: a listing that pages sends its page token alone";
+      l.query.emplace_back(apigen::UpperCamel(kv.first.Scalar()), a->field);
+    }
+  }
+  if (const YAML::Node u = n["unlisted_after_delete"]) {
+    if (!u.IsMap() || u.size() != 2 || !u["kind"] || !u["kind"].IsScalar() || u["kind"].Scalar().empty() ||
+        !u["id"] || !u["id"].IsScalar()) {
+      return "unlisted_after_delete: a mapping of the wait's kind and the attribute of its id";
+    }
+    const Attribute* id = TopLevel(r, u["id"].Scalar());
+    if (id == nullptr || id->kind != Kind::kString) {
+      return fmt::format("unlisted_after_delete: id: {:?} is not a string attribute", u["id"].Scalar());
+    }
+    if (!l.pages) return "unlisted_after_delete: the wait walks the pages of a listing that pages";
+    l.unlisted_kind = u["kind"].Scalar();
+    l.unlisted_id = id->field + ".ValueString()";
+  }
   api.listing = std::move(l);
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckUnlistedDelete(const Resource& r) {
+  if (!r.api || !r.api->listing || r.api->listing->unlisted_kind.empty()) return std::nullopt;
+  const Api& api = *r.api;
+  if (!api.del || api.del->call.empty() || Waits(*api.del) || Hooked(api, "Delete") || Hooked(api, "DeleteStep")) {
+    return "read: unlisted_after_delete: the delete is the frame's one call, which waits for nothing else";
+  }
   return std::nullopt;
 }
 
@@ -116,6 +152,10 @@ std::string ListingHeader(const Resource& r, const std::string& origin) {
   line(fmt::format("#include \"codegen/generated/{}_api.h\"", r.module));
   line("#include \"internal/resources/common/listed.h\"");
   line("#include \"internal/resources/common/resource_frame.h\"");
+  if (!l.unlisted_kind.empty()) {
+    line("#include \"internal/resources/common/waited_delete.h\"");
+    line("#include \"internal/velmoraclient/poll.h\"");
+  }
   line();
   line(fmt::format("namespace {} {{", r.module));
   line();
@@ -131,6 +171,16 @@ std::string ListingHeader(const Resource& r, const std::string& origin) {
     line("        params.PageToken = token;");
     line(fmt::format("        return client.{}->{}WithResponse(c{}, &params);", api.file, l.call, path));
     line("      },");
+  } else if (!l.query.empty()) {
+    // Each parameter is sent while its attribute holds a text.
+    line(fmt::format("  ::gen::{}Params params;", l.call));
+    for (const auto& [param, field] : l.query) {
+      line(fmt::format("  if (!m.{0}.IsNull() && !m.{0}.ValueString().empty()) params.{1} = m.{0}.ValueString();",
+                       field, param));
+    }
+    line(fmt::format("  return common::FindListed(client, client.{}->{}WithResponse(ctx{}, &params),", api.file, l.call,
+                     path));
+    line(fmt::format("      common::ListMissing::{},", l.missing));
   } else {
     line(fmt::format("  return common::FindListed(client, client.{}->{}WithResponse(ctx{}),", api.file, l.call, path));
     line(fmt::format("      common::ListMissing::{},", l.missing));
@@ -145,6 +195,31 @@ std::string ListingHeader(const Resource& r, const std::string& origin) {
   line("    return FindListedMember(t.client, ctx, m);");
   line("  }");
   o += ListedCreateLines(r);
+  if (!l.unlisted_kind.empty()) {
+    line("  // The Frame's delete, then, once the platform took it (200, 202 or 204), the wait until");
+    line("  // the listing no longer lists the object (common::UnlistedOrGone); its error is the delete's.");
+    line("  template <class Tools>");
+    line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
+    line("    return common::WaitedDelete(Frame::Delete(t, ctx, m), common::OkAcceptedOrNoContent, [&] {");
+    line("      return velmoraclient::PollUntilGone(");
+    line("          ctx,");
+    line("          [&](const base::Context& c) {");
+    line("            return common::UnlistedOrGone(");
+    line("                c,");
+    line("                [&](const base::Context& pc, const std::optional<std::string>& token) {");
+    line(fmt::format("                  ::gen::{}Params params;", l.call));
+    line("                  params.PageToken = token;");
+    line(fmt::format("                  return t.client.{}->{}WithResponse(pc{}, &params);", api.file, l.call, path));
+    line("                },");
+    line(fmt::format("                [&](const ::gen::{}& item) {{ return {}; }});", api.record, matches));
+    line("          },");
+    line(fmt::format("          velmoraclient::PollOptions{{.Interval = std::chrono::seconds(1), .Timeout = "
+                     "std::chrono::seconds(120), .Kind = {}, .ID = m.{}}},",
+                     CppString(l.unlisted_kind), l.unlisted_id));
+    line("          t.clock);");
+    line("    });");
+    line("  }");
+  }
   line("};");
   line();
   line(fmt::format("}}  // namespace {}", r.module));

@@ -23,6 +23,8 @@
 #include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/withheld_answer.h"
 #include "tools/tfgen/gone_states.h"
+#include "tools/tfgen/switched_delete.h"
+#include "tools/tfgen/kept_count.h"
 #include "tools/tfgen/created_copy.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/desired_state.h"
@@ -89,7 +91,8 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
                                         "gone_states", "sync_defaults", "status_waits", "waits",
-                                        "plan_rules", "refuse_beside"};
+                                        "plan_rules", "refuse_beside",
+                                        "switched_off_before_delete", "kept_while_as_many"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -593,9 +596,10 @@ class Loader {
       if (auto refused = ReadRefusals(n["delete"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
     if (auto refused = ReadAssociation(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadAfterCreate(n["create"], api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadAfterCreate(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadIdentifierAlias(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadIdFrom(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadKeptWhileAsMany(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSyncDefaults(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadStatusWaits(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
@@ -611,6 +615,8 @@ class Loader {
     }
     if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadStateWaits(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadSwitchedDelete(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = CheckUnlistedDelete(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckSparseUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckChangedUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -293,6 +293,12 @@ struct ApiListing {
   std::vector<std::pair<std::string, std::string>> match;
   std::string missing;            // a 404 of the listing: "kGone" or "kError"
   std::string summary;            // the read's error summary
+  // The listing's query parameters ("Region") and the model's string
+  // members that fill them while they hold a text, in order.
+  std::vector<std::pair<std::string, std::string>> query;
+  // A delete waited out until the listing no longer lists the object: the
+  // wait's kind and the model's value of its id; "" for none.
+  std::string unlisted_kind, unlisted_id;
 };
 
 // A wait on the record's status (tools/tfgen/status_wait.h): its function's
@@ -413,11 +419,20 @@ struct Api {
     std::string member;
     bool list = false;
     std::string value;
+    bool reset = false;  // the delete empties the held field while it holds the value
   };
   std::optional<Association> association;
+  // A flag switched off before the delete (tools/tfgen/switched_delete.h):
+  // the attribute, the model's and the update body's member, the warning and
+  // its log field.
+  struct SwitchedDelete {
+    std::string name, field, member, warn, log_id;
+  };
+  std::optional<SwitchedDelete> switched_delete;
   // The summary of a step after the create (tools/tfgen/after_create.h),
-  // "" for none.
+  // "" for none, and the Frame's lines of a step that names its call.
   std::string after_create_summary;
+  std::string after_create_call;
   // An import of "<a>:<b>" (tools/tfgen/pair_import.h): the two attributes
   // its parts set, and the expected form that its refusal's detail starts
   // with; none for none.
@@ -483,6 +498,9 @@ struct Api {
   // with `id_separator` between them; none for none.
   std::vector<std::string> id_join;
   std::string id_separator;
+  // The Frame's SyncWritten of a collection kept while the write's answer
+  // holds as many (tools/tfgen/kept_count.h); "" for none.
+  std::string written_copy;
   // The states in which the read's record says its object is gone
   // (tools/tfgen/gone_states.h); none for none.
   std::vector<std::string> gone_states;

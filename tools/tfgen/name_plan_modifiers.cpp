@@ -70,6 +70,26 @@ std::optional<base::Result<ResolvedPlanModifier>> ResolveNamePlanModifier(const 
     }
     return ResolvedPlanModifier{.code = "common::keepNameWithFinalDot(true)", .shared = true};
   }
+  if (key == "requires_replace_of_either") {
+    const bool fits = form && form->IsMap() && form->size() == 3 && (*form)["current"] && (*form)["alias"] &&
+                      (*form)["description"] && (*form)["current"].IsScalar() && (*form)["alias"].IsScalar() &&
+                      (*form)["description"].IsScalar() && IsAttributeName((*form)["current"].Scalar()) &&
+                      IsAttributeName((*form)["alias"].Scalar()) && !(*form)["description"].Scalar().empty();
+    if (!fits) {
+      return base::Fail("plan modifier requires_replace_of_either takes {current: ATTRIBUTE, alias: ATTRIBUTE, "
+                        "description: TEXT}, the two spellings of one input");
+    }
+    if (target.kind != Kind::kString) {
+      return base::Fail(fmt::format("plan modifier requires_replace_of_either applies to a string, not to a {} "
+                                    "attribute",
+                                    TargetName(target)));
+    }
+    return ResolvedPlanModifier{.code = fmt::format("common::floatingIPPoolReplace({}, {}, {})",
+                                                    CppString((*form)["current"].Scalar()),
+                                                    CppString((*form)["alias"].Scalar()),
+                                                    CppString((*form)["description"].Scalar())),
+                                .shared = true};
+  }
   if (key == "requires_replace_unless_new") {
     if (!form || !form->IsScalar() || form->Scalar().empty()) {
       return base::Fail("plan modifier requires_replace_unless_new takes the noun of the object it replaces "

@@ -3,8 +3,10 @@
 // gives back") describes them: `same_dns_name` on a string,
 // `same_dns_names` (or `{same_dns_names: {without: ATTRIBUTE}}`) on a set or
 // list of strings, `trailing_dot` (or `{trailing_dot: ignore_case}`) on a
-// string, and `{requires_replace_unless_new: NOUN}` on any input, resolved
-// to their runtime in internal/resources/common.
+// string, `{requires_replace_unless_new: NOUN}` on any input, and
+// `{requires_replace_of_either: {current, alias, description}}` on either
+// spelling of a renamed string input, resolved to their runtime in
+// internal/resources/common.
 //
 // ResolveNamePlanModifier resolves one `plan_modifiers` entry that is one
 // of them, nothing for any other entry; CheckNamePlanModifiers checks, once

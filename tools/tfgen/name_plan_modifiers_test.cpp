@@ -34,6 +34,37 @@ TEST(TfgenNamePlanModifiers, EachFormIsItsRuntimeInItsPlace) {
   }
 }
 
+// Either spelling of a renamed input replaces by the value the two resolve
+// to (common::floatingIPPoolReplace).
+TEST(TfgenNamePlanModifiers, EitherSpellingReplacesByTheResolvedValue) {
+  const std::string either =
+      "[{requires_replace_of_either: {current: pool, alias: old_pool, description: \"Either name.\"}}]";
+  auto r = LoadNames("  pool: {kind: string, optional: true, plan_modifiers: " + either + "}\n" +
+                     "  old_pool: {kind: string, optional: true, plan_modifiers: " + either + "}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string cpp = Emit(*r, "codegen/binding.yaml").at("resource_binding.cpp");
+  EXPECT_NE(cpp.find("#include \"internal/resources/common/alias_replace.h\""), std::string::npos) << cpp;
+  EXPECT_NE(cpp.find("{common::floatingIPPoolReplace(\"pool\", \"old_pool\", \"Either name.\")}"), std::string::npos)
+      << cpp;
+  const struct {
+    std::string attributes;
+    std::string error;
+  } cases[] = {
+      {"  a: {kind: int64, optional: true, plan_modifiers: " + either + "}\n",
+       "binding.yaml: attribute a: plan modifier requires_replace_of_either applies to a string, not to a int64"},
+      {"  a: {kind: string, optional: true, plan_modifiers: [{requires_replace_of_either: {current: a}}]}\n",
+       "binding.yaml: attribute a: plan modifier requires_replace_of_either takes {current: ATTRIBUTE, alias: "
+       "ATTRIBUTE, description: TEXT}"},
+      {"  a: {kind: string, optional: true, plan_modifiers: [requires_replace_of_either]}\n",
+       "binding.yaml: attribute a: plan modifier requires_replace_of_either takes"},
+  };
+  for (const auto& c : cases) {
+    auto bad = LoadNames(c.attributes);
+    ASSERT_FALSE(bad.has_value()) << c.attributes;
+    EXPECT_NE(bad.error().Text().find(c.error), std::string::npos) << bad.error().Text();
+  }
+}
+
 TEST(TfgenNamePlanModifiers, RefusesAFormThatDoesNotFit) {
   const struct {
     std::string attributes;

@@ -11,6 +11,7 @@
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/settled_create.h"
+#include "tools/tfgen/switched_delete.h"
 #include "tools/tfgen/texted_delete.h"
 
 namespace tfgen {
@@ -228,7 +229,7 @@ std::vector<std::string> EmitWaitedDelete(const Resource& r) {
         "  }",
     };
   }
-  return {
+  std::vector<std::string> out = {
       fmt::format("  static constexpr const char* kDelete = {};", CppString(d.summary)),
       "  // Done once the object reads 404; the wait's error is the delete's.",
       "  template <class Tools>",
@@ -239,6 +240,10 @@ std::vector<std::string> EmitWaitedDelete(const Resource& r) {
       "                                  [&](const base::Context& c) { return Get(t, c, m); });",
       "  }",
   };
+  // A flag switched off first (switched_delete.h).
+  const std::vector<std::string> off = SwitchOffLines(r);
+  out.insert(out.begin() + 4, off.begin(), off.end());
+  return out;
 }
 
 std::vector<std::string> EmitUpdateAt(const Resource& r) {

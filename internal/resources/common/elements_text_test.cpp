@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/types/object.h"
+#include "internal/resources/common/list_text.h"
 
 namespace common {
 namespace {
@@ -58,6 +59,28 @@ TEST(ElementsText, JoinsEachElementsMembersInTheirOrderAndMarksAnUnsetSwitch) {
     EXPECT_EQ(ElementsText(c.list, &mapping::Index, &mapping::Volume, &mapping::Drop), c.want) << c.what;
   }
   EXPECT_EQ(ElementsText(cases[3].list, &mapping::Drop, &mapping::Index), "true:1,false:2");
+}
+
+// A list of strings as a JSON array: escaped as JSON escapes a text, and
+// nothing for a list that is not all known strings.
+TEST(JSONListText, IsTheJSONArrayOfAListOfKnownStrings) {
+  auto list = [](std::vector<types::AnyValue> elements) {
+    return types::ListValue::Must(types::StringType(), std::move(elements));
+  };
+  const struct {
+    const char* name;
+    types::ListValue list;
+    std::string want;
+  } cases[] = {
+      {"null", types::ListValue::Null(types::StringType()), ""},
+      {"unknown", types::ListValue::Unknown(types::StringType()), ""},
+      {"empty", list({}), "[]"},
+      {"in order", list({types::StringValue::Known("sg-b"), types::StringValue::Known("sg-a")}), R"(["sg-b","sg-a"])"},
+      {"escaped as JSON", list({types::StringValue::Known("a\"b\x01")}), R"(["a\"b\u0001"])"},
+      {"an unknown element", list({types::StringValue::Known("a"), types::StringValue::Unknown()}), ""},
+      {"a null element", list({types::StringValue::Null()}), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JSONListText(c.list), c.want) << c.name;
 }
 
 }  // namespace

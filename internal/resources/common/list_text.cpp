@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <vector>
@@ -32,6 +33,17 @@ std::string SetText(const tf::types::SetValue& v) {
   (void)v.ElementsAs(items);
   std::sort(items.begin(), items.end());
   return QuotedListText(std::move(items));
+}
+
+std::string JSONListText(const tf::types::ListValue& v) {
+  if (v.IsNull() || v.IsUnknown()) return "";
+  std::vector<std::string> items;
+  for (const auto& e : v.Elements()) {
+    const auto* s = e.As<tf::types::StringValue>();
+    if (s == nullptr || s->IsNull() || s->IsUnknown()) return "";
+    items.push_back(s->ValueString());
+  }
+  return nlohmann::json(items).dump();
 }
 
 }  // namespace common

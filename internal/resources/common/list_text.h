@@ -15,6 +15,10 @@ namespace common {
 std::string ListText(const tf::types::ListValue& v);
 std::string SetText(const tf::types::SetValue& v);
 
+// The same as a JSON array of the elements in order (["a","b"], escaped as
+// JSON escapes them), "" also when an element is not a known string.
+std::string JSONListText(const tf::types::ListValue& v);
+
 }  // namespace common
 
 #endif  // VELMORA_INTERNAL_RESOURCES_COMMON_LIST_TEXT_H_

@@ -85,6 +85,43 @@ auto FindPaged(const base::Context& ctx, const Client& client, ListMissing missi
   return std::nullopt;
 }
 
+// Whether the paged listing still lists the member `match` holds for, as a
+// delete's wait reads it (velmoraclient::PollUntilGone): kGone once every
+// page came back and none lists it, or once a page answers 404 (the parent
+// is gone, and the member with it); 0 while a page lists it, or when a page
+// comes back without the list (the walk cannot tell). `page` is as for
+// FindPaged; the error of a call that failed, or of the walk.
+template <typename Page, typename Match>
+base::Result<int> UnlistedOrGone(const base::Context& ctx, Page&& page, Match&& match) {
+  using Response =
+      typename std::invoke_result_t<Page&, const base::Context&, const std::optional<std::string>&>::value_type;
+  using Item = ListedOf<Response>;
+  bool parent_gone = false;
+  bool unsure = false;
+  auto items = velmoraclient::WalkPages(
+      ctx,
+      [&](const base::Context& c, const std::optional<std::string>& token) -> base::Result<velmoraclient::Page<Item>> {
+        auto answer = page(c, token);
+        if (!answer) return std::unexpected(answer.error());
+        if (answer->StatusCode() == 404) {
+          parent_gone = true;
+          return velmoraclient::Page<Item>{};
+        }
+        if (!answer->JSON200) {
+          unsure = true;
+          return velmoraclient::Page<Item>{};
+        }
+        return velmoraclient::Page<Item>{.Items = answer->JSON200->Items, .NextPageToken = answer->JSON200->NextPageToken};
+      });
+  if (!items) return std::unexpected(items.error());
+  if (parent_gone) return velmoraclient::kGone;
+  if (unsure) return 0;
+  for (const Item& item : *items) {
+    if (match(item)) return 0;
+  }
+  return velmoraclient::kGone;
+}
+
 // The Read of a listed object: the state into a Model, `find(model)` (a
 // FindListed or FindPaged result); its error adds `summary` with the
 // error's text, nothing found removes the resource, and a member found is

@@ -1,7 +1,6 @@
 #include "internal/resources/network/meta_fip_pool.h"
 
 #include "api/gen/netadmin.api.gen.h"
-#include "internal/resources/common/listed.h"
 
 namespace network {
 
@@ -20,15 +19,6 @@ base::Result<gen::UpdateMetaFipPoolResponse> setState(const common::frameTools& 
 
 std::string metaFipPoolTargetState(const types::StringValue& planned) {
   return types::Known(planned) && planned.ValueString() == "draining" ? "draining" : "active";
-}
-
-base::Result<std::optional<gen::MetaFipPool>> findMetaFipPool(const common::frameTools& t, const base::Context& ctx,
-                                                              const metaFipPoolModel& m) {
-  gen::ListMetaFipPoolsParams params;
-  if (!m.Region.IsNull() && !m.Region.ValueString().empty()) params.Region = m.Region.ValueString();
-  const std::string id = m.Id.ValueString();
-  return common::FindListed(t.client, t.client.netadmin->ListMetaFipPoolsWithResponse(ctx, &params),
-                            common::ListMissing::kError, [&](const gen::MetaFipPool& pool) { return pool.Id == id; });
 }
 
 base::Result<gen::UpdateMetaFipPoolResponse> setMetaFipPoolState(const common::frameTools& t, const base::Context& ctx,

@@ -1,7 +1,7 @@
 // velmora_admin_meta_fip_pool (codegen/admin_meta_fip_pool.yaml): an
 // operator's supply of public floating-IP space for one region. The area's
-// steps of it: reads list the pools (of the state's region) and pick the
-// state's, only `state` changes in place (a PATCH, also after a create that
+// steps of it (its read, of the region's pools, is the description's):
+// only `state` changes in place (a PATCH, also after a create that
 // plans another state than the platform's first), and destroying drains the
 // pool and forgets it, never deleting it.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_META_FIP_POOL_H_
@@ -24,11 +24,6 @@ using metaFipPoolModel = resource_admin_meta_fip_pool::AdminMetaFipPoolModel;
 // The state a PATCH asks for: "draining" for exactly a known "draining",
 // "active" for anything else (null and unknown included).
 std::string metaFipPoolTargetState(const tf::types::StringValue& planned);
-
-// The model's pool among the pools of its region (all pools when the
-// region is null or ""); nullopt when none is it. A 404 is an error.
-base::Result<std::optional<gen::MetaFipPool>> findMetaFipPool(const common::frameTools& t, const base::Context& ctx,
-                                                              const metaFipPoolModel& m);
 
 // PATCHes the pool's state to what the plan asks for.
 base::Result<gen::UpdateMetaFipPoolResponse> setMetaFipPoolState(const common::frameTools& t, const base::Context& ctx,

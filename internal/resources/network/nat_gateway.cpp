@@ -4,9 +4,7 @@
 
 #include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_nat_gateway_api.h"
-#include "framework/planmodifier/standard.h"
 #include "internal/deprecated/deprecated.h"
-#include "internal/resources/common/alias_replace.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -14,14 +12,6 @@
 namespace network {
 
 namespace types = tf::types;
-
-namespace {
-
-constexpr const char* kFloatingIPReplace =
-    "If the floating IP that floating_ip_id or floating_ipid names changes, Terraform will destroy and recreate the "
-    "resource; moving it from one name to the other changes nothing.";
-
-}  // namespace
 
 types::StringValue resolveNATFloatingIP(const NatGatewayModel& m, tf::diag::Diagnostics& diags) {
   return deprecated::Resolve(m.FloatingIpId, m.FloatingIpid, "floating_ip_id", true, "floating_ipid", diags,
@@ -50,16 +40,6 @@ common::IdempotencyInputs natCreateIdempotency(const NatGatewayModel& m, const s
       .fingerprint = velmoraclient::Fingerprint({vpc, subnet, floating_ip, StringOrEmpty(m.Region),
                                                  StringOrEmpty(m.AvailabilityZone), common::TagsFingerprint(m.Tags)}),
   };
-}
-
-tf::schema::Schema natGatewaySchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_nat_gateway::NatGatewayResourceSchema(ctx);
-  // What counts for the floating IP is the value either name resolves to.
-  for (const char* name : {"floating_ip_id", "floating_ipid"}) {
-    s.attributes.at(name).options.plan_modifiers = {
-        common::floatingIPPoolReplace("floating_ip_id", "floating_ipid", kFloatingIPReplace)};
-  }
-  return s;
 }
 
 common::CreatedObject<gen::NATGateway> createNATGateway(const common::frameTools& t, const base::Context& ctx,

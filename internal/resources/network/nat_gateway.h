@@ -10,7 +10,6 @@
 #include "codegen/generated/resource_nat_gateway.h"
 #include "framework/diag/diagnostics.h"
 #include "base/context.h"
-#include "framework/schema/schema.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/resource_frame.h"
@@ -35,10 +34,6 @@ void syncNATGWState(NatGatewayModel& model, const gen::NATGateway& gateway, tf::
 // Scope "velmora_nat_gateway/<project>/<vpc_id>/<subnet_id>", fingerprint
 // vpc_id|subnet_id|<floating IP>|region|availability_zone|tags.
 common::IdempotencyInputs natCreateIdempotency(const NatGatewayModel& plan, const std::string& floating_ip);
-
-// The generated schema, the floating IP's plan modifier of either name
-// replaced by one over the value either name resolves to.
-tf::schema::Schema natGatewaySchema(const base::Context& ctx);
 
 // The create under natCreateIdempotency's key, the floating IP resolved
 // from either name, then the wait until the gateway is available.

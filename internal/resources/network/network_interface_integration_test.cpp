@@ -1,11 +1,11 @@
 // velmora_network_interface against the fake platform.
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_network_interface.h"
 #include "codegen/generated/resource_network_interface_resource.h"
 #include "codegen/generated/resource_vpc.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/common/test_values.h"
-#include "internal/resources/network/network_interface.h"
 #include "internal/resources/network/subnet.h"
 #include "internal/resources/network/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -14,6 +14,7 @@ namespace network {
 namespace {
 
 using common::testing::Strings;
+using resource_network_interface::NetworkInterfaceModel;
 namespace types = tf::types;
 using testing::Json;
 using types::StringValue;

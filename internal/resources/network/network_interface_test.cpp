@@ -1,6 +1,3 @@
-#include "internal/resources/network/network_interface.h"
-#include "internal/resources/network/values.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +10,7 @@ namespace network {
 namespace {
 
 using common::testing::Strings;
+using resource_network_interface::NetworkInterfaceModel;
 namespace types = tf::types;
 using types::Int64Value;
 using types::StringValue;
@@ -32,12 +30,12 @@ TEST(NICIdempotency, FingerprintsHoldTheInputsInTheirOrder) {
   EXPECT_EQ(create.fingerprint, "eth1|subnet-1|0");
   m.ThroughputMbps = Int64Value::Known(500);
   EXPECT_EQ(resource_network_interface::CreateKey(m).fingerprint, "eth1|subnet-1|500");
-  auto update = nicUpdateIdempotency(m);
+  auto update = resource_network_interface::UpdateKey(m);
   EXPECT_EQ(update.scope, "velmora_network_interface/update/nic-1");
   EXPECT_EQ(update.fingerprint, "|||true|");
   m.SecurityGroupIds = Strings({"sg-b", "sg-a"});
   m.DisplayName = StringValue::Known("Eth1");
-  EXPECT_EQ(nicUpdateIdempotency(m).fingerprint, R"(Eth1||["sg-b","sg-a"]|true|)");
+  EXPECT_EQ(resource_network_interface::UpdateKey(m).fingerprint, R"(Eth1||["sg-b","sg-a"]|true|)");
 }
 
 TEST(NICSync, KeepsTheConfiguredGroupOrderAndTheThroughput) {
@@ -65,7 +63,7 @@ TEST(NICSync, KeepsTheConfiguredGroupOrderAndTheThroughput) {
     nic.Id = "nic-1";
     if (!c.platform_null) nic.SecurityGroupIds = gen::List<std::string>(c.platform);
     tf::diag::Diagnostics diags;
-    syncNICState(base::Context::Background(), m, nic, diags);
+    resource_network_interface::Sync(m, nic, diags);
     EXPECT_EQ(m.SecurityGroupIds, c.want);
     EXPECT_TRUE(m.ThroughputMbps.IsNull());
     EXPECT_EQ(m.Description, StringValue::Known(""));
@@ -75,7 +73,7 @@ TEST(NICSync, KeepsTheConfiguredGroupOrderAndTheThroughput) {
   NetworkInterfaceModel planned;
   planned.ThroughputMbps = Int64Value::Known(100);
   tf::diag::Diagnostics diags;
-  syncNICState(base::Context::Background(), planned, gen::NetworkInterface{}, diags);
+  resource_network_interface::Sync(planned, gen::NetworkInterface{}, diags);
   EXPECT_EQ(planned.ThroughputMbps, Int64Value::Known(100));
 }
 

@@ -14,7 +14,6 @@
 #include "codegen/generated/resource_vpc.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/network/route_table_routes.h"
-#include "internal/resources/network/security_group_rules.h"
 #include "internal/resources/network/subnet.h"
 #include "internal/resources/network/test_support.h"
 

@@ -19,13 +19,13 @@
 #include "codegen/generated/resource_network_route_table_resource.h"
 #include "codegen/generated/resource_network_route_table_routes_resource.h"
 #include "codegen/generated/resource_network_vpc_cidr_block_association_resource.h"
+#include "codegen/generated/resource_network_vpc_peering_connection_api.h"
 #include "codegen/generated/resource_network_vpc_peering_connection_resource.h"
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/association.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/common/test_values.h"
-#include "internal/resources/network/dhcp_options_association.h"
 #include "internal/resources/network/values.h"
-#include "internal/resources/network/vpc_peering_connection.h"
 
 namespace network {
 namespace {
@@ -202,18 +202,18 @@ TEST(RoutingAssociations, IdentifiersAndByteExactMatching) {
   EXPECT_FALSE(listHolds(blocks, "10.2.0.0/16 "));
   EXPECT_FALSE(listHolds(std::nullopt, "10.1.0.0/16"));
   EXPECT_FALSE(listHolds(gen::List<std::string>::Empty(), ""));
-  EXPECT_TRUE(holdsDhcpOptions(std::string("dopt-1"), "dopt-1"));
-  EXPECT_FALSE(holdsDhcpOptions(std::string("dopt-2"), "dopt-1"));
-  EXPECT_FALSE(holdsDhcpOptions(std::nullopt, "dopt-1"));
-  EXPECT_TRUE(holdsDhcpOptions(std::nullopt, ""));
-  EXPECT_TRUE(holdsDhcpOptions(std::string(""), ""));
+  EXPECT_TRUE(common::fieldHolds(std::string("dopt-1"), "dopt-1"));
+  EXPECT_FALSE(common::fieldHolds(std::string("dopt-2"), "dopt-1"));
+  EXPECT_FALSE(common::fieldHolds(std::nullopt, "dopt-1"));
+  EXPECT_TRUE(common::fieldHolds(std::nullopt, ""));
+  EXPECT_TRUE(common::fieldHolds(std::string(""), ""));
 }
 
 TEST(RoutingValues, AcceptanceFlagAndTheTableCopy) {
-  EXPECT_TRUE(acceptsOnCreate(tf::types::BoolValue()));
-  EXPECT_TRUE(acceptsOnCreate(tf::types::BoolValue::Unknown()));
-  EXPECT_TRUE(acceptsOnCreate(tf::types::BoolValue::Known(true)));
-  EXPECT_FALSE(acceptsOnCreate(tf::types::BoolValue::Known(false)));
+  EXPECT_TRUE(resource_network_vpc_peering_connection::Frame::AfterCreateRuns(tf::types::BoolValue()));
+  EXPECT_TRUE(resource_network_vpc_peering_connection::Frame::AfterCreateRuns(tf::types::BoolValue::Unknown()));
+  EXPECT_TRUE(resource_network_vpc_peering_connection::Frame::AfterCreateRuns(tf::types::BoolValue::Known(true)));
+  EXPECT_FALSE(resource_network_vpc_peering_connection::Frame::AfterCreateRuns(tf::types::BoolValue::Known(false)));
 
   gen::RouteTable table;
   table.Id = "rtb-1";

@@ -1,16 +1,17 @@
 // velmora_network_security_group_rules against the fake platform.
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_network_security_group_rules.h"
 #include "codegen/generated/resource_network_security_group_rules_resource.h"
 #include "codegen/generated/resource_security_group.h"
 #include "codegen/generated/resource_security_group_resource.h"
-#include "internal/resources/network/security_group_rules.h"
 #include "internal/resources/network/test_support.h"
 
 namespace network {
 namespace {
 
 using resource_security_group::SecurityGroupModel;
+using sgRulesModel = resource_network_security_group_rules::NetworkSecurityGroupRulesModel;
 
 namespace types = tf::types;
 using testing::Json;

@@ -1,5 +1,3 @@
-#include "internal/resources/network/security_group_rules.h"
-
 #include <gtest/gtest.h>
 
 #include "codegen/generated/resource_network_security_group_rules_api.h"
@@ -9,6 +7,7 @@ namespace {
 
 namespace types = tf::types;
 namespace rules = resource_network_security_group_rules;
+using sgRulesModel = rules::NetworkSecurityGroupRulesModel;
 using rules::RulesValue;
 using types::Int64Value;
 using types::StringValue;

@@ -1,5 +1,3 @@
-#include "internal/resources/network/hooks.h"
-
 #include <gtest/gtest.h>
 
 #include "codegen/generated/resource_security_group_api.h"

@@ -9,25 +9,27 @@
 
 #include "codegen/generated/resource_network_dhcp_option_set.h"
 #include "codegen/generated/resource_network_dhcp_option_set_resource.h"
+#include "codegen/generated/resource_network_dhcp_options_association.h"
 #include "codegen/generated/resource_network_dhcp_options_association_resource.h"
 #include "codegen/generated/resource_network_route_table.h"
 #include "codegen/generated/resource_network_route_table_resource.h"
 #include "codegen/generated/resource_network_vpc_cidr_block_association.h"
 #include "codegen/generated/resource_network_vpc_cidr_block_association_resource.h"
+#include "codegen/generated/resource_network_vpc_peering_connection.h"
 #include "codegen/generated/resource_network_vpc_peering_connection_resource.h"
 #include "codegen/generated/resource_vpc.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/common/test_values.h"
-#include "internal/resources/network/dhcp_options_association.h"
 #include "internal/resources/network/test_support.h"
-#include "internal/resources/network/vpc_peering_connection.h"
 
 namespace network {
 namespace {
 
 using dhcpOptionSetModel = resource_network_dhcp_option_set::NetworkDhcpOptionSetModel;
+using dhcpOptionsAssociationModel = resource_network_dhcp_options_association::NetworkDhcpOptionsAssociationModel;
 using routeTableModel = resource_network_route_table::NetworkRouteTableModel;
 using vpcCidrBlockAssociationModel = resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel;
+using vpcPeeringConnectionModel = resource_network_vpc_peering_connection::NetworkVpcPeeringConnectionModel;
 
 using common::testing::Strings;
 namespace types = tf::types;

@@ -1,5 +1,3 @@
-#include "internal/resources/network/hooks.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
