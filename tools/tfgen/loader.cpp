@@ -33,6 +33,7 @@
 #include "tools/tfgen/held_object.h"
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/split_import.h"
+#include "tools/tfgen/datasource_lookup.h"
 #include "tools/tfgen/default_project_import.h"
 #include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/json_text.h"
@@ -79,7 +80,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
-                                        "gone_states", "sync_defaults"};
+                                        "gone_states", "sync_defaults", "lookup"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -578,6 +579,10 @@ class Loader {
     if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDeleteBody(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (data_source_) ReadDataSource(n, api);
+    if (const YAML::Node lookup = n["lookup"]) {
+      if (!data_source_) Fail(fmt::format("{}: api: lookup is a data source's", file_));
+      if (auto refused = ReadDataSourceLookup(lookup, resource_)) Fail(fmt::format("{}: api: lookup: {}", file_, *refused));
+    }
     for (const auto* step : {&api.read, &api.del, &api.update, &api.create}) {
       if (*step && api.record.empty() && step != &api.del) {
         Fail(fmt::format("{}: api: a step that reads an answer needs the record", file_));

@@ -8,6 +8,7 @@
 #include "api/gen/loadbalancing.api.gen.h"
 #include "codegen/generated/data_source_certificate.h"
 #include "codegen/generated/data_source_certificate_api.h"
+#include "codegen/generated/data_source_certificate_lookup.h"
 #include "internal/datasources/acm/certificate_lookup.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -31,11 +32,12 @@ void readCertificate(const common::clientAPI& client, const base::Context& ctx,
     if (!got) return;
     found = *got;
   } else {
-    auto listed = listCertificates(ctx, client, project, common::OptionalString(model.DomainName),
-                                   common::OptionalString(model.Type), common::OptionalString(model.Status),
-                                   resp.diagnostics);
+    auto listed = data_source_certificate::List(ctx, client, project, common::OptionalString(model.DomainName),
+                                                common::OptionalString(model.Type),
+                                                common::OptionalString(model.Status), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    found = chooseCertificate(std::move(listed), common::OptionalString(model.Name), project, resp.diagnostics);
+    found = data_source_certificate::Choose(std::move(listed), common::OptionalString(model.Name), project,
+                                            resp.diagnostics);
     if (!found) return;
   }
   const gen::AcmCertificate& c = *found;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codegen/generated/data_source_certificates.h"
+#include "codegen/generated/data_source_certificate_lookup.h"
 #include "codegen/generated/data_source_certificates_api.h"
 #include "internal/datasources/acm/certificate_lookup.h"
 #include "internal/projectscope/projectscope.h"
@@ -19,9 +20,11 @@ void readCertificates(const common::clientAPI& client, const base::Context& ctx,
                       data_source_certificates::CertificatesModel& model, datasource::ReadResponse& resp) {
   projectscope::Fill(&model.ProjectId, client.DefaultProject(), resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
-  auto listed = listCertificates(ctx, client, model.ProjectId.ValueString(),
-                                 common::OptionalString(model.DomainName), common::OptionalString(model.Type),
-                                 common::OptionalString(model.Status), resp.diagnostics);
+  // The list of velmora_certificate's lookup.
+  auto listed = data_source_certificate::List(ctx, client, model.ProjectId.ValueString(),
+                                              common::OptionalString(model.DomainName),
+                                              common::OptionalString(model.Type),
+                                              common::OptionalString(model.Status), resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.Id < b.Id; });
   // No rule leaves the primary name out of the alternatives: the records

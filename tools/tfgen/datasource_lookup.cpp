@@ -1,0 +1,250 @@
+#include "tools/tfgen/datasource_lookup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "tools/tfgen/naming.h"
+
+namespace tfgen {
+namespace {
+
+const std::set<std::string, std::less<>> kLookupKeys = {"list", "query", "summary", "choose"};
+const std::set<std::string, std::less<>> kChooseKeys = {"match", "none", "several"};
+// The functions' own parameters, which no filter may be named.
+const std::set<std::string, std::less<>> kTaken = {"ctx",    "client", "project", "diags", "listed",
+                                                           "kept",   "query",  "c",       "token", "answer",
+                                                           "page_query", "ids"};
+
+bool IsUpperCamel(std::string_view name) {
+  return !name.empty() && std::isupper(static_cast<unsigned char>(name.front())) &&
+         std::ranges::all_of(name, [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; });
+}
+
+const Attribute* TopLevel(const Resource& r, std::string_view name) {
+  for (const auto& a : r.attributes) {
+    if (a.name == name) return &a;
+  }
+  return nullptr;
+}
+
+// `detail` with its placeholders (each of `names`, in braces) made fmt's
+// positional arguments, in the order of `names`; nothing when another brace
+// stands in it.
+std::optional<std::string> Positional(std::string_view detail, const std::vector<std::string_view>& names) {
+  std::string out;
+  while (!detail.empty()) {
+    const char ch = detail.front();
+    if (ch == '}') return std::nullopt;
+    if (ch != '{') {
+      out += ch;
+      detail.remove_prefix(1);
+      continue;
+    }
+    const auto end = detail.find('}');
+    if (end == std::string_view::npos) return std::nullopt;
+    const auto at = std::ranges::find(names, detail.substr(1, end - 1));
+    if (at == names.end()) return std::nullopt;
+    out += fmt::format("{{{}}}", at - names.begin());
+    detail.remove_prefix(end + 1);
+  }
+  return out;
+}
+
+// The summary and detail of the choice's error `n` (`none` or `several`).
+std::optional<std::string> ReadError(const YAML::Node& n, std::string_view which,
+                                     const std::vector<std::string_view>& placeholders, std::string& summary,
+                                     std::string& detail) {
+  std::string names;
+  for (const auto& p : placeholders) names += fmt::format("{}{{{}}}", names.empty() ? "" : ", ", p);
+  const auto refused = [&] {
+    return fmt::format("choose: {}: a summary and a detail, whose placeholders are {}", which, names);
+  };
+  if (!n || !n.IsMap() || n.size() != 2 || !n["summary"] || !n["detail"] || !n["summary"].IsScalar() ||
+      !n["detail"].IsScalar() || n["summary"].Scalar().empty()) {
+    return refused();
+  }
+  auto positional = Positional(n["detail"].Scalar(), placeholders);
+  if (!positional) return refused();
+  summary = n["summary"].Scalar();
+  detail = std::move(*positional);
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadChoice(const YAML::Node& n, const Resource& r, DataSourceLookup& l) {
+  if (!n.IsMap()) return "choose: a mapping of match, none and several";
+  for (const auto& kv : n) {
+    if (!kChooseKeys.contains(kv.first.Scalar())) return fmt::format("choose: unknown key {:?}", kv.first.Scalar());
+  }
+  const YAML::Node match = n["match"];
+  if (!match || !match.IsSequence() || match.size() == 0) return "choose: match lists the attributes a record equals";
+  for (const auto& m : match) {
+    const Attribute* a = m.IsScalar() ? TopLevel(r, m.Scalar()) : nullptr;
+    if (!a || a->kind != Kind::kString || !a->optional || !a->api || a->api->member.empty() ||
+        kTaken.contains(a->name)) {
+      return fmt::format("choose: match: {} is no optional string attribute of the record",
+                         m.IsScalar() ? m.Scalar() : "?");
+    }
+    l.match.emplace_back(a->api->member, a->name);
+  }
+  const Attribute* id = TopLevel(r, "id");
+  if (!id || !id->api || id->api->member.empty()) return "choose: the record's id attribute (id) names those several";
+  l.id_member = id->api->member;
+  if (auto refused = ReadError(n["none"], "none", {"project"}, l.none_summary, l.none_detail)) return refused;
+  return ReadError(n["several"], "several", {"count", "ids"}, l.several_summary, l.several_detail);
+}
+
+// The parameters of the configured texts, each `const std::optional<std::string>& name`.
+std::string TextParameters(const std::vector<std::pair<std::string, std::string>>& texts) {
+  std::string out;
+  for (const auto& [member, name] : texts) out += fmt::format(" const std::optional<std::string>& {},", name);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r) {
+  Api& api = *r.api;
+  if (!n.IsMap()) return "a mapping of list, query, summary and choose";
+  for (const auto& kv : n) {
+    if (!kLookupKeys.contains(kv.first.Scalar())) return fmt::format("unknown key {:?}", kv.first.Scalar());
+  }
+  const bool own_read = std::ranges::any_of(api.hooks, [](const auto& h) { return h.first == "Read"; });
+  if (!own_read || api.record.empty()) return "a lookup serves the area's Read hook, and lists the record";
+  DataSourceLookup l;
+  if (!n["list"] || !n["list"].IsScalar() || !IsUpperCamel(n["list"].Scalar())) {
+    return "list names the call that lists the records (ListThings)";
+  }
+  l.list = n["list"].Scalar();
+  if (!n["summary"] || !n["summary"].IsScalar() || n["summary"].Scalar().empty()) {
+    return "summary is the failed walk's error summary";
+  }
+  l.summary = n["summary"].Scalar();
+  if (const YAML::Node query = n["query"]) {
+    if (!query.IsMap()) return "query is a mapping of the call's parameters to attributes";
+    for (const auto& kv : query) {
+      const std::string member = kv.first.Scalar();
+      const Attribute* a = kv.second.IsScalar() ? TopLevel(r, kv.second.Scalar()) : nullptr;
+      if (!IsUpperCamel(member) || !a || a->kind != Kind::kString || !a->optional || kTaken.contains(a->name)) {
+        return fmt::format("query: {} names a member of the call's parameters (Domain) and an optional string "
+                           "attribute",
+                           member);
+      }
+      l.query.emplace_back(member, a->name);
+    }
+  }
+  if (const YAML::Node choose = n["choose"]) {
+    if (auto refused = ReadChoice(choose, r, l)) return refused;
+  }
+  api.lookup = std::move(l);
+  return std::nullopt;
+}
+
+std::string DataSourceLookupHeader(const Resource& r, const std::string& origin) {
+  const Api& api = *r.api;
+  const DataSourceLookup& l = *api.lookup;
+  const std::string guard = GeneratedGuard(r.module, "_LOOKUP_H_");
+  const std::string record = "::gen::" + api.record;
+  std::string o;
+  const auto line = [&](std::string_view text = "") {
+    o += text;
+    o += '\n';
+  };
+  line(fmt::format("// Generated by tools/tfgen from {}. Do not edit: change the description or the generator.", origin));
+  line(fmt::format("#ifndef {}", guard));
+  line(fmt::format("#define {}", guard));
+  line();
+  for (const char* h : {"algorithm", "iterator", "optional", "string", "string_view", "utility", "vector"}) {
+    line(fmt::format("#include <{}>", h));
+  }
+  line();
+  line("#include <fmt/format.h>");
+  line();
+  line(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
+  line(fmt::format("#include \"api/gen/{}.gen.h\"", api.file));
+  line("#include \"base/context.h\"");
+  line("#include \"base/text.h\"");
+  line("#include \"framework/diag/diagnostics.h\"");
+  line("#include \"internal/resources/common/client_api.h\"");
+  line("#include \"internal/velmoraclient/poll.h\"");
+  line();
+  line(fmt::format("namespace {} {{", r.module));
+  line();
+  line("// Every record of `project` the platform lists for the filters (each sent");
+  line(fmt::format("// only when given), across all pages, in page order. A failed walk adds {:?}", l.summary));
+  line("// and gives nothing.");
+  line(fmt::format("inline std::vector<{}> List(const base::Context& ctx, const common::clientAPI& client,", record));
+  line(fmt::format("                            std::string_view project,{} tf::diag::Diagnostics& diags) {{",
+                   TextParameters(l.query)));
+  line(fmt::format("  ::gen::{}Params query;", l.list));
+  for (const auto& [member, name] : l.query) line(fmt::format("  if ({1}) query.{0}.emplace(*{1});", member, name));
+  line("  auto listed = velmoraclient::WalkPages(");
+  line("      ctx, [&](const base::Context& c,");
+  line(fmt::format("               const std::optional<std::string>& token) -> base::Result<velmoraclient::Page<{}>> {{",
+                   record));
+  line(fmt::format("        ::gen::{}Params page_query = query;", l.list));
+  line("        page_query.PageToken = token;");
+  line(fmt::format("        auto answer = client.{}->{}WithResponse(c, project, &page_query);", api.file, l.list));
+  line("        if (!answer) return std::unexpected(answer.error());");
+  line("        if (!answer->JSON200) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));");
+  line(fmt::format("        return velmoraclient::Page<{}>{{.Items = std::move(answer->JSON200->Items),", record));
+  line("                                        .NextPageToken = std::move(answer->JSON200->NextPageToken)};");
+  line("      });");
+  line("  if (!listed) {");
+  line(fmt::format("    diags.AddError({}, listed.error().Text());", CppString(l.summary)));
+  line("    return {};");
+  line("  }");
+  line(fmt::format("  return std::vector<{}>(std::make_move_iterator(listed->begin()), std::make_move_iterator(listed->end()));",
+                   record));
+  line("}");
+  if (!l.match.empty()) {
+    line();
+    line("// A record's text, an absent one counting as \"\".");
+    line("inline std::string_view MatchedText(const std::string& text) { return text; }");
+    line("inline std::string_view MatchedText(const std::optional<std::string>& text) {");
+    line("  return text ? std::string_view(*text) : std::string_view();");
+    line("}");
+    line();
+    line("// Of `listed`, the one whose texts equal the given ones (an absent one keeps");
+    line(fmt::format("// all). None or several add {:?} or {:?}", l.none_summary, l.several_summary));
+    line("// and give nothing.");
+    line(fmt::format("inline std::optional<{}> Choose(std::vector<{}> listed,{} std::string_view project,", record,
+                     record, TextParameters(l.match)));
+    line("                                tf::diag::Diagnostics& diags) {");
+    line(fmt::format("  std::vector<{}> kept;", record));
+    line("  for (auto& c : listed) {");
+    std::string kept;
+    for (const auto& [member, name] : l.match) {
+      kept += fmt::format("{0}(!{2} || MatchedText(c.{1}) == *{2})", kept.empty() ? "" : " && ", member, name);
+    }
+    line(fmt::format("    if ({}) kept.push_back(std::move(c));", kept));
+    line("  }");
+    line("  if (kept.empty()) {");
+    line(fmt::format("    diags.AddError({}, fmt::format({}, project));", CppString(l.none_summary),
+                     CppString(l.none_detail)));
+    line("    return std::nullopt;");
+    line("  }");
+    line("  if (kept.size() > 1) {");
+    line("    std::vector<std::string> ids;");
+    line(fmt::format("    for (const auto& c : kept) ids.push_back(c.{});", l.id_member));
+    line("    std::sort(ids.begin(), ids.end());");
+    line(fmt::format("    diags.AddError({}, fmt::format({}, kept.size(), base::Join(ids, \", \")));",
+                     CppString(l.several_summary), CppString(l.several_detail)));
+    line("    return std::nullopt;");
+    line("  }");
+    line("  return std::move(kept.front());");
+    line("}");
+  }
+  line();
+  line(fmt::format("}}  // namespace {}", r.module));
+  line();
+  line(fmt::format("#endif  // {}", guard));
+  return o;
+}
+
+}  // namespace tfgen

@@ -1,0 +1,109 @@
+// A data source's lookup by filters: the list its Read hook walks and the
+// choice of one record among those listed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/tfgen/emitter.h"
+#include "tools/tfgen/loader.h"
+
+namespace tfgen {
+namespace {
+
+constexpr const char* kChoice =
+    "    choose:\n"
+    "      match: [name]\n"
+    "      none: {summary: Thing not found, detail: \"no thing of project {project} matches.\"}\n"
+    "      several: {summary: More than one thing matches, detail: \"{count} things match ({ids}).\"}\n";
+
+base::Result<Resource> LoadLookup(const std::string& lookup,
+                                  const std::string& read = "  hooks: {Read: things::read}\n") {
+  return LoadResource({.file = "thing.yaml",
+                       .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n  area: things\n" +
+                               read + "  lookup:\n" + lookup +
+                               "attributes:\n"
+                               "  id: {kind: string, optional: true, computed: true, api: id}\n"
+                               "  kind: {kind: string, optional: true, computed: true, api: kind}\n"
+                               "  name: {kind: string, optional: true, computed: true, api: name}\n"
+                               "  size: {kind: int64, optional: true, computed: true, api: size}\n"
+                               "  serial: {kind: string, computed: true, api: serial}\n",
+                       .data_source = true});
+}
+
+TEST(TfgenDataSourceLookup, ListsEveryPageOfTheFiltersAndChoosesOneByItsTexts) {
+  auto r = LoadLookup("    list: ListThings\n    query: {Kind: kind}\n    summary: List things\n" +
+                      std::string(kChoice));
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const auto files = Emit(*r, "codegen/data_sources/thing.yaml");
+  const std::string h = files.at("data_source_thing_lookup.h");
+  for (const char* want : {
+           "inline std::vector<::gen::Thing> List(const base::Context& ctx, const common::clientAPI& client,\n"
+           "                            std::string_view project, const std::optional<std::string>& kind,"
+           " tf::diag::Diagnostics& diags) {\n"
+           "  ::gen::ListThingsParams query;\n"
+           "  if (kind) query.Kind.emplace(*kind);\n",
+           "        page_query.PageToken = token;\n"
+           "        auto answer = client.things->ListThingsWithResponse(c, project, &page_query);\n",
+           "    diags.AddError(\"List things\", listed.error().Text());\n",
+           "inline std::optional<::gen::Thing> Choose(std::vector<::gen::Thing> listed,"
+           " const std::optional<std::string>& name, std::string_view project,\n",
+           "    if ((!name || MatchedText(c.Name) == *name)) kept.push_back(std::move(c));\n",
+           "    diags.AddError(\"Thing not found\", fmt::format(\"no thing of project {0} matches.\", project));\n",
+           "    for (const auto& c : kept) ids.push_back(c.Id);\n",
+           "    diags.AddError(\"More than one thing matches\", fmt::format(\"{0} things match ({1}).\", kept.size(), "
+           "base::Join(ids, \", \")));\n",
+       }) {
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
+
+  // Without a choice the header lists alone.
+  auto listing = LoadLookup("    list: ListThings\n    summary: List things\n");
+  ASSERT_TRUE(listing.has_value()) << listing.error().Text();
+  const std::string only = Emit(*listing, "codegen/data_sources/thing.yaml").at("data_source_thing_lookup.h");
+  EXPECT_NE(only.find("std::string_view project, tf::diag::Diagnostics& diags) {\n"), std::string::npos) << only;
+  EXPECT_EQ(only.find("Choose("), std::string::npos) << only;
+}
+
+TEST(TfgenDataSourceLookup, RefusesWhatItCannotGenerate) {
+  const std::string list = "    list: ListThings\n    summary: List things\n";
+  const struct {
+    std::string lookup;
+    std::string read;
+    std::string error;
+  } cases[] = {
+      {list, "  read: {call: GetThing, path: [id], summary: Read thing}\n",
+       "lookup: a lookup serves the area's Read hook, and lists the record"},
+      {"    list: listThings\n    summary: List things\n", "", "lookup: list names the call that lists the records"},
+      {"    list: ListThings\n", "", "lookup: summary is the failed walk's error summary"},
+      {list + "    pages: true\n", "", "lookup: unknown key \"pages\""},
+      {list + "    query: {Size: size}\n", "",
+       "lookup: query: Size names a member of the call's parameters (Domain) and an optional string attribute"},
+      {list + "    query: {Serial: serial}\n", "", "lookup: query: Serial names a member"},
+      {list + "    choose: {match: [serial], none: {summary: a, detail: b}, several: {summary: c, detail: d}}\n", "",
+       "lookup: choose: match: serial is no optional string attribute of the record"},
+      {list + "    choose: {match: [name], none: {summary: a, detail: \"{count}\"}, several: {summary: c, detail: d}}\n",
+       "", "lookup: choose: none: a summary and a detail, whose placeholders are {project}"},
+      {list + "    choose: {match: [name], none: {summary: a, detail: b}, several: {summary: c, detail: \"{ids\"}}\n",
+       "", "lookup: choose: several: a summary and a detail, whose placeholders are {count}, {ids}"},
+      {list + "    choose: {match: [name], none: {summary: a, detail: b}}\n", "", "lookup: choose: several: a summary"},
+      {list + "    choose: {match: [name], none: {summary: a, detail: b}, several: {summary: c, detail: d}, by: x}\n",
+       "", "lookup: choose: unknown key \"by\""},
+  };
+  for (const auto& c : cases) {
+    auto r = c.read.empty() ? LoadLookup(c.lookup) : LoadLookup(c.lookup, c.read);
+    ASSERT_FALSE(r.has_value()) << c.lookup;
+    EXPECT_NE(r.error().Text().find("thing.yaml: api: " + c.error), std::string::npos) << r.error().Text();
+  }
+
+  // A resource looks nothing up.
+  auto resource = LoadResource({.file = "thing.yaml",
+                                .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
+                                        "  lookup: {list: ListThings, summary: List things}\n"
+                                        "attributes:\n  name: {kind: string, required: true, api: name}\n"});
+  ASSERT_FALSE(resource.has_value());
+  EXPECT_NE(resource.error().Text().find("thing.yaml: api: lookup is a data source's"), std::string::npos)
+      << resource.error().Text();
+}
+
+}  // namespace
+}  // namespace tfgen
