@@ -14,7 +14,7 @@
 namespace tfgen {
 namespace {
 
-const std::set<std::string, std::less<>> kLookupKeys = {"list", "query", "summary", "choose"};
+const std::set<std::string, std::less<>> kLookupKeys = {"list", "query", "summary", "choose", "records", "sort"};
 const std::set<std::string, std::less<>> kChooseKeys = {"match", "none", "several"};
 // The functions' own parameters, which no filter may be named.
 const std::set<std::string, std::less<>> kTaken = {"ctx",    "client", "project", "diags", "listed",
@@ -115,8 +115,25 @@ std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r
     if (!kLookupKeys.contains(kv.first.Scalar())) return fmt::format("unknown key {:?}", kv.first.Scalar());
   }
   const bool own_read = std::ranges::any_of(api.hooks, [](const auto& h) { return h.first == "Read"; });
-  if (!own_read || api.record.empty()) return "a lookup serves the area's Read hook, and lists the record";
+  if (api.read || api.record.empty()) return "a lookup is the data source's read, or its Read hook's, and names the record";
   DataSourceLookup l;
+  if (own_read && (n["records"] || n["sort"])) return "records and sort are of the read the lookup makes: no Read hook";
+  if (!own_read) {
+    // The read the lookup makes: every listed record, sorted, copied as their list.
+    if (n["choose"]) return "choose is a Read hook's: the read the lookup makes copies every record";
+    if (!n["records"] || !n["records"].IsScalar() || !IsUpperCamel(n["records"].Scalar())) {
+      return "records names the listed record, whose list the section's record is (Items)";
+    }
+    l.records = n["records"].Scalar();
+    if (n["sort"] && (!n["sort"].IsScalar() || !IsUpperCamel(n["sort"].Scalar()))) {
+      return "sort names the records' member they are sorted by (Id)";
+    }
+    if (n["sort"]) l.sort = n["sort"].Scalar();
+    const Attribute* project = TopLevel(r, "project_id");
+    if (!project || project->kind != Kind::kString || !project->optional) {
+      return "the read the lookup makes lists in project_id, an optional string attribute";
+    }
+  }
   if (!n["list"] || !n["list"].IsScalar() || !IsUpperCamel(n["list"].Scalar())) {
     return "list names the call that lists the records (ListThings)";
   }
@@ -149,7 +166,7 @@ std::string DataSourceLookupHeader(const Resource& r, const std::string& origin)
   const Api& api = *r.api;
   const DataSourceLookup& l = *api.lookup;
   const std::string guard = GeneratedGuard(r.module, "_LOOKUP_H_");
-  const std::string record = "::gen::" + api.record;
+  const std::string record = "::gen::" + (l.records.empty() ? api.record : l.records);
   std::string o;
   const auto line = [&](std::string_view text = "") {
     o += text;
@@ -244,6 +261,40 @@ std::string DataSourceLookupHeader(const Resource& r, const std::string& origin)
   line(fmt::format("}}  // namespace {}", r.module));
   line();
   line(fmt::format("#endif  // {}", guard));
+  return o;
+}
+
+std::string DataSourceLookupReadLines(const Resource& r) {
+  const Api& api = *r.api;
+  const DataSourceLookup& l = *api.lookup;
+  std::string o;
+  const auto line = [&](std::string_view text) {
+    o += text;
+    o += '\n';
+  };
+  line("  static void Read(const common::clientAPI& client, const base::Context& ctx, Model& model,");
+  line("                   tf::datasource::ReadResponse& resp) {");
+  line("    projectscope::Fill(&model.ProjectId, client.DefaultProject(), resp.diagnostics);");
+  line("    if (resp.diagnostics.HasError()) return;");
+  std::string args;
+  for (const auto& [member, name] : l.query) {
+    args += fmt::format(", common::OptionalString(model.{})", TopLevel(r, name)->field);
+  }
+  line(fmt::format("    auto listed = List(ctx, client, model.ProjectId.ValueString(){}, resp.diagnostics);", args));
+  line("    if (resp.diagnostics.HasError()) return;");
+  if (!l.sort.empty()) {
+    line(fmt::format("    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {{ return a.{0} < b.{0}; }});",
+                     l.sort));
+  }
+  for (const auto& [hook, function] : api.hooks) {
+    if (hook == "Listed") line(fmt::format("    for (auto& c : listed) ::{}(c);", function));
+  }
+  line(fmt::format("    ::gen::{} all;", api.record));
+  line("    all.Items = std::move(listed);");
+  line(fmt::format("    ::{}::Sync(model, all, resp.diagnostics);", r.module));
+  line("    if (resp.diagnostics.HasError()) return;");
+  line("    resp.diagnostics.Append(resp.state.Set(model));");
+  line("  }");
   return o;
 }
 

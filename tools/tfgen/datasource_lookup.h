@@ -6,7 +6,8 @@
 //
 // ReadDataSourceLookup reads the form into the section's DataSourceLookup;
 // DataSourceLookupHeader gives codegen/generated/<module>_lookup.h, which
-// holds `List` and `Choose` for the area's Read hook. Pure.
+// holds `List` and `Choose` for the area's Read hook, or for the read the
+// lookup makes without one (DataSourceLookupReadLines). Pure.
 #ifndef VELMORA_TOOLS_TFGEN_DATASOURCE_LOOKUP_H_
 #define VELMORA_TOOLS_TFGEN_DATASOURCE_LOOKUP_H_
 
@@ -26,6 +27,12 @@ std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r
 
 // The header's content; `origin` as for Emit.
 std::string DataSourceLookupHeader(const Resource& r, const std::string& origin);
+
+// The shape's `Read` of a lookup without a Read hook (each line with its
+// newline): the project filled, every record listed, sorted, each given to
+// the `Listed` hook, and their list copied onto the configuration as the
+// state.
+std::string DataSourceLookupReadLines(const Resource& r);
 
 }  // namespace tfgen
 

@@ -72,7 +72,8 @@ TEST(TfgenDataSourceLookup, RefusesWhatItCannotGenerate) {
     std::string error;
   } cases[] = {
       {list, "  read: {call: GetThing, path: [id], summary: Read thing}\n",
-       "lookup: a lookup serves the area's Read hook, and lists the record"},
+       "lookup: a lookup is the data source's read, or its Read hook's, and names the record"},
+      {list + "    sort: Id\n", "", "lookup: records and sort are of the read the lookup makes: no Read hook"},
       {"    list: listThings\n    summary: List things\n", "", "lookup: list names the call that lists the records"},
       {"    list: ListThings\n", "", "lookup: summary is the failed walk's error summary"},
       {list + "    pages: true\n", "", "lookup: unknown key \"pages\""},
@@ -103,6 +104,67 @@ TEST(TfgenDataSourceLookup, RefusesWhatItCannotGenerate) {
   ASSERT_FALSE(resource.has_value());
   EXPECT_NE(resource.error().Text().find("thing.yaml: api: lookup is a data source's"), std::string::npos)
       << resource.error().Text();
+}
+
+base::Result<Resource> LoadListed(const std::string& api) {
+  return LoadResource({.file = "things.yaml",
+                       .text = "type: velmora_things\napi:\n  file: things\n  record: ThingList\n  area: things\n" +
+                               api +
+                               "attributes:\n"
+                               "  items: {kind: list_nested, computed: true, api: items, attributes: "
+                               "{id: {kind: string, computed: true, api: id}}}\n"
+                               "  kind: {kind: string, optional: true}\n"
+                               "  project_id: {kind: string, optional: true, computed: true}\n",
+                       .data_source = true});
+}
+
+TEST(TfgenDataSourceLookup, WithoutAReadHookReadsEveryListedRecordSorted) {
+  auto r = LoadListed(
+      "  include: [internal/datasources/things/things.h]\n  hooks: {Listed: things::trim}\n"
+      "  lookup: {list: ListThings, query: {Kind: kind}, summary: List things, records: Thing, sort: Id}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const auto files = Emit(*r, "codegen/data_sources/things.yaml");
+  EXPECT_NE(files.at("data_source_things_lookup.h").find("inline std::vector<::gen::Thing> List("), std::string::npos);
+  const std::string u = files.at("data_source_things_datasource.cpp");
+  EXPECT_NE(u.find("#include \"codegen/generated/data_source_things_lookup.h\"\n"), std::string::npos) << u;
+  EXPECT_EQ(u.find("things.api.gen.h"), std::string::npos) << u;
+  EXPECT_NE(
+      u.find("  static void Read(const common::clientAPI& client, const base::Context& ctx, Model& model,\n"
+             "                   tf::datasource::ReadResponse& resp) {\n"
+             "    projectscope::Fill(&model.ProjectId, client.DefaultProject(), resp.diagnostics);\n"
+             "    if (resp.diagnostics.HasError()) return;\n"
+             "    auto listed = List(ctx, client, model.ProjectId.ValueString(), common::OptionalString(model.Kind), "
+             "resp.diagnostics);\n"
+             "    if (resp.diagnostics.HasError()) return;\n"
+             "    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.Id < b.Id; });\n"
+             "    for (auto& c : listed) ::things::trim(c);\n"
+             "    ::gen::ThingList all;\n"
+             "    all.Items = std::move(listed);\n"
+             "    ::data_source_things::Sync(model, all, resp.diagnostics);\n"
+             "    if (resp.diagnostics.HasError()) return;\n"
+             "    resp.diagnostics.Append(resp.state.Set(model));\n"
+             "  }\n"),
+      std::string::npos)
+      << u;
+}
+
+TEST(TfgenDataSourceLookup, RefusesAReadItCannotMake) {
+  const std::string lookup = "  lookup: {list: ListThings, summary: List things, records: Thing";
+  const struct {
+    std::string api;
+    std::string error;
+  } cases[] = {
+      {"  lookup: {list: ListThings, summary: List things}\n", "lookup: records names the listed record"},
+      {lookup + ", sort: id}\n", "lookup: sort names the records' member they are sorted by"},
+      {lookup + ", choose: {match: [kind]}}\n", "lookup: choose is a Read hook's"},
+      {"  hooks: {Listed: things::trim}\n  read: {call: ListThings, summary: List things}\n",
+       "a Listed hook is of the read a lookup makes"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadListed(c.api);
+    ASSERT_FALSE(r.has_value()) << c.api;
+    EXPECT_NE(r.error().Text().find("things.yaml: api: " + c.error), std::string::npos) << r.error().Text();
+  }
 }
 
 }  // namespace

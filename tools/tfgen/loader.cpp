@@ -82,7 +82,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "association", "refuse_changes", "identifier_alias", "id_from",
                                         "gone_states", "sync_defaults", "lookup"};
 // The hooks of a data source's read, as the frame names them.
-const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
+const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
@@ -672,10 +672,15 @@ class Loader {
     const bool own_read = HookNamed(api, "Read");
     if (own_read && api.read) Fail(fmt::format("{}: api: a Read hook is the whole read; name no read", file_));
     if (own_read && api.hooks.size() > 1) Fail(fmt::format("{}: api: a Read hook takes no other hook", file_));
-    if (api.area.empty() != !(api.read || own_read)) {
+    // A lookup without a Read hook is the read (datasource_lookup.h).
+    const bool looked_up = n["lookup"] && !own_read;
+    if (HookNamed(api, "Listed") && (!looked_up || api.read)) {
+      Fail(fmt::format("{}: api: a Listed hook is of the read a lookup makes", file_));
+    }
+    if (api.area.empty() != !(api.read || own_read || looked_up)) {
       Fail(fmt::format("{}: api: a data source's read and its area go together", file_));
     }
-    if (!api.hooks.empty() && !api.read && !own_read) {
+    if (!api.hooks.empty() && !api.read && !own_read && !looked_up) {
       Fail(fmt::format("{}: api: hooks are of a data source's read", file_));
     }
     if ((!api.model.empty() || api.forgets_client) && api.area.empty()) {

@@ -270,6 +270,9 @@ struct DataSourceLookup {
   std::vector<std::pair<std::string, std::string>> match;
   std::string id_member;
   std::string none_summary, none_detail, several_summary, several_detail;
+  // The read of the listed records, without a Read hook: their record (the
+  // section's is their list, `Items`) and the member they are sorted by.
+  std::string records, sort;
 };
 
 // A read that finds the object among its parent's listing (`read: {list:

@@ -1,4 +1,5 @@
-// velmora_certificate's read: one certificate by id or by filters.
+// velmora_certificate's read: one certificate by id or by filters; and the
+// alternative names velmora_certificates copies.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -46,6 +47,10 @@ void readCertificate(const common::clientAPI& client, const base::Context& ctx,
   // No rule leaves the primary name out of the alternatives.
   out.SubjectAlternativeNames = common::StringList(common::sansWithout(c.SubjectAlternativeNames, c.DomainName));
   resp.diagnostics.Append(resp.state.Set(out));
+}
+
+void withoutPrimaryName(gen::AcmCertificate& c) {
+  c.SubjectAlternativeNames = common::sansWithout(c.SubjectAlternativeNames, c.DomainName);
 }
 
 }  // namespace acm

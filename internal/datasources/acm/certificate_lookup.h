@@ -1,15 +1,14 @@
-// The reads of the certificate data sources (the rest of them is generated
-// from codegen/data_sources, the list and the choice by name too:
-// data_source_certificate::List and Choose): velmora_certificate (one
-// certificate, by id or by filters) and velmora_certificates (the
-// certificates of a project, optionally filtered, sorted by id), each in the
-// configured project or, with none, the provider's.
+// What the certificate data sources have of their own (the rest of them is
+// generated from codegen/data_sources, the list and the choice by name too:
+// data_source_certificate::List and Choose): velmora_certificate's read (one
+// certificate of the configured project or, with none, the provider's, by
+// id or by filters) and the alternative names velmora_certificates copies.
 #ifndef VELMORA_INTERNAL_DATASOURCES_ACM_CERTIFICATE_LOOKUP_H_
 #define VELMORA_INTERNAL_DATASOURCES_ACM_CERTIFICATE_LOOKUP_H_
 
+#include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
 #include "codegen/generated/data_source_certificate.h"
-#include "codegen/generated/data_source_certificates.h"
 #include "framework/datasource/datasource.h"
 #include "internal/resources/common/client_api.h"
 
@@ -21,9 +20,9 @@ namespace acm {
 void readCertificate(const common::clientAPI& client, const base::Context& ctx,
                      data_source_certificate::CertificateModel& model, tf::datasource::ReadResponse& resp);
 
-// velmora_certificates' read: the certificates the filters list, by id.
-void readCertificates(const common::clientAPI& client, const base::Context& ctx,
-                      data_source_certificates::CertificatesModel& model, tf::datasource::ReadResponse& resp);
+// A listed certificate's alternative names without the primary one, as
+// velmora_certificates copies them (no rule leaves it out).
+void withoutPrimaryName(gen::AcmCertificate& c);
 
 }  // namespace acm
 
