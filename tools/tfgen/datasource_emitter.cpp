@@ -79,6 +79,7 @@ std::string DataSourceUnit(const Resource& r, const std::string& origin) {
   line("#include \"internal/datasources/common/datasource_frame.h\"");
   if (looked_up) line("#include \"internal/projectscope/projectscope.h\"");
   line("#include \"internal/resources/common/client_api.h\"");
+  if (looked_up && !api.lookup->by_id_call.empty()) line("#include \"internal/resources/common/answers.h\"");
   if (looked_up) line("#include \"internal/resources/common/model_values.h\"");
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();

@@ -14,7 +14,8 @@
 namespace tfgen {
 namespace {
 
-const std::set<std::string, std::less<>> kLookupKeys = {"list", "query", "summary", "choose", "records", "sort"};
+const std::set<std::string, std::less<>> kLookupKeys = {"list",    "query", "summary", "choose",
+                                                          "records", "sort",  "by_id"};
 const std::set<std::string, std::less<>> kChooseKeys = {"match", "none", "several"};
 // The functions' own parameters, which no filter may be named.
 const std::set<std::string, std::less<>> kTaken = {"ctx",    "client", "project", "diags", "listed",
@@ -117,10 +118,31 @@ std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r
   const bool own_read = std::ranges::any_of(api.hooks, [](const auto& h) { return h.first == "Read"; });
   if (api.read || api.record.empty()) return "a lookup is the data source's read, or its Read hook's, and names the record";
   DataSourceLookup l;
-  if (own_read && (n["records"] || n["sort"])) return "records and sort are of the read the lookup makes: no Read hook";
+  if (own_read && (n["records"] || n["sort"] || n["by_id"])) {
+    return "records, sort and by_id are of the read the lookup makes: no Read hook";
+  }
   if (!own_read) {
+    const Attribute* project = TopLevel(r, "project_id");
+    if (!project || project->kind != Kind::kString || !project->optional) {
+      return "the read the lookup makes lists in project_id, an optional string attribute";
+    }
+  }
+  if (!own_read && n["choose"]) {
+    // The read of the one record chosen, or read by its id.
+    if (n["records"] || n["sort"]) return "records and sort are of the read of every record: no choose";
+    if (const YAML::Node by_id = n["by_id"]) {
+      const Attribute* id = TopLevel(r, "id");
+      if (!by_id.IsMap() || by_id.size() != 2 || !by_id["call"] || !by_id["summary"] || !by_id["call"].IsScalar() ||
+          !IsUpperCamel(by_id["call"].Scalar()) || !by_id["summary"].IsScalar() || by_id["summary"].Scalar().empty()) {
+        return "by_id names the call that reads a record by its id and its summary";
+      }
+      if (!id || id->kind != Kind::kString || !id->optional) return "by_id reads by id, an optional string attribute";
+      l.by_id_call = by_id["call"].Scalar();
+      l.by_id_summary = by_id["summary"].Scalar();
+    }
+  } else if (!own_read) {
     // The read the lookup makes: every listed record, sorted, copied as their list.
-    if (n["choose"]) return "choose is a Read hook's: the read the lookup makes copies every record";
+    if (n["by_id"]) return "by_id is of the read of the one record chosen";
     if (!n["records"] || !n["records"].IsScalar() || !IsUpperCamel(n["records"].Scalar())) {
       return "records names the listed record, whose list the section's record is (Items)";
     }
@@ -129,10 +151,6 @@ std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r
       return "sort names the records' member they are sorted by (Id)";
     }
     if (n["sort"]) l.sort = n["sort"].Scalar();
-    const Attribute* project = TopLevel(r, "project_id");
-    if (!project || project->kind != Kind::kString || !project->optional) {
-      return "the read the lookup makes lists in project_id, an optional string attribute";
-    }
   }
   if (!n["list"] || !n["list"].IsScalar() || !IsUpperCamel(n["list"].Scalar())) {
     return "list names the call that lists the records (ListThings)";
@@ -276,19 +294,54 @@ std::string DataSourceLookupReadLines(const Resource& r) {
   line("                   tf::datasource::ReadResponse& resp) {");
   line("    projectscope::Fill(&model.ProjectId, client.DefaultProject(), resp.diagnostics);");
   line("    if (resp.diagnostics.HasError()) return;");
-  std::string args;
-  for (const auto& [member, name] : l.query) {
-    args += fmt::format(", common::OptionalString(model.{})", TopLevel(r, name)->field);
+  const auto texts = [&](const std::vector<std::pair<std::string, std::string>>& of) {
+    std::string out;
+    for (const auto& [member, name] : of) out += fmt::format(", common::OptionalString(model.{})", TopLevel(r, name)->field);
+    return out;
+  };
+  const std::string* listed_hook = nullptr;
+  for (const auto& [hook, function] : api.hooks) {
+    if (hook == "Listed") listed_hook = &function;
   }
-  line(fmt::format("    auto listed = List(ctx, client, model.ProjectId.ValueString(){}, resp.diagnostics);", args));
+  if (!l.match.empty()) {
+    // One record: read by its id when one is configured, else chosen.
+    const std::string id = TopLevel(r, "id")->field;
+    line("    const std::string project = model.ProjectId.ValueString();");
+    line(fmt::format("    std::optional<::gen::{}> found;", api.record));
+    std::string indent = "    ";
+    if (!l.by_id_call.empty()) {
+      line(fmt::format("    if (tf::types::Known(model.{0}) && !model.{0}.ValueString().empty()) {{", id));
+      line(fmt::format("      auto answer = client.{}->{}WithResponse(ctx, project, model.{}.ValueString());", api.file,
+                       l.by_id_call, id));
+      line(fmt::format("      const auto* got = common::Record(client, answer, {}, resp.diagnostics);",
+                       CppString(l.by_id_summary)));
+      line("      if (!got) return;");
+      line("      found = *got;");
+      line("    } else {");
+      indent = "      ";
+    }
+    line(fmt::format("{}auto listed = List(ctx, client, project{}, resp.diagnostics);", indent, texts(l.query)));
+    line(fmt::format("{}if (resp.diagnostics.HasError()) return;", indent));
+    line(fmt::format("{}found = Choose(std::move(listed){}, project, resp.diagnostics);", indent, texts(l.match)));
+    line(fmt::format("{}if (!found) return;", indent));
+    if (!l.by_id_call.empty()) line("    }");
+    if (listed_hook) line(fmt::format("    ::{}(*found);", *listed_hook));
+    // The record is copied into an empty model, whose state is written
+    // whatever the copy reports.
+    line("    Model out;");
+    line(fmt::format("    ::{}::Sync(out, *found, resp.diagnostics);", r.module));
+    line("    resp.diagnostics.Append(resp.state.Set(out));");
+    line("  }");
+    return o;
+  }
+  line(fmt::format("    auto listed = List(ctx, client, model.ProjectId.ValueString(){}, resp.diagnostics);",
+                   texts(l.query)));
   line("    if (resp.diagnostics.HasError()) return;");
   if (!l.sort.empty()) {
     line(fmt::format("    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {{ return a.{0} < b.{0}; }});",
                      l.sort));
   }
-  for (const auto& [hook, function] : api.hooks) {
-    if (hook == "Listed") line(fmt::format("    for (auto& c : listed) ::{}(c);", function));
-  }
+  if (listed_hook) line(fmt::format("    for (auto& c : listed) ::{}(c);", *listed_hook));
   line(fmt::format("    ::gen::{} all;", api.record));
   line("    all.Items = std::move(listed);");
   line(fmt::format("    ::{}::Sync(model, all, resp.diagnostics);", r.module));

@@ -29,9 +29,11 @@ std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r
 std::string DataSourceLookupHeader(const Resource& r, const std::string& origin);
 
 // The shape's `Read` of a lookup without a Read hook (each line with its
-// newline): the project filled, every record listed, sorted, each given to
-// the `Listed` hook, and their list copied onto the configuration as the
-// state.
+// newline): the project filled, then either every record listed, sorted,
+// each given to the `Listed` hook, and their list copied onto the
+// configuration as the state; or, with a choice, the one record read by
+// its id (`by_id`) or chosen, given to the hook, and copied into an empty
+// model as the state.
 std::string DataSourceLookupReadLines(const Resource& r);
 
 }  // namespace tfgen

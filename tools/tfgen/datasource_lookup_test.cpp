@@ -26,7 +26,8 @@ base::Result<Resource> LoadLookup(const std::string& lookup,
                                "  kind: {kind: string, optional: true, computed: true, api: kind}\n"
                                "  name: {kind: string, optional: true, computed: true, api: name}\n"
                                "  size: {kind: int64, optional: true, computed: true, api: size}\n"
-                               "  serial: {kind: string, computed: true, api: serial}\n",
+                               "  serial: {kind: string, computed: true, api: serial}\n"
+                               "  project_id: {kind: string, optional: true, computed: true, api: projectId}\n",
                        .data_source = true});
 }
 
@@ -73,7 +74,7 @@ TEST(TfgenDataSourceLookup, RefusesWhatItCannotGenerate) {
   } cases[] = {
       {list, "  read: {call: GetThing, path: [id], summary: Read thing}\n",
        "lookup: a lookup is the data source's read, or its Read hook's, and names the record"},
-      {list + "    sort: Id\n", "", "lookup: records and sort are of the read the lookup makes: no Read hook"},
+      {list + "    sort: Id\n", "", "lookup: records, sort and by_id are of the read the lookup makes: no Read hook"},
       {"    list: listThings\n    summary: List things\n", "", "lookup: list names the call that lists the records"},
       {"    list: ListThings\n", "", "lookup: summary is the failed walk's error summary"},
       {list + "    pages: true\n", "", "lookup: unknown key \"pages\""},
@@ -104,6 +105,62 @@ TEST(TfgenDataSourceLookup, RefusesWhatItCannotGenerate) {
   ASSERT_FALSE(resource.has_value());
   EXPECT_NE(resource.error().Text().find("thing.yaml: api: lookup is a data source's"), std::string::npos)
       << resource.error().Text();
+}
+
+TEST(TfgenDataSourceLookup, WithoutAReadHookReadsOneRecordByItsIdOrChosen) {
+  const std::string lookup = "    list: ListThings\n    query: {Kind: kind}\n    summary: List things\n" +
+                             std::string(kChoice);
+  auto r = LoadLookup(lookup + "    by_id: {call: GetThing, summary: Read thing}\n", "  hooks: {Listed: things::trim}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string u = Emit(*r, "codegen/data_sources/thing.yaml").at("data_source_thing_datasource.cpp");
+  EXPECT_NE(u.find("#include \"internal/resources/common/answers.h\"\n"), std::string::npos) << u;
+  EXPECT_NE(
+      u.find("    if (resp.diagnostics.HasError()) return;\n"
+             "    const std::string project = model.ProjectId.ValueString();\n"
+             "    std::optional<::gen::Thing> found;\n"
+             "    if (tf::types::Known(model.Id) && !model.Id.ValueString().empty()) {\n"
+             "      auto answer = client.things->GetThingWithResponse(ctx, project, model.Id.ValueString());\n"
+             "      const auto* got = common::Record(client, answer, \"Read thing\", resp.diagnostics);\n"
+             "      if (!got) return;\n"
+             "      found = *got;\n"
+             "    } else {\n"
+             "      auto listed = List(ctx, client, project, common::OptionalString(model.Kind), resp.diagnostics);\n"
+             "      if (resp.diagnostics.HasError()) return;\n"
+             "      found = Choose(std::move(listed), common::OptionalString(model.Name), project, resp.diagnostics);\n"
+             "      if (!found) return;\n"
+             "    }\n"
+             "    ::things::trim(*found);\n"
+             "    Model out;\n"
+             "    ::data_source_thing::Sync(out, *found, resp.diagnostics);\n"
+             "    resp.diagnostics.Append(resp.state.Set(out));\n"
+             "  }\n"),
+      std::string::npos)
+      << u;
+
+  // Without by_id the choice alone reads.
+  auto chosen = LoadLookup(lookup, "  hooks: {Listed: things::trim}\n");
+  ASSERT_TRUE(chosen.has_value()) << chosen.error().Text();
+  const std::string c = Emit(*chosen, "codegen/data_sources/thing.yaml").at("data_source_thing_datasource.cpp");
+  EXPECT_NE(c.find("    std::optional<::gen::Thing> found;\n"
+                   "    auto listed = List(ctx, client, project, common::OptionalString(model.Kind), resp.diagnostics);\n"),
+            std::string::npos)
+      << c;
+  EXPECT_EQ(c.find("answers.h"), std::string::npos) << c;
+
+  const struct {
+    std::string lookup;
+    std::string error;
+  } refused[] = {
+      {lookup + "    by_id: {call: getThing, summary: Read thing}\n",
+       "lookup: by_id names the call that reads a record by its id and its summary"},
+      {lookup + "    by_id: {call: GetThing}\n", "lookup: by_id names the call"},
+      {lookup + "    sort: Id\n", "lookup: records and sort are of the read of every record: no choose"},
+  };
+  for (const auto& f : refused) {
+    auto bad = LoadLookup(f.lookup, "  hooks: {Listed: things::trim}\n");
+    ASSERT_FALSE(bad.has_value()) << f.lookup;
+    EXPECT_NE(bad.error().Text().find("thing.yaml: api: " + f.error), std::string::npos) << bad.error().Text();
+  }
 }
 
 base::Result<Resource> LoadListed(const std::string& api) {
@@ -156,7 +213,10 @@ TEST(TfgenDataSourceLookup, RefusesAReadItCannotMake) {
   } cases[] = {
       {"  lookup: {list: ListThings, summary: List things}\n", "lookup: records names the listed record"},
       {lookup + ", sort: id}\n", "lookup: sort names the records' member they are sorted by"},
-      {lookup + ", choose: {match: [kind]}}\n", "lookup: choose is a Read hook's"},
+      {"  lookup: {list: ListThings, summary: List things, by_id: {call: GetThing, summary: Read thing}}\n",
+       "lookup: by_id is of the read of the one record chosen"},
+      {"  lookup: {list: ListThings, summary: List things}\n  hooks: {Listed: things::trim}\n",
+       "lookup: records names the listed record"},
       {"  hooks: {Listed: things::trim}\n  read: {call: ListThings, summary: List things}\n",
        "a Listed hook is of the read a lookup makes"},
   };

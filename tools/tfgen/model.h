@@ -273,6 +273,9 @@ struct DataSourceLookup {
   // The read of the listed records, without a Read hook: their record (the
   // section's is their list, `Items`) and the member they are sorted by.
   std::string records, sort;
+  // The read of the one chosen record, without a Read hook: the call that
+  // reads it by a configured id in place of the choice, and its summary.
+  std::string by_id_call, by_id_summary;
 };
 
 // A read that finds the object among its parent's listing (`read: {list:

@@ -1,0 +1,12 @@
+// The alternative names the certificate data sources copy, their lookups' Listed hook.
+#include "internal/datasources/acm/certificate_lookup.h"
+
+#include "internal/resources/common/certificate_names.h"
+
+namespace acm {
+
+void lookedUpCertificate(gen::AcmCertificate& c) {
+  c.SubjectAlternativeNames = common::sansWithout(c.SubjectAlternativeNames, c.DomainName);
+}
+
+}  // namespace acm
