@@ -116,7 +116,9 @@ std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r
     if (!kLookupKeys.contains(kv.first.Scalar())) return fmt::format("unknown key {:?}", kv.first.Scalar());
   }
   const bool own_read = std::ranges::any_of(api.hooks, [](const auto& h) { return h.first == "Read"; });
-  if (api.read || api.record.empty()) return "a lookup is the data source's read, or its Read hook's, and names the record";
+  if (api.read || api.record.empty()) {
+    return "a lookup is the data source's read, or its Read hook's, and names the record";
+  }
   DataSourceLookup l;
   if (own_read && (n["records"] || n["sort"] || n["by_id"])) {
     return "records, sort and by_id are of the read the lookup makes: no Read hook";
@@ -220,8 +222,8 @@ std::string DataSourceLookupHeader(const Resource& r, const std::string& origin)
   for (const auto& [member, name] : l.query) line(fmt::format("  if ({1}) query.{0}.emplace(*{1});", member, name));
   line("  auto listed = velmoraclient::WalkPages(");
   line("      ctx, [&](const base::Context& c,");
-  line(fmt::format("               const std::optional<std::string>& token) -> base::Result<velmoraclient::Page<{}>> {{",
-                   record));
+  line(fmt::format(
+      "               const std::optional<std::string>& token) -> base::Result<velmoraclient::Page<{}>> {{", record));
   line(fmt::format("        ::gen::{}Params page_query = query;", l.list));
   line("        page_query.PageToken = token;");
   line(fmt::format("        auto answer = client.{}->{}WithResponse(c, project, &page_query);", api.file, l.list));
@@ -234,8 +236,8 @@ std::string DataSourceLookupHeader(const Resource& r, const std::string& origin)
   line(fmt::format("    diags.AddError({}, listed.error().Text());", CppString(l.summary)));
   line("    return {};");
   line("  }");
-  line(fmt::format("  return std::vector<{}>(std::make_move_iterator(listed->begin()), std::make_move_iterator(listed->end()));",
-                   record));
+  line(fmt::format("  return std::vector<{}>(std::make_move_iterator(listed->begin()),", record));
+  line("                  std::make_move_iterator(listed->end()));");
   line("}");
   if (!l.match.empty()) {
     line();
@@ -296,7 +298,9 @@ std::string DataSourceLookupReadLines(const Resource& r) {
   line("    if (resp.diagnostics.HasError()) return;");
   const auto texts = [&](const std::vector<std::pair<std::string, std::string>>& of) {
     std::string out;
-    for (const auto& [member, name] : of) out += fmt::format(", common::OptionalString(model.{})", TopLevel(r, name)->field);
+    for (const auto& [member, name] : of) {
+      out += fmt::format(", common::OptionalString(model.{})", TopLevel(r, name)->field);
+    }
     return out;
   };
   const std::string* listed_hook = nullptr;
@@ -338,8 +342,9 @@ std::string DataSourceLookupReadLines(const Resource& r) {
                    texts(l.query)));
   line("    if (resp.diagnostics.HasError()) return;");
   if (!l.sort.empty()) {
-    line(fmt::format("    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {{ return a.{0} < b.{0}; }});",
-                     l.sort));
+    line(fmt::format(
+        "    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {{ return a.{0} < b.{0}; }});",
+        l.sort));
   }
   if (listed_hook) line(fmt::format("    for (auto& c : listed) ::{}(c);", *listed_hook));
   line(fmt::format("    ::gen::{} all;", api.record));

@@ -83,7 +83,8 @@ TEST(TfgenDataSourceLookup, RefusesWhatItCannotGenerate) {
       {list + "    query: {Serial: serial}\n", "", "lookup: query: Serial names a member"},
       {list + "    choose: {match: [serial], none: {summary: a, detail: b}, several: {summary: c, detail: d}}\n", "",
        "lookup: choose: match: serial is no optional string attribute of the record"},
-      {list + "    choose: {match: [name], none: {summary: a, detail: \"{count}\"}, several: {summary: c, detail: d}}\n",
+      {list + "    choose: {match: [name], none: {summary: a, detail: \"{count}\"}, "
+                     "several: {summary: c, detail: d}}\n",
        "", "lookup: choose: none: a summary and a detail, whose placeholders are {project}"},
       {list + "    choose: {match: [name], none: {summary: a, detail: b}, several: {summary: c, detail: \"{ids\"}}\n",
        "", "lookup: choose: several: a summary and a detail, whose placeholders are {count}, {ids}"},
@@ -110,7 +111,8 @@ TEST(TfgenDataSourceLookup, RefusesWhatItCannotGenerate) {
 TEST(TfgenDataSourceLookup, WithoutAReadHookReadsOneRecordByItsIdOrChosen) {
   const std::string lookup = "    list: ListThings\n    query: {Kind: kind}\n    summary: List things\n" +
                              std::string(kChoice);
-  auto r = LoadLookup(lookup + "    by_id: {call: GetThing, summary: Read thing}\n", "  hooks: {Listed: things::trim}\n");
+  auto r =
+      LoadLookup(lookup + "    by_id: {call: GetThing, summary: Read thing}\n", "  hooks: {Listed: things::trim}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string u = Emit(*r, "codegen/data_sources/thing.yaml").at("data_source_thing_datasource.cpp");
   EXPECT_NE(u.find("#include \"internal/resources/common/answers.h\"\n"), std::string::npos) << u;
@@ -142,7 +144,8 @@ TEST(TfgenDataSourceLookup, WithoutAReadHookReadsOneRecordByItsIdOrChosen) {
   ASSERT_TRUE(chosen.has_value()) << chosen.error().Text();
   const std::string c = Emit(*chosen, "codegen/data_sources/thing.yaml").at("data_source_thing_datasource.cpp");
   EXPECT_NE(c.find("    std::optional<::gen::Thing> found;\n"
-                   "    auto listed = List(ctx, client, project, common::OptionalString(model.Kind), resp.diagnostics);\n"),
+                   "    auto listed = List(ctx, client, project, common::OptionalString(model.Kind), "
+                   "resp.diagnostics);\n"),
             std::string::npos)
       << c;
   EXPECT_EQ(c.find("answers.h"), std::string::npos) << c;

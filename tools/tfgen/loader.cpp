@@ -581,7 +581,9 @@ class Loader {
     if (data_source_) ReadDataSource(n, api);
     if (const YAML::Node lookup = n["lookup"]) {
       if (!data_source_) Fail(fmt::format("{}: api: lookup is a data source's", file_));
-      if (auto refused = ReadDataSourceLookup(lookup, resource_)) Fail(fmt::format("{}: api: lookup: {}", file_, *refused));
+      if (auto refused = ReadDataSourceLookup(lookup, resource_)) {
+        Fail(fmt::format("{}: api: lookup: {}", file_, *refused));
+      }
     }
     for (const auto* step : {&api.read, &api.del, &api.update, &api.create}) {
       if (*step && api.record.empty() && step != &api.del) {
