@@ -8,6 +8,7 @@
 
 #include "tools/tfgen/api_emitter.h"
 #include "tools/tfgen/datasource_emitter.h"
+#include "tools/tfgen/datasource_lookup.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -583,6 +584,7 @@ std::map<std::string, std::string> Emit(const Resource& resource, const std::str
     if (resource.api && !resource.api->area.empty()) {
       files.emplace(base + "_datasource.h", DataSourceHeader(resource, origin));
       files.emplace(base + "_datasource.cpp", DataSourceUnit(resource, origin));
+      if (resource.api->lookup) files.emplace(base + "_lookup.h", DataSourceLookupHeader(resource, origin));
     }
   } else {
     files.merge(EmitUnit(resource, origin));

@@ -38,6 +38,7 @@
 #include "tools/tfgen/held_object.h"
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/split_import.h"
+#include "tools/tfgen/datasource_lookup.h"
 #include "tools/tfgen/default_project_import.h"
 #include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/json_text.h"
@@ -92,9 +93,9 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "association", "refuse_changes", "identifier_alias", "id_from",
                                         "gone_states", "sync_defaults", "status_waits", "waits",
                                         "plan_rules", "refuse_beside",
-                                        "switched_off_before_delete", "kept_while_as_many"};
+                                        "switched_off_before_delete", "kept_while_as_many", "lookup"};
 // The hooks of a data source's read, as the frame names them.
-const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
+const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
@@ -608,6 +609,12 @@ class Loader {
     if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDeleteBody(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (data_source_) ReadDataSource(n, api);
+    if (const YAML::Node lookup = n["lookup"]) {
+      if (!data_source_) Fail(fmt::format("{}: api: lookup is a data source's", file_));
+      if (auto refused = ReadDataSourceLookup(lookup, resource_)) {
+        Fail(fmt::format("{}: api: lookup: {}", file_, *refused));
+      }
+    }
     for (const auto* step : {&api.read, &api.del, &api.update, &api.create}) {
       if (*step && api.record.empty() && step != &api.del) {
         Fail(fmt::format("{}: api: a step that reads an answer needs the record", file_));
@@ -700,10 +707,15 @@ class Loader {
     const bool own_read = HookNamed(api, "Read");
     if (own_read && api.read) Fail(fmt::format("{}: api: a Read hook is the whole read; name no read", file_));
     if (own_read && api.hooks.size() > 1) Fail(fmt::format("{}: api: a Read hook takes no other hook", file_));
-    if (api.area.empty() != !(api.read || own_read)) {
+    // A lookup without a Read hook is the read (datasource_lookup.h).
+    const bool looked_up = n["lookup"] && !own_read;
+    if (HookNamed(api, "Listed") && (!looked_up || api.read)) {
+      Fail(fmt::format("{}: api: a Listed hook is of the read a lookup makes", file_));
+    }
+    if (api.area.empty() != !(api.read || own_read || looked_up)) {
       Fail(fmt::format("{}: api: a data source's read and its area go together", file_));
     }
-    if (!api.hooks.empty() && !api.read && !own_read) {
+    if (!api.hooks.empty() && !api.read && !own_read && !looked_up) {
       Fail(fmt::format("{}: api: hooks are of a data source's read", file_));
     }
     if ((!api.model.empty() || api.forgets_client) && api.area.empty()) {

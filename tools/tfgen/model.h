@@ -282,6 +282,26 @@ struct ApiWrite {
   bool unread = false;
 };
 
+// A data source's lookup by filters (`lookup:`, tools/tfgen/datasource_lookup.h):
+// a project's records the filters list, and the choice of one of them.
+struct DataSourceLookup {
+  std::string list;     // "ListAcmCertificates", answered with the records as `Items`
+  std::string summary;  // a failed walk's error summary
+  // The call's parameter members and the attributes that give them, in order.
+  std::vector<std::pair<std::string, std::string>> query;
+  // The choice (none without `choose:`): the record's members and the
+  // attributes they must equal, the id member, and the errors' texts.
+  std::vector<std::pair<std::string, std::string>> match;
+  std::string id_member;
+  std::string none_summary, none_detail, several_summary, several_detail;
+  // The read of the listed records, without a Read hook: their record (the
+  // section's is their list, `Items`) and the member they are sorted by.
+  std::string records, sort;
+  // The read of the one chosen record, without a Read hook: the call that
+  // reads it by a configured id in place of the choice, and its summary.
+  std::string by_id_call, by_id_summary;
+};
+
 // A read that finds the object among its parent's listing (`read: {list:
 // ...}`, tools/tfgen/listing.h), for an object no call reads alone.
 struct ApiListing {
@@ -355,6 +375,7 @@ struct Api {
   bool syncs_onto_config = false;  // a data source's copy starts from its configuration
   std::optional<ApiWrite> write;               // create and update as one write, or none
   std::optional<ApiListing> listing;  // the read among the parent's listing, in place of `read`
+  std::optional<DataSourceLookup> lookup;  // a data source's list by filters, for its Read hook
   // An imported composite identifier (tools/tfgen/composite_import.h): its
   // form as written ("{project_id}/{name}"), the field of the attribute that
   // holds it ("Id") and the fields its parts name, in order. And the

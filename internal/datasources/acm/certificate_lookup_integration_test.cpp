@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "internal/datasources/acm/certificate_lookup.h"
+#include "codegen/generated/data_source_certificate_lookup.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -64,13 +64,13 @@ TEST_F(CertificateListAgainstFake, WalksEveryPageWithTheFilters) {
   Seed("cert-4", "a.example", "issued");
   Seed("cert-5", "a.example", "issued");
   tf::diag::Diagnostics diags;
-  auto all = listCertificates(ctx_, *client_, "p-1", std::nullopt, std::nullopt, std::nullopt, diags);
+  auto all = data_source_certificate::List(ctx_, *client_, "p-1", std::nullopt, std::nullopt, std::nullopt, diags);
   ASSERT_FALSE(diags.HasError()) << diags[0].detail;
   EXPECT_THAT(Ids(all), ElementsAre("cert-1", "cert-2", "cert-3", "cert-4", "cert-5"));
   EXPECT_THAT(Queries(), ElementsAre("", "page_token=2", "page_token=4"));  // pages of two
 
   fake_.ClearRequests();
-  auto issued = listCertificates(ctx_, *client_, "p-1", "a.example", "private", "issued", diags);
+  auto issued = data_source_certificate::List(ctx_, *client_, "p-1", "a.example", "private", "issued", diags);
   ASSERT_FALSE(diags.HasError());
   EXPECT_THAT(Ids(issued), ElementsAre("cert-1", "cert-4", "cert-5"));
   EXPECT_THAT(Queries(), ElementsAre("type=private&status=issued&domain=a.example",
@@ -82,7 +82,7 @@ TEST_F(CertificateListAgainstFake, RepeatedPageTokenOrAnErrorEndsTheWalk) {
     return fakeapi::Reply::JSON(200, {{"items", json::array()}, {"nextPageToken", "again"}});
   });
   tf::diag::Diagnostics diags;
-  auto got = listCertificates(ctx_, *client_, "p-1", std::nullopt, std::nullopt, std::nullopt, diags);
+  auto got = data_source_certificate::List(ctx_, *client_, "p-1", std::nullopt, std::nullopt, std::nullopt, diags);
   EXPECT_TRUE(got.empty());
   ASSERT_EQ(diags.size(), 1u);
   EXPECT_EQ(diags[0].summary, "List certificates");
@@ -95,7 +95,7 @@ TEST_F(CertificateListAgainstFake, RepeatedPageTokenOrAnErrorEndsTheWalk) {
   auto failing = common::NewClientAPI(*built);
   other.FailNext(1, 403, "", "/v1/projects/p-1/acm/certificates");
   tf::diag::Diagnostics refused;
-  listCertificates(ctx_, *failing, "p-1", std::nullopt, std::nullopt, std::nullopt, refused);
+  data_source_certificate::List(ctx_, *failing, "p-1", std::nullopt, std::nullopt, std::nullopt, refused);
   ASSERT_EQ(refused.size(), 1u);
   EXPECT_EQ(refused[0].summary, "List certificates");
   EXPECT_THAT(refused[0].detail, HasSubstr("403"));

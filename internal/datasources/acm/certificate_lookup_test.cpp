@@ -1,5 +1,5 @@
 // The choice of one certificate among those the platform lists.
-#include "internal/datasources/acm/certificate_lookup.h"
+#include "codegen/generated/data_source_certificate_lookup.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,8 @@ TEST(CertificateLookup, ChooseByName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     tf::diag::Diagnostics diags;
-    auto got = chooseCertificate({Listed("cert-c", std::nullopt), Listed("cert-a", "api"), Listed("cert-b", "web")},
-                                 c.name, "p-1", diags);
+    auto got = data_source_certificate::Choose(
+        {Listed("cert-c", std::nullopt), Listed("cert-a", "api"), Listed("cert-b", "web")}, c.name, "p-1", diags);
     if (c.want_id.empty()) {
       EXPECT_FALSE(got);
       ASSERT_EQ(diags.size(), 1u);
