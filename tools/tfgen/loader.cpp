@@ -42,7 +42,6 @@
 #include "tools/tfgen/refused_update.h"
 #include "tools/tfgen/missing_read.h"
 #include "tools/tfgen/whole_import.h"
-#include "tools/tfgen/status_wait.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/singleton_import.h"
@@ -86,7 +85,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
-                                        "gone_states", "sync_defaults", "status_waits", "waits"};
+                                        "gone_states", "sync_defaults", "waits"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -595,7 +594,6 @@ class Loader {
     if (auto refused = ReadIdFrom(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSyncDefaults(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadStatusWaits(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDeleteBody(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (data_source_) ReadDataSource(n, api);
