@@ -34,7 +34,6 @@
 #include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/singleton_import.h"
-#include "tools/tfgen/status_wait.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -519,7 +518,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   }
   o += AloneBlockFunctions(r);
   o += KeyFunctions(r, model);
-  o += StatusWaitFunctions(r);
   o += StateWaitFunctions(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);

@@ -45,7 +45,6 @@
 #include "tools/tfgen/refused_update.h"
 #include "tools/tfgen/missing_read.h"
 #include "tools/tfgen/whole_import.h"
-#include "tools/tfgen/status_wait.h"
 #include "tools/tfgen/plan_rules.h"
 #include "tools/tfgen/refused_beside.h"
 #include "tools/tfgen/sync_defaults.h"
@@ -91,7 +90,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
-                                        "gone_states", "sync_defaults", "status_waits", "waits",
+                                        "gone_states", "sync_defaults", "waits",
                                         "plan_rules", "refuse_beside",
                                         "switched_off_before_delete", "kept_while_as_many", "lookup"};
 // The hooks of a data source's read, as the frame names them.
@@ -603,7 +602,6 @@ class Loader {
     if (auto refused = ReadKeptWhileAsMany(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSyncDefaults(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadStatusWaits(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlanRules(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadRefusedBeside(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -321,15 +321,6 @@ struct ApiListing {
   std::string unlisted_kind, unlisted_id;
 };
 
-// A wait on the record's status (tools/tfgen/status_wait.h): its function's
-// name, the area's loop, the statuses it waits for and fails on, and its
-// texts ({status}, {reason}, {timeout} in them).
-struct StatusWait {
-  std::string function, by, not_found, gone, late;
-  std::vector<std::string> done;
-  std::vector<std::pair<std::string, std::string>> failed;
-};
-
 // A wait on the record's state (tools/tfgen/state_waits.h).
 struct StateWait {
   std::string until;                  // the state waited for: Await<UpperCamel(until)>
@@ -342,6 +333,12 @@ struct StateWait {
   std::optional<std::string> no_reason;  // the reason's stand-in, which joins it always
   std::vector<std::string> gone;      // with a 404, the states that end it settled as gone
   bool unanswered_pending = false;    // an answer without the record goes on (else the error)
+  // A wait the area's loop runs (`by`, until empty): its function's name,
+  // the statuses it waits for and fails on, and its texts ({status},
+  // {reason}, {timeout} in them).
+  std::string function, by, not_found, gone_text, late;
+  std::vector<std::string> done;
+  std::vector<std::pair<std::string, std::string>> failed_texts;
 };
 
 // What the type's `api:` section says: the client's models it maps onto.
@@ -528,8 +525,6 @@ struct Api {
   // The inputs the copy gives their defaults while the state holds none
   // (sync_defaults.h), in order.
   std::vector<std::string> sync_defaults;
-  // The waits on the record's status (status_wait.h), in order.
-  std::vector<StatusWait> status_waits;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;
@@ -540,7 +535,8 @@ struct Api {
   // (tools/tfgen/created_copy.h), in order; none for a create that copies
   // its record whole.
   std::vector<std::string> created_copies;
-  // The waits on the record's state (state_waits.h), in name order.
+  // The waits on the record's state or status (state_waits.h), in name
+  // order (a wait by the area's loop named by its function).
   std::vector<StateWait> state_waits;
 };
 
