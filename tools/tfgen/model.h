@@ -237,6 +237,7 @@ struct ApiKey {
   std::vector<std::string> fingerprint;  // the positional inputs' texts, in order
   std::vector<std::string> extras;       // the labelled extras: velmoraclient::Extra calls
   std::string sealed_when, sealed_field;  // the secret that seals the key (sealed_key.h), and its member
+  bool always_sealed = false;             // sealed whether or not the secret is set (sealed_key.h)
   std::string what;  // the log name of its request (keyed_request.h), or ""
 };
 
