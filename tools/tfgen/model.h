@@ -529,6 +529,14 @@ struct Api {
   // The inputs the copy gives their defaults while the state holds none
   // (sync_defaults.h), in order.
   std::vector<std::string> sync_defaults;
+  // The computed texts the copy makes of other attributes
+  // (composed_texts.h): the member, and its parts, literals and the members
+  // of the attributes it names (`second` true), in order.
+  struct ComposedText {
+    std::string field;
+    std::vector<std::pair<std::string, bool>> parts;
+  };
+  std::vector<ComposedText> composed_texts;
   // The waits on the record's status (status_wait.h), in order.
   std::vector<StatusWait> status_waits;
   // The statements of the Frame's Schema that add the resource's own plan
