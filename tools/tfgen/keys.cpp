@@ -11,7 +11,7 @@
 namespace tfgen {
 namespace {
 
-const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras", "sealed_when", "what"};
+const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras", "sealed_when", "always_sealed", "what"};
 
 // The text `a` gives a fingerprint, as velmoraclient and common write it
 // for its kind; "" when its kind has none.
@@ -28,6 +28,8 @@ std::string TextOf(const Attribute& a, const std::string& holder = "m") {
       return a.element == Kind::kString ? fmt::format("common::TagsFingerprint({})", v) : "";
     case Kind::kList:
       return a.element == Kind::kString ? fmt::format("common::ListText({})", v) : "";
+    case Kind::kSet:
+      return a.element == Kind::kString ? fmt::format("common::SetText({})", v) : "";
     default:
       return "";
   }
@@ -255,7 +257,7 @@ class KeyReader {
     }
     if (TextOf(at).empty()) {
       return std::unexpected(fmt::format("{}: {}: {} has no fingerprint text for its kind (string, bool, int64, "
-                                         "a map or list of string)",
+                                         "a map, list or set of string)",
                                          where_, part, at.name));
     }
     return a;
@@ -317,7 +319,8 @@ std::string KeyFunctions(const Resource& r, const std::string& model) {
     o += "  };\n";
     o += "}\n";
     o += SealedKeyFunction(key, model);
-    o += KeyedRequestFunction(key, model);
+    // A key always sealed has its request in its sealed form alone.
+    if (!key.always_sealed) o += KeyedRequestFunction(key, model);
   }
   return o;
 }
@@ -330,7 +333,7 @@ std::vector<std::string> KeyIncludes(const Resource& r) {
       for (const auto& p : *parts) {
         tags = tags || p.find("common::TagsFingerprint") != std::string::npos;
         lists = lists || p.find("common::ListText") != std::string::npos ||
-                p.find("common::JSONListText") != std::string::npos;
+                p.find("common::SetText") != std::string::npos || p.find("common::JSONListText") != std::string::npos;
         elements = elements || p.find("common::ElementsText") != std::string::npos;
       }
     }

@@ -24,6 +24,7 @@ base::Result<Resource> LoadKeys(const std::string& keys, const std::string& crea
   ratio: {kind: float64, optional: true, api: ratio}
   tags: {kind: map, element: string, optional: true, api: tags}
   zones: {kind: list, element: string, optional: true, api: zones}
+  names: {kind: set, element: string, optional: true, api: names}
   counts: {kind: list, element: int64, optional: true, api: counts}
   password: {kind: string, optional: true, sensitive: true, api: password}
   spec:
@@ -40,7 +41,7 @@ TEST(TfgenKeys, ReadsTheScopeAndEachInputByItsKind) {
     update:
       scope: "velmora_thing/update/{id}"
       fingerprint: [name]
-      extras: [size, enabled, tags, zones]
+      extras: [size, enabled, tags, zones, names]
 )");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const auto& keys = r->api->keys;
@@ -58,6 +59,7 @@ TEST(TfgenKeys, ReadsTheScopeAndEachInputByItsKind) {
                                 "velmoraclient::Extra(\"enabled\", m.Enabled)",
                                 "velmoraclient::Extra(\"tags\", m.Tags, common::TagsFingerprint(m.Tags))",
                                 "velmoraclient::Extra(\"zones\", m.Zones, common::ListText(m.Zones))",
+                                "velmoraclient::Extra(\"names\", m.Names, common::SetText(m.Names))",
                             }));
 }
 

@@ -237,6 +237,7 @@ struct ApiKey {
   std::vector<std::string> fingerprint;  // the positional inputs' texts, in order
   std::vector<std::string> extras;       // the labelled extras: velmoraclient::Extra calls
   std::string sealed_when, sealed_field;  // the secret that seals the key (sealed_key.h), and its member
+  bool always_sealed = false;             // sealed whether or not the secret is set (sealed_key.h)
   std::string what;  // the log name of its request (keyed_request.h), or ""
 };
 
@@ -525,6 +526,14 @@ struct Api {
   // The inputs the copy gives their defaults while the state holds none
   // (sync_defaults.h), in order.
   std::vector<std::string> sync_defaults;
+  // The computed texts the copy makes of other attributes
+  // (composed_texts.h): the member, and its parts, literals and the members
+  // of the attributes it names (`second` true), in order.
+  struct ComposedText {
+    std::string field;
+    std::vector<std::pair<std::string, bool>> parts;
+  };
+  std::vector<ComposedText> composed_texts;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;

@@ -8,7 +8,6 @@
 #include "codegen/generated/resource_certificate_api.h"
 #include "internal/resources/acm/values.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -90,31 +89,12 @@ void createCertificate(const common::frameTools& t, const base::Context& ctx, ce
 
 velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBase& client,
                                                           const certificateModel& plan) {
-  using velmoraclient::Extra;
-  using velmoraclient::StringOrEmpty;
-  const std::string project = StringOrEmpty(plan.ProjectId);
-  const std::string name = StringOrEmpty(plan.Name);
-  velmoraclient::IdempotentRequest request{.what = "velmora_certificate create",
-                                           .scope = "velmora_certificate/" + project + "/" + name,
-                                           .fingerprint = {},
-                                           .revision = {}};
-  const std::string tags = common::TagsFingerprint(plan.Tags);
-  if (StringOrEmpty(plan.Type) == "imported") {
-    // The private key is a secret: the fingerprint is sealed under the
-    // provider's key.
-    request.fingerprint = client.SealedFingerprint(velmoraclient::Fingerprint(
-        {"imported", StringOrEmpty(plan.CertificatePem)},
-        {Extra("certificate_chain_pem", plan.CertificateChainPem), Extra("private_key_pem", plan.PrivateKeyPem),
-         Extra("tags", plan.Tags, tags)}));
-    return request;
+  // The private key is a secret: an import's fingerprint is sealed under
+  // the provider's key.
+  if (velmoraclient::StringOrEmpty(plan.Type) == "imported") {
+    return resource_certificate::SealedImportRequest(client, plan);
   }
-  request.fingerprint = velmoraclient::Fingerprint(
-      {StringOrEmpty(plan.Type), StringOrEmpty(plan.DomainName)},
-      {Extra("subject_alternative_names", plan.SubjectAlternativeNames,
-             common::SetText(plan.SubjectAlternativeNames)),
-       Extra("dns_provider", plan.DnsProvider), Extra("credential_id", plan.CredentialId),
-       Extra("tags", plan.Tags, tags)});
-  return request;
+  return resource_certificate::RequestRequest(plan);
 }
 
 }  // namespace acm

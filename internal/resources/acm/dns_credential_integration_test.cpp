@@ -12,6 +12,7 @@
 
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "codegen/generated/resource_acm_dns_credential_api.h"
 #include "codegen/generated/resource_acm_dns_credential_resource.h"
 #include "internal/resources/acm/dns_credential.h"
 #include "internal/resources/common/over_http_test_support.h"
@@ -72,7 +73,8 @@ TEST_F(DNSCredentialAgainstFake, TheSameInputsFindTheCredentialAndTheKeyHidesThe
   // the provider's key, never as the plain digest anyone could recompute.
   auto filled = Planned("cf-token-7f3a");
   filled.ProjectId = StringValue::Known("p-one");
-  const velmoraclient::IdempotentRequest request = dnsCredentialCreateRequest(*client_, filled);
+  const velmoraclient::IdempotentRequest request =
+      resource_acm_dns_credential::SealedCreateRequest(*client_, filled);
   EXPECT_EQ(keys[0], velmoraclient::FirstKeyOf(request));
   EXPECT_EQ(request.fingerprint.find("cf-token-7f3a"), std::string::npos);
   EXPECT_NE(keys[0], velmoraclient::DeterministicKey(

@@ -7,20 +7,6 @@
 
 namespace acm {
 
-namespace types = tf::types;
-
-void applyDomain(domainModel& m, const gen::AcmDomainBinding& b) {
-  // Scalars only, which add no diagnostics.
-  tf::diag::Diagnostics ignored;
-  resource_acm_domain::Sync(m, b, ignored);
-  if (types::Known(m.CnameName) && types::Known(m.CnameTarget)) {
-    m.CnameInstruction = types::StringValue::Known("Create a CNAME record " + m.CnameName.ValueString() +
-                                                   " pointing to " + m.CnameTarget.ValueString());
-  } else {
-    m.CnameInstruction = types::StringValue::Null();
-  }
-}
-
 // A pending delegation is checked again on every refresh; a check that
 // fails changes nothing.
 base::Result<gen::GetAcmDomainResponse> getDomain(const common::frameTools& t, const base::Context& ctx,

@@ -1,7 +1,8 @@
 // velmora_acm_domain: one DNS name of a project bound to the solver that
 // answers the DNS-01 challenges of its public certificates. The resource is
-// the generated unit (resource_acm_domain::NewResource); these are its
-// hooks.
+// the generated unit (resource_acm_domain::NewResource), whose description
+// copies the binding (the sentence of the `cname` solver too); this is its
+// read.
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_DOMAIN_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_DOMAIN_H_
 
@@ -15,10 +16,6 @@
 namespace acm {
 
 using domainModel = resource_acm_domain::AcmDomainModel;
-
-// Copies an API binding into `model`. A domain the model spells in other
-// letter case stays as spelt; so does a configured empty credential.
-void applyDomain(domainModel& model, const gen::AcmDomainBinding& binding);
 
 // The read: the binding, and a pending delegation checked again (its
 // answer taken when the check answers the binding; a check that fails
