@@ -1,10 +1,12 @@
 #include "tools/tfgen/plan_rules.h"
 
+#include <cctype>
 #include <map>
 #include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
@@ -82,15 +84,63 @@ base::Result<std::string> AliasReplace(const YAML::Node& form, const Attribute& 
                      CppString((*texts)["description"]));
 }
 
-// One entry of `add:` for `a`: one of the three forms above, or a modifier
+// "area::function": two or more identifiers joined by "::".
+bool AreaFunction(std::string_view s) {
+  if (s.find("::") == std::string_view::npos || s.starts_with("::") || s.ends_with("::")) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == ':' && i + 1 < s.size() && s[i + 1] == ':' && (i + 2 >= s.size() || s[i + 2] != ':')) {
+      ++i;
+    } else if (!std::isalnum(c) && c != '_') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A modifier the area makes: its function of texts and lists of the
+// type's top-level attributes, called with them as written, its header in
+// the description's include:.
+base::Result<std::string> AreaModifier(const YAML::Node& form, const Resource& r, const Api& api) {
+  constexpr std::string_view kForm =
+      "plan modifier area takes {call: area::function, args: [TEXT or [ATTRIBUTE, ...]]}";
+  if (!form.IsMap() || form.size() != 2 || !form["call"] || !form["call"].IsScalar() ||
+      !AreaFunction(form["call"].Scalar()) || !form["args"] || !form["args"].IsSequence()) {
+    return base::Fail(std::string(kForm));
+  }
+  if (api.includes.empty()) {
+    return base::Fail("plan modifier area: name the area's header that declares it in include:");
+  }
+  std::vector<std::string> args;
+  for (const auto& arg : form["args"]) {
+    if (arg.IsScalar() && !arg.Scalar().empty()) {
+      args.push_back(CppString(arg.Scalar()));
+      continue;
+    }
+    if (!arg.IsSequence() || arg.size() == 0) return base::Fail(std::string(kForm));
+    std::vector<std::string> names;
+    for (const auto& name : arg) {
+      if (!name.IsScalar() || TopAttribute(r, name.Scalar()) == nullptr) {
+        return base::Fail(fmt::format("plan modifier area: {:?} is no top-level attribute",
+                                      name.IsScalar() ? name.Scalar() : std::string()));
+      }
+      names.push_back(CppString(name.Scalar()));
+    }
+    args.push_back(fmt::format("{{{}}}", fmt::join(names, ", ")));
+  }
+  return fmt::format("::{}({})", form["call"].Scalar(), fmt::join(args, ", "));
+}
+
+// One entry of `add:` for `a`: one of the four forms above, or a modifier
 // of the framework that an attribute's `plan_modifiers` takes.
-base::Result<std::string> Modifier(const YAML::Node& entry, const Attribute& a, const Resource& r) {
+base::Result<std::string> Modifier(const YAML::Node& entry, const Attribute& a, const Resource& r, const Api& api) {
   if (entry && entry.IsMap() && entry.size() == 1 && entry.begin()->first.IsScalar()) {
     const std::string key = entry.begin()->first.Scalar();
     const YAML::Node form = entry.begin()->second;
     if (key == "requires_replace_if_flag_changes") return FlagChanges(form, {.kind = a.kind, .element = a.element});
     if (key == "never_shrinks") return NeverShrinks(form, a);
     if (key == "alias_replace") return AliasReplace(form, a, r);
+    if (key == "area") return AreaModifier(form, r, api);
   }
   auto m = ResolvePlanModifier(entry, {.kind = a.kind, .element = a.element});
   if (!m) return std::unexpected(m.error());
@@ -123,7 +173,7 @@ std::optional<std::string> ReadPlanRules(const YAML::Node& n, const Resource& r,
         return fmt::format("plan_rules: add: {}: the modifiers are a sequence", name);
       }
       for (const auto& entry : kv.second) {
-        auto code = Modifier(entry, *a, r);
+        auto code = Modifier(entry, *a, r, api);
         if (!code) return fmt::format("plan_rules: add: {}: {}", name, code.error().Text());
         api.plan_rules.push_back(
             fmt::format("s.attributes.at({}).options.plan_modifiers.push_back({});", CppString(name), *code));

@@ -79,6 +79,25 @@ TEST(TfgenPlanRules, TheFramesSchemaAddsEachRuleToTheGeneratedOne) {
   EXPECT_EQ(ServerHeader(*without).find("replacement.h"), std::string::npos);
 }
 
+TEST(TfgenPlanRules, AnAreasModifierIsCalledWithItsTextsAndAttributeLists) {
+  auto r = LoadServer(
+      "  include: [internal/resources/things/rules.h]\n"
+      "  plan_rules:\n"
+      "    add:\n"
+      "      zone: [{area: {call: things::zoneFixed, args: [server, [pool, disk]]}},\n"
+      "             {area: {call: things::rules::kept, args: [[offline]]}}]\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = ServerHeader(*r);
+  EXPECT_NE(h.find("    s.attributes.at(\"zone\").options.plan_modifiers.push_back("
+                   "::things::zoneFixed(\"server\", {\"pool\", \"disk\"}));\n"
+                   "    s.attributes.at(\"zone\").options.plan_modifiers.push_back("
+                   "::things::rules::kept({\"offline\"}));\n"
+                   "    return s;\n"),
+            std::string::npos)
+      << h;
+  EXPECT_NE(h.find("#include \"internal/resources/things/rules.h\""), std::string::npos) << h;
+}
+
 TEST(TfgenPlanRules, AWrongUseIsRefusedWithTheFileAndTheKey) {
   const struct {
     std::string api;
@@ -123,6 +142,19 @@ TEST(TfgenPlanRules, AWrongUseIsRefusedWithTheFileAndTheKey) {
        "api: plan_rules: add: pool: plan modifier alias_replace: \"older\" is no top-level string attribute"},
       {"  plan_rules: {add: {pool: [{alias_replace: {current: pool, alias: tags, description: d}}]}}\n",
        "api: plan_rules: add: pool: plan modifier alias_replace: \"tags\" is no top-level string attribute"},
+      {"  plan_rules: {add: {zone: [{area: {call: things::f, args: [x]}}]}}\n",
+       "api: plan_rules: add: zone: plan modifier area: name the area's header that declares it in include:"},
+      {"  include: [internal/things/a.h]\n  plan_rules: {add: {zone: [{area: {call: f, args: [x]}}]}}\n",
+       "api: plan_rules: add: zone: plan modifier area takes {call: area::function, args: [TEXT or [ATTRIBUTE, ...]]}"},
+      {"  include: [internal/things/a.h]\n"
+       "  plan_rules: {add: {zone: [{area: {call: \"things::f(); x\", args: [x]}}]}}\n",
+       "api: plan_rules: add: zone: plan modifier area takes {call: area::function"},
+      {"  include: [internal/things/a.h]\n  plan_rules: {add: {zone: [{area: {call: things::f}}]}}\n",
+       "api: plan_rules: add: zone: plan modifier area takes {call: area::function"},
+      {"  include: [internal/things/a.h]\n  plan_rules: {add: {zone: [{area: {call: things::f, args: [[]]}}]}}\n",
+       "api: plan_rules: add: zone: plan modifier area takes {call: area::function"},
+      {"  include: [internal/things/a.h]\n  plan_rules: {add: {zone: [{area: {call: things::f, args: [[size]]}}]}}\n",
+       "api: plan_rules: add: zone: plan modifier area: \"size\" is no top-level attribute"},
   };
   for (const auto& c : cases) {
     auto r = LoadServer(c.api);

@@ -20,12 +20,4 @@ void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key) 
 
 bool keyNotRevoked(const gen::SigningKey& key) { return !key.RevokedAt; }
 
-base::Result<gen::GetSigningKeyResponse> refuseKeyUpdate(const common::frameTools&, const base::Context&,
-                                                         const serviceAccountKeyModel&, const serviceAccountKeyModel&,
-                                                         tf::diag::Diagnostics& diags) {
-  diags.AddError("Update signing key",
-                 "signing keys are immutable; use lifecycle.replace_triggered_by or destroy+create");
-  return base::Fail("signing keys are immutable");
-}
-
 }  // namespace iam

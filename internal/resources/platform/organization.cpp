@@ -7,7 +7,6 @@
 #include "codegen/generated/resource_organization_api.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
-#include "internal/resources/platform/owner.h"
 
 namespace platform {
 
@@ -63,12 +62,6 @@ void syncOrgStateFromAPI(const base::Context& ctx, OrganizationModel& model, con
                          tf::diag::Diagnostics& diags) {
   resource_organization::Sync(model, org, diags);
   model.BillingContact = buildBillingContactValue(ctx, model.BillingContact, org.BillingContact, diags);
-}
-
-tf::schema::Schema organizationSchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_organization::OrganizationResourceSchema(ctx);
-  s.attributes.at("owner_user_id").options.plan_modifiers.push_back(OwnerFixedAfterCreate("organization", {"name"}));
-  return s;
 }
 
 }  // namespace platform

@@ -10,7 +10,6 @@
 #include "base/context.h"
 #include "codegen/generated/resource_organization.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
 
 namespace platform {
 
@@ -26,10 +25,6 @@ resource_organization::BillingContactValue buildBillingContactValue(
 // Copies an organization answer into `model` (all but `id`).
 void syncOrgStateFromAPI(const base::Context& ctx, resource_organization::OrganizationModel& model,
                          const gen::Organization& org, tf::diag::Diagnostics& diags);
-
-// The description's hook of the schema: owner_user_id fixed after the
-// create.
-tf::schema::Schema organizationSchema(const base::Context& ctx);
 
 }  // namespace platform
 

@@ -13,11 +13,8 @@
 namespace platform {
 
 // velmora_project, the generated unit of codegen/project.yaml
-// (resource_project::NewResource): its hooks.
-
-// The schema with owner_user_id fixed after the create and a default VPC
-// never taken back.
-tf::schema::Schema projectSchema(const base::Context& ctx);
+// (resource_project::NewResource): its hooks (its plan rules, owner.h's and
+// default_vpc.h's, are its description's).
 
 // The created project's copy, a default_vpc the configuration left out the
 // one the platform builds.

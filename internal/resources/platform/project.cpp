@@ -5,7 +5,6 @@
 #include "codegen/generated/resource_project_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/platform/default_vpc.h"
-#include "internal/resources/platform/owner.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/replay.h"
@@ -15,14 +14,6 @@ namespace platform {
 namespace types = tf::types;
 using resource_project::ProjectModel;
 using velmoraclient::StringOrEmpty;
-
-tf::schema::Schema projectSchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_project::ProjectResourceSchema(ctx);
-  s.attributes.at("owner_user_id")
-      .options.plan_modifiers.push_back(OwnerFixedAfterCreate("project", {"name", "organization_id"}));
-  s.attributes.at("default_vpc").options.plan_modifiers.push_back(DefaultVPCNotRemoved({"name", "organization_id"}));
-  return s;
-}
 
 void syncCreatedProject(const base::Context&, ProjectModel& m, const gen::Project& project,
                         tf::diag::Diagnostics& diags) {

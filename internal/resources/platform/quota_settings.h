@@ -64,12 +64,9 @@ void resetQuotaEnforcement(const common::frameTools& t, const base::Context& ctx
 // destroy leaves it as it is.
 bool quotaEnforcementKept(const quotaEnforcementModel& model);
 
+// The override has no hook: its description joins its id
+// ("<project>/<dimension>").
 using quotaOverrideModel = resource_quota_override::QuotaOverrideModel;
-
-// Copies an override into `model` (the item of the project's list its read
-// finds too), the id joining the project the model names to the answered
-// dimension.
-void syncQuotaOverride(quotaOverrideModel& model, const gen::QuotaOverride& got, tf::diag::Diagnostics& diags);
 
 }  // namespace platform
 
