@@ -1,5 +1,6 @@
-// velmora_db_instance: the update comparison and the planned values a
-// pending modification keeps.
+// velmora_db_instance: the update comparison and the test of pending
+// modifications (the planned values they keep are the description's
+// KeepPlanned).
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,23 +66,6 @@ instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel
     b.Tags = mapStrings(ctx, plan.Tags, diags).value_or(gen::Tags::Empty());
   }
   return u;
-}
-
-void keepPlanned(instanceModel& model, const instanceModel& plan, const gen::DBInstanceUpdateRequest& body) {
-  model.InstanceClass = plan.InstanceClass;
-  model.EngineVersion = plan.EngineVersion;
-  model.MultiAz = plan.MultiAz;
-  model.AllocatedStorage = plan.AllocatedStorage;
-  model.MaxAllocatedStorage = plan.MaxAllocatedStorage;
-  if (body.DbParameterGroupName) model.DbParameterGroupName = plan.DbParameterGroupName;
-  if (body.VpcSecurityGroupIds) model.VpcSecurityGroupIds = plan.VpcSecurityGroupIds;
-  if (body.Extensions) model.Extensions = plan.Extensions;
-  if (body.BackupRetentionPeriod) model.BackupRetentionPeriod = plan.BackupRetentionPeriod;
-  if (body.PreferredBackupWindow) model.PreferredBackupWindow = plan.PreferredBackupWindow;
-  if (body.PreferredMaintenanceWindow) model.PreferredMaintenanceWindow = plan.PreferredMaintenanceWindow;
-  if (body.AutoMinorVersionUpgrade) model.AutoMinorVersionUpgrade = plan.AutoMinorVersionUpgrade;
-  if (body.DeletionProtection) model.DeletionProtection = plan.DeletionProtection;
-  if (body.Tags && !plan.Tags.IsUnknown()) model.Tags = plan.Tags;
 }
 
 bool hasPending(const gen::DBInstance& r) {
