@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/kept_pending.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/alone_block.h"
 #include "tools/tfgen/accepted_create.h"
@@ -524,6 +525,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("  return body;");
     line("}");
   }
+  o += KeptWhilePendingLines(r);
   o += AloneBlockFunctions(r);
   o += KeyFunctions(r, model);
   o += StateWaitFunctions(r);

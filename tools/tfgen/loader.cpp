@@ -1,3 +1,4 @@
+#include "tools/tfgen/kept_pending.h"
 #include "tools/tfgen/loader.h"
 
 #include <algorithm>
@@ -93,7 +94,8 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "association", "refuse_changes", "identifier_alias", "id_from",
                                         "gone_states", "sync_defaults", "composed_texts", "waits",
                                         "plan_rules", "refuse_beside",
-                                        "switched_off_before_delete", "kept_while_as_many", "lookup"};
+                                        "switched_off_before_delete", "kept_while_as_many", "lookup",
+                                        "kept_while_pending"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -623,6 +625,7 @@ class Loader {
     if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadStateWaits(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSwitchedDelete(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadKeptWhilePending(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckUnlistedDelete(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckSparseUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));

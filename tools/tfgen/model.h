@@ -520,6 +520,9 @@ struct Api {
   // The Frame's SyncWritten of a collection kept while the write's answer
   // holds as many (tools/tfgen/kept_count.h); "" for none.
   std::string written_copy;
+  // The planned values an update leaves pending: the module's KeepPlanned
+  // (tools/tfgen/kept_pending.h); "" for none.
+  std::string kept_pending;
   // The states in which the read's record says its object is gone
   // (tools/tfgen/gone_states.h); none for none.
   std::vector<std::string> gone_states;

@@ -27,11 +27,8 @@ constexpr std::string_view kCompleted = "switchover-completed";
 void syncBlueGreen(const base::Context&, blueGreenModel& m, const gen::DBBlueGreenDeployment& d,
                    tf::diag::Diagnostics& diags) {
   resource_db_blue_green_deployment::Sync(m, d, diags);
-  if (d.Status.value == kCompleted) {
-    m.Switchover = types::BoolValue::Known(true);
-  } else if (m.Switchover.IsUnknown() || m.Switchover.IsNull()) {
-    m.Switchover = types::BoolValue::Known(false);
-  }
+  // The description's copy left a null or unknown switch false.
+  if (d.Status.value == kCompleted) m.Switchover = types::BoolValue::Known(true);
   if (m.SwitchoverTimeoutSeconds.IsUnknown()) m.SwitchoverTimeoutSeconds = types::Int64Value::Null();
 }
 

@@ -50,11 +50,6 @@ struct instanceUpdate {
 instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel& plan, const instanceModel& prior,
                                    tf::diag::Diagnostics& diags);
 
-// Copies from `plan` into `model` the five sizing attributes and every
-// other attribute `body` carries, so that the state shows what the platform
-// holds as pending modifications.
-void keepPlanned(instanceModel& model, const instanceModel& plan, const gen::DBInstanceUpdateRequest& body);
-
 // True when the record lists pending modifications.
 bool hasPending(const gen::DBInstance& record);
 

@@ -1,5 +1,6 @@
-// velmora_db_instance: the update comparison and the planned values a
-// pending modification keeps.
+// velmora_db_instance: the update comparison and the test of pending
+// modifications (the planned values they keep are the description's
+// KeepPlanned).
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,44 +18,24 @@ namespace types = tf::types;
 namespace {
 
 std::string textOf(const types::StringValue& v) { return known(v) ? v.ValueString() : std::string(); }
-std::int64_t intOf(const types::Int64Value& v) { return Known(v) ? v.ValueInt64() : 0; }
-
-// A planned scalar that is unknown is the platform's to decide.
-template <typename V>
-bool open(const V& v) {
-  return v.IsUnknown();
-}
 
 }  // namespace
 
 instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel& plan, const instanceModel& prior,
                                    tf::diag::Diagnostics& diags) {
-  instanceUpdate u;
+  // The scalars a plan changes are the description's (an unknown planned
+  // value is the platform's to decide); the engine version, the lists,
+  // compared in order, and the tags are compared here.
+  instanceUpdate u{.body = resource_db_instance::UpdateBody(plan, prior, diags)};
   gen::DBInstanceUpdateRequest& b = u.body;
-  auto text = [&](const types::StringValue& p, const types::StringValue& s, std::optional<std::string>& field) {
-    if (open(p) || textOf(p) == textOf(s)) return;
-    u.changed = true;
-    field = common::OptionalString(p);
-  };
-  auto integer = [&](const types::Int64Value& p, const types::Int64Value& s, std::optional<std::int64_t>& field) {
-    if (open(p) || (Known(p) == Known(s) && intOf(p) == intOf(s))) return;
-    u.changed = true;
-    field = common::OptionalInt64(p);
-  };
-  auto boolean = [&](const types::BoolValue& p, const types::BoolValue& s, std::optional<bool>& field) {
-    if (open(p) || isTrue(p) == isTrue(s)) return;
-    u.changed = true;
-    field = common::OptionalBool(p);
-  };
-
-  text(plan.InstanceClass, prior.InstanceClass, b.InstanceClass);
+  u.changed = !(b == gen::DBInstanceUpdateRequest{});
 
   // The engine version: a minor of the running major is sent; another major
   // is a blue/green deployment's job.
   const std::string p = textOf(plan.EngineVersion);
   const std::string s = textOf(prior.EngineVersion);
   const std::string a = textOf(prior.EngineVersionActual);
-  if (!open(plan.EngineVersion) && p != s) {
+  if (!plan.EngineVersion.IsUnknown() && p != s) {
     if (majorOf(p) == majorOf(a)) {
       if (p.find('.') != std::string::npos && p != a) {
         b.EngineVersion = p;
@@ -72,11 +53,7 @@ instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel
     }
   }
 
-  integer(plan.AllocatedStorage, prior.AllocatedStorage, b.AllocatedStorage);
-  integer(plan.MaxAllocatedStorage, prior.MaxAllocatedStorage, b.MaxAllocatedStorage);
-  boolean(plan.MultiAz, prior.MultiAz, b.MultiAZ);
-  if (known(plan.DbParameterGroupName)) text(plan.DbParameterGroupName, prior.DbParameterGroupName, b.DbParameterGroupName);
-  if (!open(plan.VpcSecurityGroupIds) && !(plan.VpcSecurityGroupIds == prior.VpcSecurityGroupIds)) {
+  if (!plan.VpcSecurityGroupIds.IsUnknown() && !(plan.VpcSecurityGroupIds == prior.VpcSecurityGroupIds)) {
     u.changed = true;
     b.VpcSecurityGroupIds = listStrings(ctx, plan.VpcSecurityGroupIds, diags).value_or(gen::List<std::string>::Empty());
   }
@@ -84,35 +61,11 @@ instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel
     u.changed = true;
     b.Extensions = listStrings(ctx, plan.Extensions, diags).value_or(gen::List<std::string>::Empty());
   }
-  integer(plan.BackupRetentionPeriod, prior.BackupRetentionPeriod, b.BackupRetentionPeriod);
-  if (known(plan.PreferredBackupWindow)) text(plan.PreferredBackupWindow, prior.PreferredBackupWindow, b.PreferredBackupWindow);
-  if (known(plan.PreferredMaintenanceWindow)) {
-    text(plan.PreferredMaintenanceWindow, prior.PreferredMaintenanceWindow, b.PreferredMaintenanceWindow);
-  }
-  boolean(plan.AutoMinorVersionUpgrade, prior.AutoMinorVersionUpgrade, b.AutoMinorVersionUpgrade);
-  boolean(plan.DeletionProtection, prior.DeletionProtection, b.DeletionProtection);
-  if (!open(plan.Tags) && !(plan.Tags == prior.Tags)) {
+  if (!plan.Tags.IsUnknown() && !(plan.Tags == prior.Tags)) {
     u.changed = true;
     b.Tags = mapStrings(ctx, plan.Tags, diags).value_or(gen::Tags::Empty());
   }
   return u;
-}
-
-void keepPlanned(instanceModel& model, const instanceModel& plan, const gen::DBInstanceUpdateRequest& body) {
-  model.InstanceClass = plan.InstanceClass;
-  model.EngineVersion = plan.EngineVersion;
-  model.MultiAz = plan.MultiAz;
-  model.AllocatedStorage = plan.AllocatedStorage;
-  model.MaxAllocatedStorage = plan.MaxAllocatedStorage;
-  if (body.DbParameterGroupName) model.DbParameterGroupName = plan.DbParameterGroupName;
-  if (body.VpcSecurityGroupIds) model.VpcSecurityGroupIds = plan.VpcSecurityGroupIds;
-  if (body.Extensions) model.Extensions = plan.Extensions;
-  if (body.BackupRetentionPeriod) model.BackupRetentionPeriod = plan.BackupRetentionPeriod;
-  if (body.PreferredBackupWindow) model.PreferredBackupWindow = plan.PreferredBackupWindow;
-  if (body.PreferredMaintenanceWindow) model.PreferredMaintenanceWindow = plan.PreferredMaintenanceWindow;
-  if (body.AutoMinorVersionUpgrade) model.AutoMinorVersionUpgrade = plan.AutoMinorVersionUpgrade;
-  if (body.DeletionProtection) model.DeletionProtection = plan.DeletionProtection;
-  if (body.Tags && !plan.Tags.IsUnknown()) model.Tags = plan.Tags;
 }
 
 bool hasPending(const gen::DBInstance& r) {

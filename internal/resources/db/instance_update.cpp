@@ -50,7 +50,7 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, insta
   }
   resource_db_instance::Sync(model, record, diags);
   if (hasPending(record)) {
-    keepPlanned(model, plan, update.body);
+    resource_db_instance::KeepPlanned(model, plan, update.body);
   } else if (update.major_change) {
     model.EngineVersion = plan.EngineVersion;
   }
