@@ -5,13 +5,9 @@
 #include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
-namespace {
-
-std::string Text(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
-
-}  // namespace
 
 std::optional<std::string> ReadAcceptedCreate(const YAML::Node& n, ApiCall& c) {
   const YAML::Node accepted = n["accepted"];
@@ -23,12 +19,12 @@ std::optional<std::string> ReadAcceptedCreate(const YAML::Node& n, ApiCall& c) {
       return fmt::format("accepted: unknown key {:?}", key);
     }
   }
-  c.accepted_helper = Text(accepted["helper"]);
-  c.accepted_wait = Text(accepted["wait"]);
-  c.accepted_timeout = Text(accepted["timeout"]);
-  c.accepted_until = Text(accepted["until"]);
-  c.accepted_sync = Text(accepted["sync"]);
-  c.accepted_body = Text(accepted["body"]);
+  c.accepted_helper = ScalarText(accepted["helper"]);
+  c.accepted_wait = ScalarText(accepted["wait"]);
+  c.accepted_timeout = ScalarText(accepted["timeout"]);
+  c.accepted_until = ScalarText(accepted["until"]);
+  c.accepted_sync = ScalarText(accepted["sync"]);
+  c.accepted_body = ScalarText(accepted["body"]);
   if (!IsAreaFunction(c.accepted_helper) || !IsAreaFunction(c.accepted_wait) || !IsAreaFunction(c.accepted_timeout)) {
     return "accepted: helper, wait and timeout name the area's (db::createAccepted, db::waitSnapshot, "
            "db::kSnapshotCreateTimeout)";

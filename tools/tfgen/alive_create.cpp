@@ -4,17 +4,13 @@
 
 #include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
-namespace {
-
-std::string KeyText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
-
-}  // namespace
 
 std::optional<std::string> ReadAliveCreate(const YAML::Node& n, const Api& api, ApiCall& c) {
   if (!n["alive"]) return std::nullopt;
-  c.alive = KeyText(n["alive"]);
+  c.alive = ScalarText(n["alive"]);
   if (!IsAreaFunction(c.alive)) return "alive names the area's judge (secrets::secretAlive)";
   if (!c.read_back) return "alive judges the object read back: settle: read_back or read_back_keeping_answer";
   if (!api.read || api.read->call.empty()) return "alive reads back by the read's call: name it under read:";
@@ -25,13 +21,13 @@ std::optional<std::string> ReadAliveCreate(const YAML::Node& n, const Api& api, 
 }
 
 std::optional<std::string> ReadSealedKey(const YAML::Node& n, const std::string& step, ApiCall& c) {
-  if (KeyText(n["key"]) != "sealed") return std::nullopt;
+  if (ScalarText(n["key"]) != "sealed") return std::nullopt;
   if (step != "create") return "key: sealed is a create's";
   if (n["settle"] && n["settle"].IsMap()) return "key: sealed is the frame's create's, not a waiting helper's";
   // Neither named: the description's key, sealed while it holds its secret
   // (the loader checks that keys: gives one).
   const bool named = n["inputs"] || n["request"];
-  if (named && !IsAreaFunction(KeyText(n["inputs"])) && !IsAreaFunction(KeyText(n["request"]))) {
+  if (named && !IsAreaFunction(ScalarText(n["inputs"])) && !IsAreaFunction(ScalarText(n["request"]))) {
     return "key: sealed names the area's inputs or request of the client and the model "
            "(acm::dnsCredentialCreateRequest)";
   }
@@ -43,7 +39,7 @@ std::optional<std::string> ReadSealedKey(const YAML::Node& n, const std::string&
 std::optional<std::string> ReadKeyRequest(const YAML::Node& n, const std::string& step, ApiCall& c) {
   if (!n["request"]) return std::nullopt;
   if (step != "create") return "request is a create's";
-  const std::string request = KeyText(n["request"]);
+  const std::string request = ScalarText(n["request"]);
   if (!IsAreaFunction(request)) return "request names the area's key request (secrets::secretVersionCreateRequest)";
   if (c.keyed != "kDeterministic" || n["inputs"] || n["what"]) {
     return "request is the key of a deterministic or sealed create, which names no inputs and no what";

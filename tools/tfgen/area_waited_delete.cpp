@@ -6,13 +6,9 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
-namespace {
-
-std::string Scalar(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
-
-}  // namespace
 
 bool IsAreaFunction(const std::string& name) {
   if (name.find("::") == std::string::npos || name.starts_with(':') || name.ends_with(':')) return false;
@@ -29,11 +25,11 @@ std::optional<std::string> ReadAreaWaitedDelete(const YAML::Node& n, const std::
     const std::string key = kv.first.Scalar();
     if (key != "accepted" && key != "by") return fmt::format("wait: unknown key {:?}", key);
   }
-  if (Scalar(wait["accepted"]) != "status_202") return "wait: the area's wait follows an accepted delete (status_202)";
-  c.wait_by = Scalar(wait["by"]);
+  if (ScalarText(wait["accepted"]) != "status_202") return "wait: the area's wait follows an accepted delete (status_202)";
+  c.wait_by = ScalarText(wait["by"]);
   if (!IsAreaFunction(c.wait_by)) return "wait: by names the area's wait (db::waitInstanceGone)";
   if (const YAML::Node params = n["params"]) {
-    c.params_from = Scalar(params);
+    c.params_from = ScalarText(params);
     if (!IsAreaFunction(c.params_from)) {
       return "params names the area's function of the model (db::instanceDeleteParams)";
     }

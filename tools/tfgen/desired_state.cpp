@@ -7,11 +7,12 @@
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
+
 namespace {
 
-std::string DesiredText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
 
 bool SentBy(const Attribute& a, const std::string& body) {
   return a.api && std::ranges::any_of(a.api->sends, [&](const auto& s) { return s.first == body; });
@@ -32,11 +33,11 @@ std::optional<std::string> ReadDesiredState(const YAML::Node& n, ApiCall& c) {
     const std::string key = kv.first.Scalar();
     if (key != "attribute" && key != "summary" && key != "copy") return fmt::format("desired: unknown key {:?}", key);
   }
-  c.desired = DesiredText(desired["attribute"]);
+  c.desired = ScalarText(desired["attribute"]);
   if (c.desired.empty()) return "desired: name the attribute the create does not take";
-  c.desired_summary = desired["summary"] ? DesiredText(desired["summary"]) : c.summary;
+  c.desired_summary = desired["summary"] ? ScalarText(desired["summary"]) : c.summary;
   if (c.desired_summary.empty()) return "desired: the summary is a text";
-  const std::string copy = desired["copy"] ? DesiredText(desired["copy"]) : "record";
+  const std::string copy = desired["copy"] ? ScalarText(desired["copy"]) : "record";
   if (copy != "record" && copy != "attribute") return "desired: copy is record or attribute";
   c.desired_copies_attribute = copy == "attribute";
   return std::nullopt;

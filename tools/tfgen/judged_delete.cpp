@@ -8,11 +8,12 @@
 #include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/state_waits.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
+
 namespace {
 
-std::string JudgedText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
 
 // How an accepted delete's answer reads: its typed 202 (the answer carries
 // the object), or a 202.
@@ -41,23 +42,23 @@ std::optional<std::string> ReadJudgedDelete(const YAML::Node& n, const std::stri
     const std::string key = kv.first.Scalar();
     if (key != "accepted" && key != "poll" && key != "judge") return fmt::format("wait: unknown key {:?}", key);
   }
-  auto accepted = kJudgedAccepted.find(JudgedText(wait["accepted"]));
+  auto accepted = kJudgedAccepted.find(ScalarText(wait["accepted"]));
   if (accepted == kJudgedAccepted.end()) return "wait: accepted is typed or status_202";
   c.wait_accepted = accepted->second;
-  c.wait_poll = JudgedText(wait["poll"]);
+  c.wait_poll = ScalarText(wait["poll"]);
   if (!IsOptionsName(c.wait_poll)) return "wait: poll names the velmoraclient::waits options (kImageGone)";
   if (wait["judge"].IsMap()) {
     // The description's judge of the record's state.
     if (auto refused = ReadStateJudge(wait["judge"], c)) return refused;
     c.gone_judge = c.gone_judge_inline;
   } else {
-    c.gone_judge = JudgedText(wait["judge"]);
+    c.gone_judge = ScalarText(wait["judge"]);
     if (!IsAreaFunction(c.gone_judge)) return "wait: judge names the area's judge of a record (images::imageDeleted)";
   }
-  if (const YAML::Node params = n["params"]; params && JudgedText(params) == "none") {
+  if (const YAML::Node params = n["params"]; params && ScalarText(params) == "none") {
     c.null_params = true;
   } else if (params) {
-    c.params_from = JudgedText(params);
+    c.params_from = ScalarText(params);
     if (!IsAreaFunction(c.params_from)) {
       return "params names the area's function of the model (images::imageDeleteParams)";
     }

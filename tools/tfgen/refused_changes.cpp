@@ -4,13 +4,9 @@
 
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
-namespace {
-
-std::string RefusalText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
-
-}  // namespace
 
 std::optional<std::string> ReadRefusedChanges(const YAML::Node& n, const Resource& r, Api& api) {
   if (Hooked(api, "UpdateStep") && (api.update || api.immutable || api.update_writes_plan || api.update_keeps_prior)) {
@@ -54,7 +50,7 @@ std::optional<std::string> ReadRefusedChanges(const YAML::Node& n, const Resourc
     }
     const YAML::Node f = kv.second;
     for (const char* key : {"summary", "detail"}) {
-      if (!f.IsMap() || RefusalText(f[key]).empty()) {
+      if (!f.IsMap() || ScalarText(f[key]).empty()) {
         return fmt::format("refuse_changes: {}: name the error's {}", name, key);
       }
     }
@@ -64,7 +60,7 @@ std::optional<std::string> ReadRefusedChanges(const YAML::Node& n, const Resourc
         return fmt::format("refuse_changes: {}: unknown key {:?}", name, k);
       }
     }
-    if (f["unknown"] && RefusalText(f["unknown"]) != "unchanged") {
+    if (f["unknown"] && ScalarText(f["unknown"]) != "unchanged") {
       return fmt::format("refuse_changes: {}: unknown is unchanged or left out", name);
     }
     api.refused_changes.push_back({.attribute = name,

@@ -3,13 +3,14 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/area_waited_delete.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
+
 namespace {
 
 constexpr std::string_view kRepeatedPost = "        [&](const ::gen::RequestEditorFn& editor) {";
 
-std::string RepeatText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
 
 }  // namespace
 
@@ -22,13 +23,13 @@ std::optional<std::string> ReadRepeatedCreate(const YAML::Node& n, const std::st
     const std::string key = kv.first.Scalar();
     if (key != "status" && key != "every" && key != "within") return fmt::format("repeat: unknown key {:?}", key);
   }
-  const std::string status = RepeatText(repeat["status"]);
+  const std::string status = ScalarText(repeat["status"]);
   c.repeat_status = status.size() == 3 && status.find_first_not_of("0123456789") == std::string::npos
                         ? std::stoi(status)
                         : 0;
   if (c.repeat_status < 400 || c.repeat_status > 599) return "repeat: status is a refusal's, from 400 to 599";
-  c.repeat_every = RepeatText(repeat["every"]);
-  c.repeat_within = RepeatText(repeat["within"]);
+  c.repeat_every = ScalarText(repeat["every"]);
+  c.repeat_within = ScalarText(repeat["within"]);
   if (!IsAreaFunction(c.repeat_every) || !IsAreaFunction(c.repeat_within)) {
     return "repeat: every and within name the area's constants (dns::kResolverRuleCreateRetry)";
   }

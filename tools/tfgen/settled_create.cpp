@@ -6,13 +6,9 @@
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/state_waits.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
-namespace {
-
-std::string SettledText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
-
-}  // namespace
 
 bool IsSettledCreate(const YAML::Node& n) {
   return n["settle"] && n["settle"].IsMap() && (n["settle"]["by"] || n["settle"]["await"]);
@@ -29,21 +25,21 @@ std::optional<std::string> ReadSettledCreate(const YAML::Node& n, const std::str
   }
   if (settle["await"]) {
     // The description's own wait on the record's state (state_waits.h).
-    c.settle_await = SettledText(settle["await"]);
-    c.settle_poll = SettledText(settle["poll"]);
+    c.settle_await = ScalarText(settle["await"]);
+    c.settle_poll = ScalarText(settle["poll"]);
     if (c.settle_await.empty() || settle["by"]) return "settle: await names a state of waits:, in place of by";
     if (c.settle_poll.empty()) return "settle: await waits as the velmoraclient::waits options poll names (kSnapshot)";
   } else {
-    c.settle_by = SettledText(settle["by"]);
+    c.settle_by = ScalarText(settle["by"]);
     if (!IsAreaFunction(c.settle_by)) return "settle: by names the area's wait (images::buildSettled)";
     if (settle["poll"]) return "settle: poll goes with await";
   }
   if (const YAML::Node unmade = settle["unmade"]) {
-    c.settle_unmade = SettledText(unmade);
+    c.settle_unmade = ScalarText(unmade);
     if (c.settle_unmade.empty()) return "settle: unmade is the summary of a create that made nothing";
   }
   if (const YAML::Node failure = settle["failure"]) {
-    c.settle_failure = SettledText(failure);
+    c.settle_failure = ScalarText(failure);
     if (!IsAreaFunction(c.settle_failure)) {
       return "settle: failure names the area's text of an answer without its record";
     }

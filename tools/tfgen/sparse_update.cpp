@@ -8,19 +8,15 @@
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
-namespace {
-
-std::string SparseText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
-
-}  // namespace
 
 bool SparseUpdate(const ApiCall& c) { return c.unchanged_not_sent || !c.unsent.empty(); }
 
 std::optional<std::string> ReadSparseUpdate(const YAML::Node& n, ApiCall& c) {
   if (const YAML::Node unchanged = n["unchanged"]) {
-    if (SparseText(unchanged) != "not_sent") return "update: unchanged is not_sent";
+    if (ScalarText(unchanged) != "not_sent") return "update: unchanged is not_sent";
     c.unchanged_not_sent = true;
   }
   if (const YAML::Node unsent = n["unsent"]) {
@@ -28,7 +24,7 @@ std::optional<std::string> ReadSparseUpdate(const YAML::Node& n, ApiCall& c) {
     for (const auto& kv : unsent) {
       const std::string name = kv.first.Scalar();
       const YAML::Node w = kv.second;
-      if (!w.IsMap() || SparseText(w["summary"]).empty() || SparseText(w["detail"]).empty() || w.size() != 2) {
+      if (!w.IsMap() || ScalarText(w["summary"]).empty() || ScalarText(w["detail"]).empty() || w.size() != 2) {
         return fmt::format("update: unsent: {}: a summary and a detail", name);
       }
       c.unsent.push_back({.attribute = name, .summary = w["summary"].Scalar(), .detail = w["detail"].Scalar()});

@@ -11,8 +11,10 @@
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
+
 namespace {
 
 const std::set<std::string> kWaitKeys = {"call",   "record", "path",   "field",      "failed",
@@ -23,7 +25,6 @@ bool IsName(const std::string& s) {
          std::ranges::all_of(s, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
-std::string Text(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
 
 // A list of distinct, non-empty texts into `out`; false when it is not one.
 bool States(const YAML::Node& n, std::vector<std::string>& out) {
@@ -50,8 +51,8 @@ std::optional<std::string> ReadWait(const std::string& until, const YAML::Node& 
   }
   w.until = until;
   if (n["call"]) {
-    w.call = Text(n["call"]);
-    w.record = Text(n["record"]);
+    w.call = ScalarText(n["call"]);
+    w.record = ScalarText(n["record"]);
     if (w.call.empty() || w.record.empty() || !n["path"]) return at + "a call of its own names its record and path";
   } else {
     if (n["record"] || n["path"]) return at + "record and path go with a call of its own";
@@ -62,20 +63,20 @@ std::optional<std::string> ReadWait(const std::string& until, const YAML::Node& 
     w.record = r.api->record;
   }
   for (const auto& p : n["path"] ? n["path"] : read["path"]) {
-    if (!IsName(Text(p))) return at + "path names the call's parameters";
+    if (!IsName(ScalarText(p))) return at + "path names the call's parameters";
     w.path.push_back(p.Scalar());
   }
   if (w.path.empty()) return at + "path names the call's parameters";
-  const std::string field = n["field"] ? Text(n["field"]) : "state";
+  const std::string field = n["field"] ? ScalarText(n["field"]) : "state";
   if (field.empty()) return at + "field names the record's state";
   w.field = apigen::UpperCamel(field);
   if (!n["failed"] || !States(n["failed"], w.failed)) return at + "failed lists the states that fail the wait";
   if (std::ranges::find(w.failed, until) != w.failed.end()) return at + "failed names a state other than the awaited";
-  w.failure = Text(n["failure"]);
+  w.failure = ScalarText(n["failure"]);
   if (w.failure.empty()) return at + "failure is the text of a failed wait";
   if (n["reason"]) {
-    if (Text(n["reason"]).empty()) return at + "reason names the record's reason";
-    w.reason = apigen::UpperCamel(Text(n["reason"]));
+    if (ScalarText(n["reason"]).empty()) return at + "reason names the record's reason";
+    w.reason = apigen::UpperCamel(ScalarText(n["reason"]));
   }
   if (n["no_reason"]) {
     if (w.reason.empty() || !n["no_reason"].IsScalar()) return at + "no_reason stands for a reason: name the reason";
@@ -83,8 +84,8 @@ std::optional<std::string> ReadWait(const std::string& until, const YAML::Node& 
   }
   if (n["gone"] && !States(n["gone"], w.gone)) return at + "gone lists the states of an object gone";
   if (const YAML::Node unanswered = n["unanswered"]) {
-    if (Text(unanswered) != "pending" && Text(unanswered) != "error") return at + "unanswered is pending or error";
-    w.unanswered_pending = Text(unanswered) == "pending";
+    if (ScalarText(unanswered) != "pending" && ScalarText(unanswered) != "error") return at + "unanswered is pending or error";
+    w.unanswered_pending = ScalarText(unanswered) == "pending";
   }
   return std::nullopt;
 }
@@ -433,18 +434,18 @@ std::optional<std::string> ReadStateJudge(const YAML::Node& n, ApiCall& c) {
   std::vector<std::string> gone, failed;
   if (n["gone"] && !States(n["gone"], gone)) return "wait: judge: gone lists the states of an object gone";
   if (!n["failed"] || !States(n["failed"], failed)) return "wait: judge: failed lists the states it never leaves";
-  const std::string field = n["field"] ? Text(n["field"]) : "state";
+  const std::string field = n["field"] ? ScalarText(n["field"]) : "state";
   if (field.empty()) return "wait: judge: field names the record's state";
-  const std::string failure = Text(n["failure"]);
+  const std::string failure = ScalarText(n["failure"]);
   if (failure.empty()) return "wait: judge: failure is the text of a failed state";
   std::map<std::string, std::string> parts = {{"id", "r.Id"}};
   if (n["reason"]) {
-    const std::string reason = apigen::UpperCamel(Text(n["reason"]));
-    if (reason.empty() || !n["no_reason"] || Text(n["no_reason"]).empty()) {
+    const std::string reason = apigen::UpperCamel(ScalarText(n["reason"]));
+    if (reason.empty() || !n["no_reason"] || ScalarText(n["no_reason"]).empty()) {
       return "wait: judge: reason names the record's reason, and no_reason what stands for none";
     }
     parts["reason"] = fmt::format("(r.{0} && !r.{0}->empty() ? *r.{0} : std::string({1}))", reason,
-                                  CppString(Text(n["no_reason"])));
+                                  CppString(ScalarText(n["no_reason"])));
   } else if (n["no_reason"]) {
     return "wait: judge: no_reason stands for a reason: name the reason";
   }

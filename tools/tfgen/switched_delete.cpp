@@ -8,13 +8,14 @@
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
+
 namespace {
 
 constexpr const char* kKey = "switched_off_before_delete";
 
-std::string SwitchedText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
 
 }  // namespace
 
@@ -27,9 +28,9 @@ std::optional<std::string> ReadSwitchedDelete(const YAML::Node& n, const Resourc
     const std::string key = kv.first.Scalar();
     if (key != "attribute" && key != "warn" && key != "log_id") return where + fmt::format("unknown key {:?}", key);
   }
-  const Attribute* a = TopAttribute(r, SwitchedText(s["attribute"]));
+  const Attribute* a = TopAttribute(r, ScalarText(s["attribute"]));
   if (a == nullptr || a->pair >= 0 || a->kind != Kind::kBool || !a->api) {
-    return where + fmt::format("{:?} is not a top-level bool attribute of an API field", SwitchedText(s["attribute"]));
+    return where + fmt::format("{:?} is not a top-level bool attribute of an API field", ScalarText(s["attribute"]));
   }
   const ApiCall* u = api.update ? &*api.update : nullptr;
   if (u == nullptr || u->call.empty() || u->body.empty() || Hooked(api, "Update") || Hooked(api, "UpdateStep")) {
@@ -42,9 +43,9 @@ std::optional<std::string> ReadSwitchedDelete(const YAML::Node& n, const Resourc
   if (d == nullptr || d->wait_noun.empty() || Hooked(api, "Delete") || Hooked(api, "DeleteStep")) {
     return where + "the delete is the frame's, waited until the object reads 404 (wait: {noun, accepted})";
   }
-  if (SwitchedText(s["warn"]).empty() || SwitchedText(s["log_id"]).empty()) return where + "warn and log_id are texts";
-  Api::SwitchedDelete out{.name = a->name, .field = a->field, .member = a->api->member, .warn = SwitchedText(s["warn"]),
-                          .log_id = SwitchedText(s["log_id"])};
+  if (ScalarText(s["warn"]).empty() || ScalarText(s["log_id"]).empty()) return where + "warn and log_id are texts";
+  Api::SwitchedDelete out{.name = a->name, .field = a->field, .member = a->api->member, .warn = ScalarText(s["warn"]),
+                          .log_id = ScalarText(s["log_id"])};
   api.switched_delete = std::move(out);
   if (std::ranges::find(api.includes, "framework/log/logger.h") == api.includes.end()) {
     api.includes.emplace_back("framework/log/logger.h");

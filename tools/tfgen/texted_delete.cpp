@@ -6,11 +6,12 @@
 
 #include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
+
 namespace {
 
-std::string TextedText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
 
 // How the answer of a delete the platform took reads: its typed 202, or a 202.
 const std::map<std::string, std::string> kTextedAccepted = {{"typed", "common::kAcceptedTyped"},
@@ -29,11 +30,11 @@ std::optional<std::string> ReadTextedDelete(const YAML::Node& n, const std::stri
       return fmt::format("wait: unknown key {:?}", key);
     }
   }
-  auto accepted = kTextedAccepted.find(TextedText(wait["accepted"]));
+  auto accepted = kTextedAccepted.find(ScalarText(wait["accepted"]));
   if (accepted == kTextedAccepted.end()) return "wait: accepted is typed or status_202";
   c.wait_accepted = accepted->second;
-  c.wait_timeout = TextedText(wait["timeout"]);
-  c.wait_interval = TextedText(wait["interval"]);
+  c.wait_timeout = ScalarText(wait["timeout"]);
+  c.wait_interval = ScalarText(wait["interval"]);
   if (!IsAreaFunction(c.wait_timeout) || !IsAreaFunction(c.wait_interval)) {
     return "wait: timeout and interval name the area's constants (storage::kVolumeWaitTimeout)";
   }
@@ -43,17 +44,17 @@ std::optional<std::string> ReadTextedDelete(const YAML::Node& n, const std::stri
     const std::string key = kv.first.Scalar();
     if (key != "poll" && key != "late") return fmt::format("wait: texts: unknown key {:?}", key);
   }
-  c.wait_poll_summary = TextedText(texts["poll"]);
-  c.wait_late = TextedText(texts["late"]);
+  c.wait_poll_summary = ScalarText(texts["poll"]);
+  c.wait_late = ScalarText(texts["late"]);
   if (c.wait_poll_summary.empty() || c.wait_late.empty()) {
     return "wait: texts give poll (a failed read's summary) and late (the time-out's error)";
   }
   if (const YAML::Node judge = wait["judge"]) {
-    c.wait_judge = TextedText(judge);
+    c.wait_judge = ScalarText(judge);
     if (!IsAreaFunction(c.wait_judge)) return "wait: judge names the area's judge of a record";
   }
   if (const YAML::Node params = n["params"]) {
-    c.params_step = TextedText(params);
+    c.params_step = ScalarText(params);
     if (!IsAreaFunction(c.params_step)) {
       return "params names the area's step giving the call's parameters (objectstorage::bucketDeleteParams)";
     }

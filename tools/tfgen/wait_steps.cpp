@@ -13,8 +13,10 @@
 #include "tools/tfgen/settled_create.h"
 #include "tools/tfgen/switched_delete.h"
 #include "tools/tfgen/texted_delete.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
+
 namespace {
 
 // The common predicates of a delete's answer that began the delete
@@ -59,7 +61,6 @@ std::string LateText(const std::string& late, const std::string& timeout) {
                      CppString(late.substr(at + 9)));
 }
 
-std::string WaitText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
 
 // The arguments after `ctx` of `call` from the model `m`: its path, the last
 // part `last` when given, and a nullptr for the call's parameters when the
@@ -93,7 +94,7 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
   if (SetsParams(n)) {
     if (auto refused = ReadDeleteParams(n, step, c)) return refused;
   } else if (const YAML::Node params = n["params"]) {
-    if (WaitText(params) != "none") return "params is none (a nullptr for the call's optional parameters)";
+    if (ScalarText(params) != "none") return "params is none (a nullptr for the call's optional parameters)";
     c.null_params = true;
   }
   if (const YAML::Node wait = n["wait"]) {
@@ -107,11 +108,11 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
           return fmt::format("wait: unknown key {:?}", key);
         }
       }
-      c.wait_timeout = WaitText(wait["timeout"]);
-      c.wait_interval = WaitText(wait["interval"]);
-      c.wait_late = WaitText(wait["late"]);
-      c.wait_judge = WaitText(wait["judge"]);
-      const std::string first = WaitText(wait["first"]);
+      c.wait_timeout = ScalarText(wait["timeout"]);
+      c.wait_interval = ScalarText(wait["interval"]);
+      c.wait_late = ScalarText(wait["late"]);
+      c.wait_judge = ScalarText(wait["judge"]);
+      const std::string first = ScalarText(wait["first"]);
       if (!IsWaitHelperName(c.wait_timeout) || !IsWaitHelperName(c.wait_interval)) {
         return "wait: timeout and interval name the area's constants (db::kDeleteTimeout)";
       }
@@ -119,7 +120,7 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
       c.wait_pause_first = first == "pause";
       if (c.wait_late.empty()) return "wait: late gives the error once the time passed";
       if (wait["judge"] && !IsWaitHelperName(c.wait_judge)) return "wait: judge names the area's function";
-      auto timed = kTimedAccepted.find(WaitText(wait["accepted"]));
+      auto timed = kTimedAccepted.find(ScalarText(wait["accepted"]));
       if (timed == kTimedAccepted.end()) {
         return "wait: accepted is status_202, accepted_or_no_content or ok_accepted_or_no_content";
       }
@@ -133,8 +134,8 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
       const std::string key = kv.first.Scalar();
       if (key != "noun" && key != "accepted") return fmt::format("wait: unknown key {:?}", key);
     }
-    c.wait_noun = WaitText(wait["noun"]);
-    auto it = kWaitAccepted.find(WaitText(wait["accepted"]));
+    c.wait_noun = ScalarText(wait["noun"]);
+    auto it = kWaitAccepted.find(ScalarText(wait["accepted"]));
     if (c.wait_noun.empty() || it == kWaitAccepted.end()) {
       return "wait names its noun and accepted (typed, status_202, below_300 or ok_accepted_or_no_content)";
     }
@@ -148,12 +149,12 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
         const std::string key = kv.first.Scalar();
         if (key != "revision" && key != "stale") return fmt::format("at: unknown key {:?}", key);
       }
-      c.at_revision = WaitText(at["revision"]);
-      c.at_stale = WaitText(at["stale"]);
+      c.at_revision = ScalarText(at["revision"]);
+      c.at_stale = ScalarText(at["stale"]);
       if (!IsWaitHelperName(c.at_revision)) return "at: revision names the area's function (dns::zoneRevision)";
       if (at["stale"] && !IsWaitHelperName(c.at_stale)) return "at: stale names the area's function";
       c.at = "revision";
-    } else if (WaitText(at) != "update_time") {
+    } else if (ScalarText(at) != "update_time") {
       return "at is update_time or {revision: area::function}";
     } else {
       c.at = "update_time";
@@ -162,7 +163,7 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
   }
   if (const YAML::Node before = n["before"]) {
     if (c.at.empty()) return "before is an update's that is sent at its update time or revision";
-    c.before = WaitText(before);
+    c.before = ScalarText(before);
     if (!IsWaitHelperName(c.before)) return "before names the area's function (storage::growVolume)";
   }
   if (const YAML::Node settle = n["settle"]; settle && settle.IsMap()) {
@@ -171,8 +172,8 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
       const std::string key = kv.first.Scalar();
       if (key != "wait" && key != "helper") return fmt::format("settle: unknown key {:?}", key);
     }
-    c.settle_wait = WaitText(settle["wait"]);
-    c.settle_helper = WaitText(settle["helper"]);
+    c.settle_wait = ScalarText(settle["wait"]);
+    c.settle_helper = ScalarText(settle["helper"]);
     if (!IsWaitOptionsName(c.settle_wait)) return "settle: wait names the velmoraclient::waits options (kVPC)";
     if (!IsWaitHelperName(c.settle_helper)) return "settle: helper names the area's wait helper (network::createAwaited)";
     if (c.keyed != "kDeterministic" || c.what.empty()) return "a create that waits goes under a deterministic key and names what";
