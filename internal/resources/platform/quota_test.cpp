@@ -15,6 +15,7 @@
 #include "codegen/generated/resource_organization_quota_resource.h"
 #include "codegen/generated/resource_quota_allocation_api.h"
 #include "codegen/generated/resource_quota_allocation_resource.h"
+#include "codegen/generated/resource_quota_override.h"
 #include "codegen/generated/resource_quota_override_resource.h"
 #include "codegen/generated/resource_service_enablement_api.h"
 #include "internal/resources/platform/org_quota.h"
@@ -29,6 +30,7 @@ namespace {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using types::StringValue;
+using quotaOverrideModel = resource_quota_override::QuotaOverrideModel;
 
 const base::Context kQuotaCtx = base::Context::Background();
 
