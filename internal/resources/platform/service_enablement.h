@@ -26,8 +26,8 @@ using serviceEnablementModel = resource_service_enablement::ServiceEnablementMod
 bool serviceNeedsSwitchOn(const gen::ServiceState& state);
 
 // Destroy: the service switched back on where serviceNeedsSwitchOn holds,
-// by the write of its description (a PATCH under the client's random
-// idempotency key), whose answer only a refusal matters of.
+// by the PATCH its description's write sends (under the client's random
+// idempotency key); only a refusal of it matters.
 void switchServiceBackOn(const common::frameTools& t, const base::Context& ctx, serviceEnablementModel& model,
                          tf::diag::Diagnostics& diags);
 
