@@ -37,6 +37,7 @@
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/composed_texts.h"
+#include "tools/tfgen/planned_write.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -479,6 +480,13 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       if (!any) line("  (void)r, (void)diags;");
       any = true;
       for (std::string_view rest = texts; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+        line(rest.substr(0, rest.find('\n')));
+      }
+    }
+    if (const std::string empty = EmptyTextLines(r); !empty.empty()) {
+      if (!any) line("  (void)r, (void)diags;");
+      any = true;
+      for (std::string_view rest = empty; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
         line(rest.substr(0, rest.find('\n')));
       }
     }

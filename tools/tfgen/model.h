@@ -281,6 +281,11 @@ struct ApiWrite {
   // The platform never answers with the setting (`read: none`): the read
   // leaves the state as it stands.
   bool unread = false;
+  // The answer's record is required and not copied (`settle: planned`,
+  // tools/tfgen/planned_write.h); the write first refuses a value of the
+  // int64 field below the bound (`refuse:`), "" for none, with the detail.
+  bool settle_planned = false;
+  std::string refuse_field, refuse_below, refuse_detail;
 };
 
 // A data source's lookup by filters (`lookup:`, tools/tfgen/datasource_lookup.h):
@@ -537,6 +542,9 @@ struct Api {
     std::vector<std::pair<std::string, bool>> parts;
   };
   std::vector<ComposedText> composed_texts;
+  // The fields of the computed texts the copy always leaves "" (`empty_texts:`,
+  // tools/tfgen/planned_write.h), in order.
+  std::vector<std::string> empty_texts;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;

@@ -10,6 +10,7 @@
 #include "tools/tfgen/kept_setting.h"
 #include "tools/tfgen/model_query.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/planned_write.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/unread_setting.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 const std::set<std::string, std::less<>> kWriteKeys = {"create", "update", "call",   "path",
                                                        "body",   "answer", "read", "project", "destroy",
-                                                       "reset",  "query"};
+                                                       "reset",  "query", "settle", "refuse"};
 const std::set<std::string, std::less<>> kReadKeys = {"call", "path", "summary", "query", "find"};
 
 // A text of the mapping, "" when left out; false when it is there but not a text.
@@ -148,25 +149,30 @@ std::vector<std::string> EmitWriteShape(const Resource& r) {
     const ApiBody& body = *std::ranges::find_if(api.bodies, [&](const ApiBody& b) { return b.name == w.body; });
     o.push_back("  static bool Write(const common::frameTools& t, const base::Context& ctx, Model& m,");
     o.push_back("                    const std::string& summary, tf::diag::Diagnostics& diags) {");
+    for (const auto& l : RefusedWriteLines(r)) o.push_back(l);
     // A body that does not convert is not sent.
     o.push_back(fmt::format("    const ::gen::{} body = {}(m, diags);", body.type, body.function));
     o.push_back("    if (diags.HasError()) return false;");
     for (const auto& l : WriteParamsLines(w)) o.push_back(l);
     o.push_back(fmt::format("    const auto answer = {}{}WithResponse(ctx{}{}, body);", view, w.call, Args(w.path),
                             w.query.empty() ? "" : ", &params"));
-    if (w.answer.empty()) {
-      o.push_back("    const auto* got = common::Record(t.client, answer, summary, diags);");
+    if (const auto settled = PlannedSettleLines(r); !settled.empty()) {
+      o.insert(o.end(), settled.begin(), settled.end());
     } else {
-      o.push_back(fmt::format(
-          "    const auto* got = common::Record(t.client, answer, &::gen::{}Response::{}, summary, diags);", w.call,
-          w.answer));
+      if (w.answer.empty()) {
+        o.push_back("    const auto* got = common::Record(t.client, answer, summary, diags);");
+      } else {
+        o.push_back(fmt::format(
+            "    const auto* got = common::Record(t.client, answer, &::gen::{}Response::{}, summary, diags);", w.call,
+            w.answer));
+      }
+      o.push_back("    if (got == nullptr) return false;");
+      // The write's own copy of its answer, where the type keeps more of the
+      // plan than a read does.
+      o.push_back(fmt::format("    common::SyncModel(ctx, {}, m, *got, diags);",
+                              Hooked(api, "SyncWritten") || !api.written_copy.empty() ? "SyncWritten" : "Sync"));
+      o.push_back("    return !diags.HasError();");
     }
-    o.push_back("    if (got == nullptr) return false;");
-    // The write's own copy of its answer, where the type keeps more of the
-    // plan than a read does.
-    o.push_back(fmt::format("    common::SyncModel(ctx, {}, m, *got, diags);",
-                            Hooked(api, "SyncWritten") || !api.written_copy.empty() ? "SyncWritten" : "Sync"));
-    o.push_back("    return !diags.HasError();");
     o.push_back("  }");
   }
   if (!w.read_summary.empty()) {

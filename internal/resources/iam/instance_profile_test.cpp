@@ -1,5 +1,3 @@
-#include "internal/resources/iam/instance_profile.h"
-
 #include <gtest/gtest.h>
 
 #include "codegen/generated/resource_iam_instance_profile_api.h"
@@ -10,6 +8,8 @@ namespace {
 
 namespace types = tf::types;
 using types::StringValue;
+using instanceProfileModel = resource_iam_instance_profile::IamInstanceProfileModel;
+using oidcProviderModel = resource_iam_oidc_provider::IamOidcProviderModel;
 
 TEST(InstanceProfile, KeyAndUpdateBody) {
   instanceProfileModel prior;

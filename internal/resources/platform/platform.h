@@ -7,7 +7,6 @@
 #include "base/context.h"
 #include "codegen/generated/resource_project.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/tfsdk/data.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace platform {
@@ -27,11 +26,14 @@ void syncCreatedProject(const base::Context& ctx, resource_project::ProjectModel
 void readProjectDefaultVPC(const common::frameTools& t, const base::Context& ctx, resource_project::ProjectModel& m,
                            tf::diag::Diagnostics& diags);
 
-// The update: a default VPC the plan newly asks for is asked for first, then
-// the update is sent at the project's update time, its answer the state.
-void updateProject(const common::frameTools& t, const base::Context& ctx, resource_project::ProjectModel& plan,
-                   const resource_project::ProjectModel& prior, tf::tfsdk::State& state,
-                   tf::diag::Diagnostics& diags);
+// Before the update: a default VPC the plan newly asks for is asked for.
+void askProjectDefaultVPC(const common::frameTools& t, const base::Context& ctx,
+                          const resource_project::ProjectModel& plan, const resource_project::ProjectModel& prior,
+                          tf::diag::Diagnostics& diags);
+
+// The updated project's copy, a default_vpc the plan left unknown (the
+// state held none) null.
+void syncUpdatedProject(resource_project::ProjectModel& m, const gen::Project& project, tf::diag::Diagnostics& diags);
 
 }  // namespace platform
 

@@ -5,7 +5,8 @@
 //   velmora_quota_override     the operator's limit for one project
 // None creates an object: each writes a setting with PUT, so Create and
 // Update are the same call, and no idempotency key is built. Each is a
-// generated unit (its description's write:), whose hooks these are.
+// generated unit (its description's write:), whose hooks these are; the
+// override has none (its description joins its id, "<project>/<dimension>").
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_QUOTA_SETTINGS_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_QUOTA_SETTINGS_H_
 
@@ -17,7 +18,6 @@
 #include "base/context.h"
 #include "codegen/generated/resource_quota_default.h"
 #include "codegen/generated/resource_quota_enforcement.h"
-#include "codegen/generated/resource_quota_override.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
@@ -63,10 +63,6 @@ void resetQuotaEnforcement(const common::frameTools& t, const base::Context& ctx
 // True for the install-wide switch, which has nothing to fall back to:
 // destroy leaves it as it is.
 bool quotaEnforcementKept(const quotaEnforcementModel& model);
-
-// The override has no hook: its description joins its id
-// ("<project>/<dimension>").
-using quotaOverrideModel = resource_quota_override::QuotaOverrideModel;
 
 }  // namespace platform
 

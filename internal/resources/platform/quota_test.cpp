@@ -4,18 +4,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_organization_quota_api.h"
+#include "codegen/generated/resource_organization_quota_default_api.h"
 #include "codegen/generated/resource_organization_quota_default_resource.h"
 #include "codegen/generated/resource_organization_quota_resource.h"
+#include "codegen/generated/resource_quota_allocation_api.h"
 #include "codegen/generated/resource_quota_allocation_resource.h"
+#include "codegen/generated/resource_quota_override.h"
 #include "codegen/generated/resource_quota_override_resource.h"
 #include "codegen/generated/resource_service_enablement_api.h"
 #include "internal/resources/platform/org_quota.h"
 #include "internal/resources/platform/quota_settings.h"
 #include "internal/resources/platform/service_enablement.h"
+#include "internal/velmoraclient/client.h"
+#include "internal/velmoraclient/poll.h"
 
 namespace platform {
 namespace {
@@ -23,8 +30,12 @@ namespace {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using types::StringValue;
+using quotaOverrideModel = resource_quota_override::QuotaOverrideModel;
 
 const base::Context kQuotaCtx = base::Context::Background();
+
+// The organization's three quota types.
+enum orgQuotaKind { kindCeiling, kindProjectDefault, kindAllocation };
 
 struct KindCase {
   orgQuotaKind kind;
@@ -64,16 +75,64 @@ std::unique_ptr<resource::Resource> ResourceOf(orgQuotaKind kind) {
   }
 }
 
+// The same, over `client`.
+std::unique_ptr<resource::Resource> ResourceOf(orgQuotaKind kind, std::shared_ptr<const common::clientAPI> client) {
+  const auto& clock = velmoraclient::SystemWaitClock();
+  switch (kind) {
+    case kindCeiling:
+      return resource_organization_quota::NewResourceForTest(std::move(client), clock);
+    case kindProjectDefault:
+      return resource_organization_quota_default::NewResourceForTest(std::move(client), clock);
+    default:
+      return resource_quota_allocation::NewResourceForTest(std::move(client), clock);
+  }
+}
+
+// The kind's model holding what `from` holds.
+template <class Model>
+Model As(const orgQuotaModel& from) {
+  Model m;
+  m.Id = from.Id;
+  m.OrganizationId = from.OrganizationId;
+  m.ProjectId = from.ProjectId;
+  m.Dimension = from.Dimension;
+  m.Limit = from.Limit;
+  return m;
+}
+
+// The id the kind's generated copy gives the model.
+std::string CopiedId(orgQuotaKind kind, const orgQuotaModel& planned) {
+  tf::diag::Diagnostics diags;
+  switch (kind) {
+    case kindCeiling: {
+      orgQuotaModel m = planned;
+      resource_organization_quota::Sync(m, gen::QuotaOverride{.Dimension = planned.Dimension.ValueString()}, diags);
+      return m.Id.ValueString();
+    }
+    case kindProjectDefault: {
+      auto m = As<orgQuotaDefaultModel>(planned);
+      resource_organization_quota_default::Sync(m, gen::OrganizationQuotaList{}, diags);
+      return m.Id.ValueString();
+    }
+    default: {
+      auto m = As<quotaAllocationModel>(planned);
+      resource_quota_allocation::Sync(m, gen::OrganizationQuotaList{}, diags);
+      return m.Id.ValueString();
+    }
+  }
+}
+
+// The type's name without the provider's prefix.
+std::string TypeNameOf(const KindCase& c) { return std::string(c.type_name).substr(std::string("velmora_").size()); }
+
 TEST(OrgQuotaKind, NamesSchemaAndIdentifierByKind) {
   for (const KindCase& c : kKinds) {
     SCOPED_TRACE(c.type_name);
-    orgQuota q{c.kind};
     auto r = ResourceOf(c.kind);
     resource::MetadataResponse meta;
     r->Metadata(kQuotaCtx, {.provider_type_name = "velmora"}, meta);
     EXPECT_EQ(meta.type_name, c.type_name);
-    EXPECT_EQ("velmora_" + q.typeName(), c.type_name);
-    EXPECT_EQ(q.id(Planned(1)), c.id);
+    EXPECT_EQ(CopiedId(c.kind, Planned(1)), c.id);
 
     resource::SchemaResponse schema;
     r->Schema(kQuotaCtx, {}, schema);
@@ -87,16 +146,45 @@ TEST(OrgQuotaKind, NamesSchemaAndIdentifierByKind) {
 }
 
 TEST(OrgQuotaKind, NegativeLimitIsRefusedBeforeAnyCall) {
+  // A client of no platform: a call would add an error of its own.
+  auto inner =
+      velmoraclient::NewWithOptions("http://127.0.0.1:9", "tok", "0.0.1", velmoraclient::DefaultClientOptions());
+  ASSERT_TRUE(inner) << inner.error().Text();
+  const auto client = common::NewClientAPI(std::make_shared<velmoraclient::Client>(std::move(*inner)));
   for (const KindCase& c : kKinds) {
-    orgQuota r{c.kind};  // no client: a call would fail otherwise
+    SCOPED_TRACE(c.type_name);
+    auto r = ResourceOf(c.kind, client);
+    resource::SchemaResponse schema;
+    r->Schema(kQuotaCtx, {}, schema);
+    const tf::tftypes::Value null = tf::tftypes::Value::Null(schema.schema.GetType());
+    tf::tfsdk::Plan plan(&schema.schema, null);
+    ASSERT_FALSE(plan.Set(Planned(-1)).HasError());
+    tf::tfsdk::State prior(&schema.schema, null);
+    orgQuotaModel stored = Planned(5);
+    stored.Id = StringValue::Known(c.id);
+    ASSERT_FALSE(prior.Set(stored).HasError());
     for (const char* verb : {"Create", "Update"}) {
-      orgQuotaModel m = Planned(-1);
+      const bool create = std::string(verb) == "Create";
+      // The state the step starts from, which it leaves as it is.
+      const tf::tfsdk::State before = create ? tf::tfsdk::State(&schema.schema, null) : prior;
+      const tf::tfsdk::Config config(&schema.schema, plan.Raw());
       tf::diag::Diagnostics diags;
-      EXPECT_FALSE(r.put(kQuotaCtx, m, verb, diags));
+      bool unchanged = false;
+      if (create) {
+        resource::CreateResponse resp{.state = before};
+        r->Create(kQuotaCtx, {.config = config, .plan = plan}, resp);
+        diags = resp.diagnostics;
+        unchanged = resp.state.Raw() == before.Raw();
+      } else {
+        resource::UpdateResponse resp{.state = before};
+        r->Update(kQuotaCtx, {.config = config, .plan = plan, .state = prior}, resp);
+        diags = resp.diagnostics;
+        unchanged = resp.state.Raw() == before.Raw();
+      }
       ASSERT_EQ(diags.size(), 1u);
-      EXPECT_EQ(diags[0].summary, std::string(verb) + " " + r.typeName());
+      EXPECT_EQ(diags[0].summary, std::string(verb) + " " + TypeNameOf(c));
       EXPECT_EQ(diags[0].detail, "limit must be >= 0 (0 denies); destroy the resource to clear it");
-      EXPECT_TRUE(m.Id.IsUnknown());
+      EXPECT_TRUE(unchanged);
     }
   }
 }
@@ -121,7 +209,7 @@ TEST(OrgQuotaKind, ImportTakesTheKindsFormOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    orgQuota q{c.kind};
+    const KindCase& kind = *std::ranges::find(kKinds, c.kind, &KindCase::kind);
     auto r = ResourceOf(c.kind);
     resource::SchemaResponse schema;
     r->Schema(kQuotaCtx, {}, schema);
@@ -130,7 +218,7 @@ TEST(OrgQuotaKind, ImportTakesTheKindsFormOnly) {
     dynamic_cast<resource::ResourceWithImportState&>(*r).ImportState(kQuotaCtx, {.id = c.id}, resp);
     if (c.want.empty()) {
       ASSERT_EQ(resp.diagnostics.size(), 1u);
-      EXPECT_EQ(resp.diagnostics[0].summary, "Import velmora_" + q.typeName());
+      EXPECT_EQ(resp.diagnostics[0].summary, "Import velmora_" + TypeNameOf(kind));
       EXPECT_EQ(resp.diagnostics[0].detail,
                 std::string("import ID must be ") +
                     (c.kind == kindAllocation ? "<organization_id>/<project_id>/<dimension>"

@@ -13,16 +13,6 @@ namespace types = tf::types;
 
 bool serviceNeedsSwitchOn(const gen::ServiceState& s) { return !s.Enabled && s.Available && s.Switchable; }
 
-bool writeServiceEnablement(const common::frameTools& t, const base::Context& ctx, serviceEnablementModel& model,
-                            const std::string& summary, tf::diag::Diagnostics& diags) {
-  auto answer = t.client.tenancy->UpdateServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()),
-                                                            resource_service_enablement::UpdateBody(model, diags));
-  const auto* got = common::Record(t.client, answer, summary, diags);
-  if (!got) return false;
-  resource_service_enablement::Sync(model, *got, diags);
-  return true;
-}
-
 void switchServiceBackOn(const common::frameTools& t, const base::Context& ctx, serviceEnablementModel& model,
                          tf::diag::Diagnostics& diags) {
   auto answer = resource_service_enablement::Frame::Get(t, ctx, model);
@@ -30,7 +20,10 @@ void switchServiceBackOn(const common::frameTools& t, const base::Context& ctx, 
   const auto* got = common::Record(t.client, answer, "Delete service enablement", diags);
   if (!got || !serviceNeedsSwitchOn(*got)) return;
   model.Enabled = types::BoolValue::Known(true);
-  writeServiceEnablement(t, ctx, model, "Delete service enablement", diags);
+  // The state goes: nothing of the answer is kept.
+  auto put = t.client.tenancy->UpdateServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()),
+                                                         resource_service_enablement::UpdateBody(model, diags));
+  common::Record(t.client, put, "Delete service enablement", diags);
 }
 
 }  // namespace platform

@@ -25,13 +25,9 @@ using serviceEnablementModel = resource_service_enablement::ServiceEnablementMod
 // disabled service that is available and switchable.
 bool serviceNeedsSwitchOn(const gen::ServiceState& state);
 
-// Writes the model's switch (a PATCH under the client's random
-// idempotency key) and copies the answer in; false after an error headed
-// `summary`.
-bool writeServiceEnablement(const common::frameTools& t, const base::Context& ctx, serviceEnablementModel& model,
-                            const std::string& summary, tf::diag::Diagnostics& diags);
-
-// Destroy: the service switched back on where serviceNeedsSwitchOn holds.
+// Destroy: the service switched back on where serviceNeedsSwitchOn holds,
+// by the PATCH its description's write sends (under the client's random
+// idempotency key); only a refusal of it matters.
 void switchServiceBackOn(const common::frameTools& t, const base::Context& ctx, serviceEnablementModel& model,
                          tf::diag::Diagnostics& diags);
 

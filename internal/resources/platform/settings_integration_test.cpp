@@ -15,6 +15,7 @@
 #include "codegen/generated/resource_quota_allocation_resource.h"
 #include "codegen/generated/resource_quota_default_resource.h"
 #include "codegen/generated/resource_quota_enforcement_resource.h"
+#include "codegen/generated/resource_quota_override.h"
 #include "codegen/generated/resource_quota_override_resource.h"
 #include "codegen/generated/resource_service_enablement_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
@@ -31,6 +32,7 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using nlohmann::json;
 using types::StringValue;
+using quotaOverrideModel = resource_quota_override::QuotaOverrideModel;
 
 class SettingsOverHTTP : public common::testing::ResourcesOverHTTP {
  protected:
