@@ -9,7 +9,6 @@
 #include "codegen/generated/resource_dns_record_set.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
-#include "framework/schema/schema.h"
 #include "internal/resources/common/kept_values.h"
 
 namespace dns {
@@ -33,10 +32,6 @@ void syncRecordSetAnswer(DnsRecordSetModel& model, const gen::RecordSet& set, co
 // records (by content and the routing fields it sets) in another order plans
 // the stored list, as the platform keeps an order of its own.
 tf::planmodifier::ModifierPtr recordsKeepStoredOrder();
-
-// The frame's other hook: the description's schema with the records' plan
-// modifier last.
-tf::schema::Schema recordSetSchema(const base::Context& ctx);
 
 }  // namespace dns
 
