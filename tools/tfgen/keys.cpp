@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/key_texts.h"
 #include "tools/tfgen/keyed_request.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/sealed_key.h"
@@ -11,7 +12,8 @@
 namespace tfgen {
 namespace {
 
-const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras", "sealed_when", "always_sealed", "what"};
+const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras", "sealed_when", "always_sealed", "what",
+                                        "with_final_dot"};
 
 // The text `a` gives a fingerprint, as velmoraclient and common write it
 // for its kind; "" when its kind has none.
@@ -80,6 +82,12 @@ class KeyReader {
       return std::unexpected(where_ + ": fingerprint lists the attributes of its inputs, in order");
     }
     for (const auto& e : fingerprint) {
+      if (IsMarkedInput(e) || IsZeroWhileInput(e)) {
+        auto text = IsMarkedInput(e) ? MarkedInput(e, attributes_, where_) : ZeroWhileInput(e, attributes_, where_);
+        if (!text) return std::unexpected(text.error());
+        key.fingerprint.push_back(*text);
+        continue;
+      }
       if (e.IsMap() && e.size() == 1 && e.begin()->second.IsScalar()) {
         auto text = JSONInput(e);
         if (!text) return std::unexpected(text.error());
@@ -99,6 +107,12 @@ class KeyReader {
     if (const YAML::Node extras = n["extras"]) {
       if (!extras.IsSequence()) return std::unexpected(where_ + ": extras lists attributes");
       for (const auto& e : extras) {
+        if (IsQuotedExtra(e) && resource_ != nullptr) {
+          auto text = QuotedExtra(e, *resource_, where_);
+          if (!text) return std::unexpected(text.error());
+          key.extras.push_back(*text);
+          continue;
+        }
         if (e.IsMap()) {
           auto text = ElementsExtra(e);
           if (!text) return std::unexpected(text.error());
@@ -114,7 +128,7 @@ class KeyReader {
                                                TextOf(at)));
       }
     }
-    return {};
+    return ReadFinalDots(n, attributes_, where_, key);
   }
 
   // A body of `bodies:` that a create sends (any but the update's): a
@@ -346,6 +360,13 @@ std::vector<std::string> KeyIncludes(const Resource& r) {
   if (elements) out.push_back("internal/resources/common/elements_text.h");
   if (lists) out.push_back("internal/resources/common/list_text.h");
   if (tags) out.push_back("internal/resources/common/model_values.h");
+  std::vector<std::string> parts;
+  for (const ApiKey& key : r.api->keys) {
+    for (const auto* texts : {&key.scope, &key.fingerprint, &key.extras}) {
+      parts.insert(parts.end(), texts->begin(), texts->end());
+    }
+  }
+  for (auto& h : KeyTextIncludes(parts)) out.push_back(std::move(h));
   out.push_back("internal/velmoraclient/idempotency.h");
   for (const ApiKey& key : r.api->keys) {
     if (!key.what.empty()) {

@@ -159,24 +159,35 @@ std::optional<std::string> ReadPlanRules(const YAML::Node& n, const Resource& r,
   if (Hooked(api, "Schema")) return "plan_rules: a Schema hook is the whole schema; it takes no plan rules beside it";
   for (const auto& kv : rules) {
     const std::string key = kv.first.Scalar();
-    if (key != "add" && key != "keep_state_for_replace") {
-      return fmt::format("plan_rules: unknown key {:?}: use add or keep_state_for_replace", key);
+    if (key != "add" && key != "add_first" && key != "keep_state_for_replace") {
+      return fmt::format("plan_rules: unknown key {:?}: use add or keep_state_for_replace, or add_first", key);
     }
   }
-  if (const YAML::Node add = rules["add"]) {
-    if (!add.IsMap() || add.size() == 0) return "plan_rules: add is a mapping of attributes to their modifiers";
+  // add_first puts one modifier in front of the generated ones
+  // (common::PlanFirst), add appends them.
+  for (const std::string step : {"add", "add_first"}) {
+    const YAML::Node add = rules[step];
+    if (!add) continue;
+    if (!add.IsMap() || add.size() == 0) {
+      return fmt::format("plan_rules: {} is a mapping of attributes to their modifiers", step);
+    }
+    const bool first = step == "add_first";
     for (const auto& kv : add) {
       const std::string name = kv.first.Scalar();
       const Attribute* a = TopAttribute(r, name);
-      if (a == nullptr) return fmt::format("plan_rules: add: {:?} is no top-level attribute", name);
+      if (a == nullptr) return fmt::format("plan_rules: {}: {:?} is no top-level attribute", step, name);
       if (!kv.second.IsSequence() || kv.second.size() == 0) {
-        return fmt::format("plan_rules: add: {}: the modifiers are a sequence", name);
+        return fmt::format("plan_rules: {}: {}: the modifiers are a sequence", step, name);
+      }
+      if (first && kv.second.size() != 1) {
+        return fmt::format("plan_rules: add_first: {}: one modifier goes first", name);
       }
       for (const auto& entry : kv.second) {
         auto code = Modifier(entry, *a, r, api);
-        if (!code) return fmt::format("plan_rules: add: {}: {}", name, code.error().Text());
+        if (!code) return fmt::format("plan_rules: {}: {}: {}", step, name, code.error().Text());
         api.plan_rules.push_back(
-            fmt::format("s.attributes.at({}).options.plan_modifiers.push_back({});", CppString(name), *code));
+            first ? fmt::format("common::PlanFirst(s, {}, {});", CppString(name), *code)
+                  : fmt::format("s.attributes.at({}).options.plan_modifiers.push_back({});", CppString(name), *code));
       }
     }
   }

@@ -9,8 +9,6 @@
 #include "codegen/generated/resource_dns_record_set.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
-#include "framework/schema/schema.h"
-#include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/kept_values.h"
 
 namespace dns {
@@ -34,15 +32,6 @@ void syncRecordSetAnswer(DnsRecordSetModel& model, const gen::RecordSet& set, co
 // records (by content and the routing fields it sets) in another order plans
 // the stored list, as the platform keeps an order of its own.
 tf::planmodifier::ModifierPtr recordsKeepStoredOrder();
-
-// Create: scope "velmora_dns_record_set/<zone_id>/<name>/<type>",
-// fingerprint name|type, then the other inputs that decide the set and are
-// sent: project_id, routing_policy, ttl, vpc_id, alias_target.
-common::IdempotencyInputs recordSetCreateIdempotency(const DnsRecordSetModel& plan);
-
-// The frame's other hook: the description's schema with the records' plan
-// modifier last.
-tf::schema::Schema recordSetSchema(const base::Context& ctx);
 
 }  // namespace dns
 

@@ -140,7 +140,7 @@ TEST(RecordSetCreateBody, SendsWhatIsKnownAndNoEmptyRecords) {
 
 TEST(RecordSetIdempotency, FixedInputs) {
   DnsRecordSetModel m = Planned();
-  auto key = recordSetCreateIdempotency(m);
+  auto key = resource_dns_record_set::CreateKey(m);
   EXPECT_EQ(key.scope, "velmora_dns_record_set/zone-1/www/A");
   EXPECT_EQ(key.fingerprint, "www|A|project_id=p-a|routing_policy=simple|ttl=60");
   m.Records = Records({Rec("10.0.0.9")});  // changes in place: not in the key
@@ -149,7 +149,7 @@ TEST(RecordSetIdempotency, FixedInputs) {
   m.AliasTarget = resource_dns_record_set::NewAliasTargetValueMust(
       AliasTargetValue::AttributeTypes(),
       {{"id", StringValue::Known("i-1")}, {"type", StringValue::Known("instance")}});
-  EXPECT_EQ(recordSetCreateIdempotency(m).fingerprint,
+  EXPECT_EQ(resource_dns_record_set::CreateKey(m).fingerprint,
             "www|A|project_id=p-a|routing_policy=simple|ttl=300|vpc_id=vpc-1|alias_target=\"instance\":\"i-1\"");
 }
 

@@ -1,5 +1,4 @@
-// The record set's values: the records' plan step, the create's key, and
-// the answer as state.
+// The record set's values: the records' plan step and the answer as state.
 #include "internal/resources/dns/record_set.h"
 
 #include <optional>
@@ -7,19 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "base/text.h"
 #include "codegen/generated/resource_dns_record_set_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/velmoraclient/idempotency.h"
 
 namespace dns {
 
 namespace types = tf::types;
-using resource_dns_record_set::AliasTargetValue;
 using resource_dns_record_set::RecordsType;
-using velmoraclient::StringOrEmpty;
 
 namespace {
 
@@ -129,11 +124,6 @@ class sameRecordsKeepState final : public tf::planmodifier::Modifier {
   }
 };
 
-std::string aliasText(const AliasTargetValue& a) {
-  if (!types::Known(a)) return "";
-  return base::Quote(StringOrEmpty(a.AliasTargetType)) + ":" + base::Quote(StringOrEmpty(a.Id));
-}
-
 }  // namespace
 
 tf::planmodifier::ModifierPtr recordsKeepStoredOrder() { return std::make_shared<sameRecordsKeepState>(); }
@@ -156,19 +146,6 @@ void syncRecordSetAnswer(DnsRecordSetModel& m, const gen::RecordSet& rs, common:
     for (const auto& r : *rs.Records) elements->push_back(recordValue(r, nullptr, to, diags));
   }
   m.Records = types::ListValue::New(RecordsType(), std::move(*elements), diags);
-}
-
-common::IdempotencyInputs recordSetCreateIdempotency(const DnsRecordSetModel& m) {
-  using velmoraclient::Extra;
-  const std::string name = StringOrEmpty(m.Name);
-  const std::string type = StringOrEmpty(m.Type);
-  return {
-      .scope = "velmora_dns_record_set/" + StringOrEmpty(m.ZoneId) + "/" + name + "/" + type,
-      .fingerprint = velmoraclient::Fingerprint(
-          {name, type}, {Extra("project_id", m.ProjectId), Extra("routing_policy", m.RoutingPolicy),
-                         Extra("ttl", m.Ttl), Extra("vpc_id", m.VpcId),
-                         Extra("alias_target", m.AliasTarget, aliasText(m.AliasTarget))}),
-  };
 }
 
 }  // namespace dns

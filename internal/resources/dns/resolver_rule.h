@@ -19,7 +19,6 @@
 #include "codegen/generated/resource_dns_resolver_rule.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
-#include "framework/schema/schema.h"
 
 namespace dns {
 
@@ -46,10 +45,6 @@ tf::planmodifier::ModifierPtr targetsKeepStoredSpelling();
 // not touched. The frame's copy after a read and a write.
 void syncResolverRule(const base::Context& ctx, DnsResolverRuleModel& model, const gen::ResolverRule& rule,
                       tf::diag::Diagnostics& diags);
-
-// The frame's other hook: the description's schema with the targets'
-// modifier first among forward_to's.
-tf::schema::Schema resolverRuleSchema(const base::Context& ctx);
 
 }  // namespace dns
 

@@ -42,7 +42,7 @@ base::Result<gen::UpdateZoneResponse> updateZone(const common::frameTools& t, co
                                                  tf::diag::Diagnostics&) {
   const std::string project = plan.ProjectId.ValueString();
   const std::string id = plan.Id.ValueString();
-  const auto key = zoneUpdateIdempotency(plan);
+  const auto key = resource_dns_zone::UpdateKey(plan);
   const gen::UpdateZoneRequest body = buildZoneUpdateBody(plan);
   // The zone's revision keys the change, so that the same change of a
   // zone changed since is a new request.

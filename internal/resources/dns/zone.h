@@ -14,7 +14,6 @@
 #include "base/error.h"
 #include "codegen/generated/resource_dns_zone.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/resource_frame.h"
 
@@ -33,15 +32,6 @@ gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& plan);
 // and the vpc_id of a zone that is not private (which ignores it). Other
 // absent fields become null.
 void syncZoneState(DnsZoneModel& model, const gen::Zone& zone, common::AnswerTo to, tf::diag::Diagnostics& diags);
-
-// Create: scope "velmora_dns_zone/<project>/<dotted name>", fingerprint
-// dotted name|visibility|vpc_id, then region (which also decides the zone
-// and is sent) when set.
-common::IdempotencyInputs zoneCreateIdempotency(const DnsZoneModel& plan);
-// Update: scope "velmora_dns_zone/update/<project>/<id>", fingerprint
-// comment|soa_rname|default_ttl, default_ttl as its digits, "<null>" or
-// "<unknown>".
-common::IdempotencyInputs zoneUpdateIdempotency(const DnsZoneModel& plan);
 
 // The frame's update: one PATCH keyed to the zone's revision (its
 // generation, else its update time), judged by the zone read back when it

@@ -85,7 +85,7 @@ TEST(ZoneIdempotency, FixedInputs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto key = zoneCreateIdempotency(c.model);
+    auto key = resource_dns_zone::CreateKey(c.model);
     EXPECT_EQ(key.scope, c.scope);
     EXPECT_EQ(key.fingerprint, c.fingerprint);
   }
@@ -93,13 +93,13 @@ TEST(ZoneIdempotency, FixedInputs) {
   DnsZoneModel u = Planned("example.com");
   u.Id = StringValue::Known("zone-1");
   u.Comment = StringValue::Known("edge");
-  EXPECT_EQ(zoneUpdateIdempotency(u).scope, "velmora_dns_zone/update/p-a/zone-1");
-  EXPECT_EQ(zoneUpdateIdempotency(u).fingerprint, "edge||3600");
+  EXPECT_EQ(resource_dns_zone::UpdateKey(u).scope, "velmora_dns_zone/update/p-a/zone-1");
+  EXPECT_EQ(resource_dns_zone::UpdateKey(u).fingerprint, "edge||3600");
   u.SoaRname = StringValue::Known("admin.example.com.");
   u.DefaultTtl = Int64Value::Null();
-  EXPECT_EQ(zoneUpdateIdempotency(u).fingerprint, "edge|admin.example.com.|<null>");
+  EXPECT_EQ(resource_dns_zone::UpdateKey(u).fingerprint, "edge|admin.example.com.|<null>");
   u.DefaultTtl = Int64Value::Unknown();
-  EXPECT_EQ(zoneUpdateIdempotency(u).fingerprint, "edge|admin.example.com.|<unknown>");
+  EXPECT_EQ(resource_dns_zone::UpdateKey(u).fingerprint, "edge|admin.example.com.|<unknown>");
 }
 
 gen::Zone Answer(const std::string& name) {

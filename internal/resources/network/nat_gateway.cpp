@@ -6,7 +6,7 @@
 #include "codegen/generated/resource_nat_gateway_api.h"
 #include "internal/deprecated/deprecated.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/network/create_wait.h"
+#include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace network {
@@ -50,15 +50,15 @@ common::CreatedObject<gen::NATGateway> createNATGateway(const common::frameTools
   body.FloatingIPId = fip.ValueString();
   if (diags.HasError()) return {};
   const std::string project = m.ProjectId.ValueString();
-  return createAwaited(
-      t, ctx, "velmora_nat_gateway create", natCreateIdempotency(m, fip.ValueString()),
-      velmoraclient::waits::kNATGateway,
+  return common::CreateUnderKey(
+      t.client, t.logger,
+      common::AwaitedCreateCall("velmora_nat_gateway create", natCreateIdempotency(m, fip.ValueString()),
+                                velmoraclient::waits::kNATGateway.Kind),
       [&](const gen::RequestEditorFn& editor) {
         return t.client.network->CreateNATGatewayWithResponse(ctx, project, body, {editor});
       },
-      &gen::CreateNATGatewayResponse::JSON202,
-      [&](const base::Context& c, const std::string& id) {
-        return t.client.network->GetNATGatewayWithResponse(c, project, id);
+      &gen::CreateNATGatewayResponse::JSON202, [&](const gen::NATGateway& made) {
+        return resource_nat_gateway::AwaitAvailable(t, ctx, project, made.Id, velmoraclient::waits::kNATGateway);
       });
 }
 

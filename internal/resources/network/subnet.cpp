@@ -7,7 +7,6 @@
 #include "codegen/generated/resource_subnet_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/network/values.h"
-#include "internal/velmoraclient/idempotency.h"
 
 namespace network {
 
@@ -28,20 +27,6 @@ void syncSubnetState(SubnetModel& m, const gen::Subnet& s, tf::diag::Diagnostics
   } else {
     common::NullIfUnknown(m.PrefixLength);
   }
-}
-
-common::IdempotencyInputs subnetCreateIdempotency(const SubnetModel& m) {
-  using velmoraclient::Int64OrZero;
-  using velmoraclient::StringOrEmpty;
-  const std::string name = StringOrEmpty(m.Name);
-  const std::string vpc = StringOrEmpty(m.VpcId);
-  const bool block = types::Known(m.CidrBlock);
-  return {
-      .scope = "velmora_subnet/" + StringOrEmpty(m.ProjectId) + "/" + vpc + "/" + name,
-      .fingerprint = velmoraclient::Fingerprint({name, vpc, StringOrEmpty(m.CidrBlock),
-                                                 block ? std::string("0") : Int64OrZero(m.PrefixLength),
-                                                 StringOrEmpty(m.AvailabilityZone), StringOrEmpty(m.Type)}),
-  };
 }
 
 void checkSubnetPrefixLength(const base::Context&, const resource::ValidateConfigRequest& req,

@@ -11,7 +11,6 @@
 #include "codegen/generated/resource_subnet.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/common/idempotency_inputs.h"
 
 namespace network {
 
@@ -24,11 +23,6 @@ gen::CreateSubnetRequest buildSubnetCreateBody(const SubnetModel& plan, tf::diag
 // Copies the platform's subnet into `model`; prefix_length is the length of
 // the block (kept, an unknown one made null, when the block does not parse).
 void syncSubnetState(SubnetModel& model, const gen::Subnet& subnet, tf::diag::Diagnostics& diags);
-
-// Create: scope "velmora_subnet/<project>/<vpc_id>/<name>", fingerprint
-// name|vpc_id|cidr_block, then the other inputs that decide the subnet:
-// prefix_length as sent ("0" when not)|availability_zone|type.
-common::IdempotencyInputs subnetCreateIdempotency(const SubnetModel& plan);
 
 // Refuses a configured prefix_length that is not the length of a configured
 // cidr_block: with a block given, the platform takes its length, so another

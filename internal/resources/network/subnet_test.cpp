@@ -33,14 +33,14 @@ SubnetModel Planned() {
 
 TEST(SubnetIdempotency, FingerprintsHoldTheInputsInTheirOrder) {
   SubnetModel m = Planned();
-  auto create = subnetCreateIdempotency(m);
+  auto create = resource_subnet::CreateKey(m);
   EXPECT_EQ(create.scope, "velmora_subnet/p-1/vpc-1/web");
   EXPECT_EQ(create.fingerprint, "web|vpc-1||0||private");
   m.PrefixLength = Int64Value::Known(26);
-  EXPECT_EQ(subnetCreateIdempotency(m).fingerprint, "web|vpc-1||26||private");
+  EXPECT_EQ(resource_subnet::CreateKey(m).fingerprint, "web|vpc-1||26||private");
   m.CidrBlock = StringValue::Known("10.0.1.0/24");  // the block decides; the length is not sent
   m.AvailabilityZone = StringValue::Known("region-1b");
-  EXPECT_EQ(subnetCreateIdempotency(m).fingerprint, "web|vpc-1|10.0.1.0/24|0|region-1b|private");
+  EXPECT_EQ(resource_subnet::CreateKey(m).fingerprint, "web|vpc-1|10.0.1.0/24|0|region-1b|private");
 
   auto update = resource_subnet::UpdateKey(m);
   EXPECT_EQ(update.scope, "velmora_subnet/update/p-1/subnet-1");
