@@ -20,6 +20,7 @@
 #include "tools/tfgen/key_import.h"
 #include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/id_from.h"
+#include "tools/tfgen/managed_members.h"
 #include "tools/tfgen/kept_by.h"
 #include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/withheld_answer.h"
@@ -95,7 +96,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "gone_states", "sync_defaults", "composed_texts", "waits",
                                         "plan_rules", "refuse_beside",
                                         "switched_off_before_delete", "kept_while_as_many", "lookup",
-                                        "kept_while_pending"};
+                                        "kept_while_pending", "managed_members"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -439,6 +440,8 @@ class Loader {
     if (!data_source_) {
       if (auto refused = ReadUnit(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
+    // A set of members whose steps are the form's, read before the steps.
+    if (auto refused = ReadManagedMembers(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     for (const auto& a : api.not_inputs) (void)TopLevel(a, "not_inputs");
     if (const YAML::Node keys = n["keys"]) {
       auto read = ReadKeys(keys, resource_);
@@ -630,6 +633,7 @@ class Loader {
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckSparseUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckChangedUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = CheckManagedMembers(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     // An update that refuses a change, and the steps of the resource's own.
     if (auto refused = ReadRefusedChanges(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckAfterUpdate(api)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -550,6 +550,16 @@ struct Api {
   // The waits on the record's state or status (state_waits.h), in name
   // order (a wait by the area's loop named by its function).
   std::vector<StateWait> state_waits;
+  // A set of members added and removed by calls of their own
+  // (tools/tfgen/managed_members.h): the set's field, the record's member
+  // that lists every member, the calls' path (fields of string attributes),
+  // their body, and each call with its summary; none for none.
+  struct ManagedMembers {
+    std::string field, listed, body;
+    std::vector<std::string> path;
+    std::string add_call, add_summary, remove_call, remove_summary;
+  };
+  std::optional<ManagedMembers> members;
 };
 
 struct Resource {
