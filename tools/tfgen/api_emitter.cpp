@@ -19,6 +19,7 @@
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/id_from.h"
 #include "tools/tfgen/managed_members.h"
+#include "tools/tfgen/queued_steps.h"
 #include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/model_query.h"
 #include "tools/tfgen/desired_state.h"
@@ -360,6 +361,7 @@ void EmitFrame(const Resource& r, Line& line) {
     rest.remove_prefix(rest.find('\n') + 1);
   }
   for (const auto& l : ManagedMembersFrameLines(r)) line(l);
+  for (const auto& l : QueuedStepLines(r)) line(l);
   const std::string hooks = HookLines(api);
   for (std::string_view rest = hooks; !rest.empty();) {
     const std::size_t end = rest.find('\n');

@@ -153,6 +153,10 @@ struct ApiCall {
   // velmoraclient::waits options ("network::createAwaited", "kVPC").
   std::string settle_helper;
   std::string settle_wait;
+  // create or delete: a step the platform may queue (202, naming its
+  // intent), followed by the wait `queued_wait` (AwaitDone) at the area's
+  // pace `queued_poll` (tools/tfgen/queued_steps.h); "" for none.
+  std::string queued_wait, queued_poll;
   // create: the new object found among the read's listing (listed_create.h).
   bool listed_settle = false;
   // create: an object the platform answered with that reads as gone once
