@@ -195,14 +195,21 @@ std::vector<std::string> ManagedMembersFrameLines(const Resource& r) {
   for (auto& l : call("RemoveMembers", m.remove_call, true)) out.push_back(std::move(l));
   const std::string add_summary = CppString(m.add_summary);
   const std::string remove_summary = CppString(m.remove_summary);
+  // Every member the model's set holds sent by `step`, its failure the
+  // error `summary`: the create's and the delete's.
+  const auto every = [&](const char* step, const char* sent, const std::string& summary) {
+    return std::vector<std::string>{
+        fmt::format("    const std::vector<std::string> members = MembersOf(m.{}, diags);", m.field),
+        "    if (diags.HasError()) return;",
+        fmt::format("    if (auto {0} = {1}(t, ctx, m, members); !{0}) {{", sent, step),
+        fmt::format("      diags.AddError({}, {}.error().Text());", summary, sent),
+    };
+  };
+  out.push_back("  // The create adds every planned member.");
+  out.push_back("  static void AfterCreateStep(const common::frameTools& t, const base::Context& ctx, Model& m,");
+  out.push_back("                              tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {");
+  for (auto& l : every("AddMembers", "added", add_summary)) out.push_back(std::move(l));
   const std::vector<std::string> create = {
-      "  // The create adds every planned member.",
-      "  static void AfterCreateStep(const common::frameTools& t, const base::Context& ctx, Model& m,",
-      "                              tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {",
-      fmt::format("    const std::vector<std::string> members = MembersOf(m.{}, diags);", m.field),
-      "    if (diags.HasError()) return;",
-      "    if (auto added = AddMembers(t, ctx, m, members); !added) {",
-      fmt::format("      diags.AddError({}, added.error().Text());", add_summary),
       "      return;",
       "    }",
       "  " + IdFromLine(r, api),
@@ -236,14 +243,11 @@ std::vector<std::string> ManagedMembersFrameLines(const Resource& r) {
       "  // The delete removes every member the state holds.",
       "  static void DeleteStep(const common::frameTools& t, const base::Context& ctx, const Model& m,",
       "                         tf::diag::Diagnostics& diags) {",
-      fmt::format("    const std::vector<std::string> members = MembersOf(m.{}, diags);", m.field),
-      "    if (diags.HasError()) return;",
-      "    if (auto removed = RemoveMembers(t, ctx, m, members); !removed) {",
-      fmt::format("      diags.AddError({}, removed.error().Text());", remove_summary),
-      "    }",
-      "  }",
   };
   for (const auto& l : rest) out.push_back(l);
+  for (auto& l : every("RemoveMembers", "removed", remove_summary)) out.push_back(std::move(l));
+  out.push_back("    }");
+  out.push_back("  }");
   return out;
 }
 
