@@ -464,7 +464,9 @@ class Loader {
     if (n["delete"]) api.del = ReadCall(n["delete"], "delete");
     // A delete the platform may queue (queued_steps.h).
     if (api.del) {
-      if (auto refused = ReadQueuedStep(n["delete"], "delete", *api.del)) Fail(fmt::format("{}: api: delete: {}", file_, *refused));
+      if (auto refused = ReadQueuedStep(n["delete"], "delete", *api.del)) {
+        Fail(fmt::format("{}: api: delete: {}", file_, *refused));
+      }
     }
     if (const YAML::Node update = n["update"]) {
       if (update.IsScalar() && update.Scalar() == "immutable") {

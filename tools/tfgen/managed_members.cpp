@@ -133,7 +133,8 @@ std::vector<std::string> ManagedMembersHelperLines(const Api& api) {
       "  std::vector<std::string> add;",
       "  std::vector<std::string> remove;",
       "};",
-      "inline MembersChange DiffMembers(const std::vector<std::string>& wanted, const std::vector<std::string>& current) {",
+      "inline MembersChange DiffMembers(const std::vector<std::string>& wanted,",
+      "                                 const std::vector<std::string>& current) {",
       "  const std::set<std::string> w(wanted.begin(), wanted.end());",
       "  const std::set<std::string> c(current.begin(), current.end());",
       "  MembersChange out;",
@@ -182,7 +183,9 @@ std::vector<std::string> ManagedMembersFrameLines(const Resource& r) {
         "    if (!answer) return std::unexpected(answer.error());",
     };
     if (gone_is_done) out.push_back("    if (answer->StatusCode() == 404) return {};");
-    out.push_back("    if (!answer->JSON200) return std::unexpected(t.client.HTTPError(answer->StatusCode(), answer->Body));");
+    out.push_back("    if (!answer->JSON200) {");
+    out.push_back("      return std::unexpected(t.client.HTTPError(answer->StatusCode(), answer->Body));");
+    out.push_back("    }");
     out.push_back("    return {};");
     out.push_back("  }");
     return out;

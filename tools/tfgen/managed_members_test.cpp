@@ -15,7 +15,8 @@ const std::string kMembers =
     "                    add: {call: Grant, summary: Grant thing}, remove: {call: Revoke, summary: Revoke thing}}\n";
 
 // A description of a thing's grants whose api section ends with `rest`.
-base::Result<Resource> LoadGrants(const std::string& rest, const std::string& grantees = "set, element: string, required: true") {
+base::Result<Resource> LoadGrants(const std::string& rest,
+                                  const std::string& grantees = "set, element: string, required: true") {
   return LoadResource({.file = "grant.yaml",
                        .text = "type: velmora_grant\napi:\n  file: things\n  record: Thing\n"
                                "  read: {call: GetThing, path: [project_id, thing_id], summary: Read grant}\n" +
@@ -38,7 +39,8 @@ TEST(TfgenManagedMembers, AddsAndRemovesTheMembersAndCopiesThoseStillListed) {
   const std::string h = Emit(*r, "codegen/grant.yaml").at("resource_grant_api.h");
   for (const char* want : {
            "#include <set>\n",
-           "inline MembersChange DiffMembers(const std::vector<std::string>& wanted, const std::vector<std::string>& current) {\n",
+           "inline MembersChange DiffMembers(const std::vector<std::string>& wanted,\n"
+           "                                 const std::vector<std::string>& current) {\n",
            // The copy: the held members still listed, then the joined id.
            "    if (r.GrantedTo) listed.insert(r.GrantedTo->begin(), r.GrantedTo->end());\n"
            "    std::vector<std::string> now;\n"
@@ -56,7 +58,7 @@ TEST(TfgenManagedMembers, AddsAndRemovesTheMembersAndCopiesThoseStillListed) {
            "    auto answer = t.client.things->GrantWithResponse(ctx, m.ProjectId.ValueString(), "
            "m.ThingId.ValueString(), ::gen::GrantRequest{members});\n"
            "    if (!answer) return std::unexpected(answer.error());\n"
-           "    if (!answer->JSON200)",
+           "    if (!answer->JSON200) {\n",
            "    auto answer = t.client.things->RevokeWithResponse(ctx, m.ProjectId.ValueString(), "
            "m.ThingId.ValueString(), ::gen::GrantRequest{members});\n"
            "    if (!answer) return std::unexpected(answer.error());\n"

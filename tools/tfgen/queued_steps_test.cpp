@@ -20,7 +20,8 @@ const std::string kCreate =
     "           settle_failed: \"\", gone_answer: tracked, queued: {wait: done, poll: pools::kIntentWait}}\n";
 
 const std::string kDelete =
-    "  delete: {call: DeletePool, path: [name], summary: Delete pool, queued: {wait: done, poll: pools::kIntentWait}}\n";
+    "  delete: {call: DeletePool, path: [name], summary: Delete pool,\n"
+    "           queued: {wait: done, poll: pools::kIntentWait}}\n";
 
 // A pool addressed by name whose api section ends with `rest`.
 base::Result<Resource> LoadPool(const std::string& rest) {
@@ -42,7 +43,8 @@ TEST(TfgenQueuedSteps, AQueuedCreateAndDeleteFollowTheIntentThroughTheWait) {
   for (const char* want : {
            "  static constexpr const char* kDelete = \"Delete pool\";\n",
            "  static constexpr const char* kCreate = \"Create pool\";\n",
-           "  static common::CreatedObject<std::optional<::gen::Pool>> Create(const Tools& t, const base::Context& ctx,\n",
+           "  static common::CreatedObject<std::optional<::gen::Pool>> Create(const Tools& t, "
+           "const base::Context& ctx,\n",
            "    const ::gen::CreatePoolRequest body = CreateBody(m, diags);\n"
            "    if (diags.HasError()) return {};\n"
            "    std::optional<std::string> intent;  // the attempt's queued intent, if any\n"
@@ -66,7 +68,8 @@ TEST(TfgenQueuedSteps, AQueuedCreateAndDeleteFollowTheIntentThroughTheWait) {
            "        [&](const ::gen::Pool& made) -> common::Settled<::gen::Pool> {\n"
            "          if (intent) {\n"
            "            if (auto done = AwaitDone(t, ctx, *intent, pools::kIntentWait); !done) {\n",
-           "    if (!got.error.empty()) return {.object = std::optional<::gen::Pool>(), .error = std::move(got.error)};\n",
+           "    if (!got.error.empty()) {\n"
+           "      return {.object = std::optional<::gen::Pool>(), .error = std::move(got.error)};\n",
            "    if (r) common::SyncModel(ctx, Sync, m, *r, diags);\n",
            "    auto answer = t.client.pools->DeletePoolWithResponse(ctx, m.Name.ValueString());\n"
            "    if (!answer || !answer->JSON202) return answer;\n"
