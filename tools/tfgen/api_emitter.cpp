@@ -18,6 +18,8 @@
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/id_from.h"
+#include "tools/tfgen/managed_members.h"
+#include "tools/tfgen/queued_steps.h"
 #include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/model_query.h"
 #include "tools/tfgen/desired_state.h"
@@ -359,6 +361,8 @@ void EmitFrame(const Resource& r, Line& line) {
     line(rest.substr(0, rest.find('\n')));
     rest.remove_prefix(rest.find('\n') + 1);
   }
+  for (const auto& l : ManagedMembersFrameLines(r)) line(l);
+  for (const auto& l : QueuedStepLines(r)) line(l);
   const std::string hooks = HookLines(api);
   for (std::string_view rest = hooks; !rest.empty();) {
     const std::size_t end = rest.find('\n');
@@ -387,6 +391,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (!api.import_parts.empty() || !api.not_inputs.empty()) line("#include <array>");
   if (!api.not_inputs.empty()) line("#include <string_view>");
   if (!api.import_parts.empty() || !api.not_inputs.empty()) line();
+  for (const auto& l : ManagedMembersIncludes(api)) line(l);
   if (!api.refused_beside.empty()) line("#include <fmt/format.h>");
   if (calls) line(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
   // The answers' records, which a caller of the steps reads.
@@ -424,6 +429,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
   line(fmt::format("namespace {} {{", ns));
+  for (const auto& l : ManagedMembersHelperLines(api)) line(l);
   if (!api.record.empty()) {
     line();
     const bool answers = ReadsByAnswer(r, r.attributes);
@@ -458,6 +464,10 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       const auto [kept_open, kept_close] = KeptByCall(a);
       line(fmt::format("  m.{0} = {4}common::fields::Read<common::fields::ReadRule::{1}>(m.{0}, r.{2}, {3}diags){5};",
                        a.field, a.api->read, a.api->member, ToArgument(a.api->read), kept_open, kept_close));
+    }
+    for (const auto& l : ManagedMembersSyncLines(r)) {
+      any = true;
+      line(l);
     }
     if (const std::string id = IdFromLine(r, api); !id.empty()) {
       if (!any) line("  (void)r, (void)diags;");

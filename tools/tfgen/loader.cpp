@@ -20,6 +20,8 @@
 #include "tools/tfgen/key_import.h"
 #include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/id_from.h"
+#include "tools/tfgen/managed_members.h"
+#include "tools/tfgen/queued_steps.h"
 #include "tools/tfgen/kept_by.h"
 #include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/withheld_answer.h"
@@ -96,7 +98,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "gone_states", "sync_defaults", "composed_texts", "empty_texts", "waits",
                                         "plan_rules", "refuse_beside",
                                         "switched_off_before_delete", "kept_while_as_many", "lookup",
-                                        "kept_while_pending"};
+                                        "kept_while_pending", "managed_members"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -105,7 +107,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
                                          "accepted", "sealed_inputs", "before", "alive", "request",
                                          "after", "desired", "unchanged", "unsent", "copies",
-                                         "query", "repeat", "sent_when_changed", "missing", "answer_body"};
+                                         "query", "repeat", "sent_when_changed", "missing", "answer_body", "queued"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -440,6 +442,8 @@ class Loader {
     if (!data_source_) {
       if (auto refused = ReadUnit(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
+    // A set of members whose steps are the form's, read before the steps.
+    if (auto refused = ReadManagedMembers(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     for (const auto& a : api.not_inputs) (void)TopLevel(a, "not_inputs");
     if (const YAML::Node keys = n["keys"]) {
       auto read = ReadKeys(keys, resource_);
@@ -459,6 +463,12 @@ class Loader {
       api.read = ReadCall(n["read"], "read");
     }
     if (n["delete"]) api.del = ReadCall(n["delete"], "delete");
+    // A delete the platform may queue (queued_steps.h).
+    if (api.del) {
+      if (auto refused = ReadQueuedStep(n["delete"], "delete", *api.del)) {
+        Fail(fmt::format("{}: api: delete: {}", file_, *refused));
+      }
+    }
     if (const YAML::Node update = n["update"]) {
       if (update.IsScalar() && update.Scalar() == "immutable") {
         api.immutable = "";
@@ -485,6 +495,10 @@ class Loader {
     }
     if (n["create"]) {
       api.create = ReadCall(n["create"], "create");
+      // A create the platform may queue (queued_steps.h).
+      if (auto refused = ReadQueuedStep(n["create"], "create", *api.create)) {
+        Fail(fmt::format("{}: api: create: {}", file_, *refused));
+      }
       // A create answered without a record (recordless_create.h).
       if (auto refused = ReadRecordlessCreate(api, *api.create)) {
         Fail(fmt::format("{}: api: create: {}", file_, *refused));
@@ -632,6 +646,8 @@ class Loader {
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckSparseUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckChangedUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = CheckManagedMembers(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = CheckQueuedSteps(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     // An update that refuses a change, and the steps of the resource's own.
     if (auto refused = ReadRefusedChanges(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckAfterUpdate(api)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -153,6 +153,10 @@ struct ApiCall {
   // velmoraclient::waits options ("network::createAwaited", "kVPC").
   std::string settle_helper;
   std::string settle_wait;
+  // create or delete: a step the platform may queue (202, naming its
+  // intent), followed by the wait `queued_wait` (AwaitDone) at the area's
+  // pace `queued_poll` (tools/tfgen/queued_steps.h); "" for none.
+  std::string queued_wait, queued_poll;
   // create: the new object found among the read's listing (listed_create.h).
   bool listed_settle = false;
   // create: an object the platform answered with that reads as gone once
@@ -558,6 +562,16 @@ struct Api {
   // The waits on the record's state or status (state_waits.h), in name
   // order (a wait by the area's loop named by its function).
   std::vector<StateWait> state_waits;
+  // A set of members added and removed by calls of their own
+  // (tools/tfgen/managed_members.h): the set's field, the record's member
+  // that lists every member, the calls' path (fields of string attributes),
+  // their body, and each call with its summary; none for none.
+  struct ManagedMembers {
+    std::string field, listed, body;
+    std::vector<std::string> path;
+    std::string add_call, add_summary, remove_call, remove_summary;
+  };
+  std::optional<ManagedMembers> members;
 };
 
 struct Resource {

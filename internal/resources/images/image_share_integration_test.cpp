@@ -9,7 +9,7 @@
 #include "codegen/generated/resource_compute_image_share_resource.h"
 #include "framework/tfsdk/data.h"
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/images/image_share.h"
+#include "codegen/generated/resource_compute_image_share.h"
 #include "internal/resources/images/values.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -17,6 +17,7 @@ namespace images {
 namespace {
 
 using fakeapi::Json;
+using imageShareModel = resource_compute_image_share::ComputeImageShareModel;
 using tf::tftypes::Value;
 using tf::types::StringValue;
 

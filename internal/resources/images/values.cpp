@@ -10,11 +10,4 @@ types::SetValue stringSet(const std::vector<std::string>& items) {
   return types::SetValue::Must(types::StringType(), std::move(elements));
 }
 
-std::vector<std::string> stringsOf(const types::SetValue& set, tf::diag::Diagnostics& diags) {
-  std::vector<std::string> out;
-  if (set.IsNull() || set.IsUnknown()) return out;
-  diags.Append(set.ElementsAs(out));
-  return out;
-}
-
 }  // namespace images

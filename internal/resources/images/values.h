@@ -18,10 +18,6 @@ namespace images {
 // A known set of strings with `items` as members (empty: a known empty set).
 tf::types::SetValue stringSet(const std::vector<std::string>& items);
 
-// The members of a set as strings; null or unknown: none. Conversion
-// problems go to `diags`.
-std::vector<std::string> stringsOf(const tf::types::SetValue& set, tf::diag::Diagnostics& diags);
-
 }  // namespace images
 
 #endif  // VELMORA_INTERNAL_RESOURCES_IMAGES_VALUES_H_

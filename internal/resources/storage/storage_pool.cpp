@@ -55,61 +55,6 @@ void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& m, const g
   }
 }
 
-common::CreatedObject<std::optional<gen::StoragePool>> createStoragePool(const common::frameTools& t,
-                                                                         const base::Context& ctx,
-                                                                         StoragePoolModel& model,
-                                                                         tf::diag::Diagnostics& diags) {
-  const gen::CreateStoragePoolRequest body = resource_storage_pool::CreateBody(model, diags);
-  if (diags.HasError()) return {};
-  // A pool that reads as gone once its create is done was an earlier
-  // create's answer (or intent), replayed for the same key: it is sent
-  // once more under a fresh key.
-  std::optional<std::string> intent;  // the attempt's queued intent, if any
-  const auto read_back = common::ReadBackBy(t.client, &gen::StoragePool::Name, [&](const std::string& name) {
-    return t.client.storage->GetStoragePoolWithResponse(ctx, name);
-  });
-  auto got = common::CreateUnderKey(
-      t.client, t.logger,
-      {.what = "velmora_storage_pool create",
-       .key = resource_storage_pool::CreateKey(model),
-       .noun = "storage pool",
-       .gone = "the object " + body.Name + " is gone after its create",
-       .settle_failed = "",
-       .gone_answer = common::GoneAnswer::kTracked},
-      [&](const gen::RequestEditorFn& editor) {
-        intent.reset();
-        auto answer = t.client.storage->CreateStoragePoolWithResponse(ctx, body, {editor});
-        if (answer && answer->JSON202) {
-          // Queued: the pool is named by the name it was sent under, and
-          // built once the intent is done.
-          intent = answer->JSON202->Id;
-          answer->JSON201.emplace().Name = body.Name;
-        }
-        return answer;
-      },
-      &gen::CreateStoragePoolResponse::JSON201,
-      [&](const gen::StoragePool& made) -> common::Settled<gen::StoragePool> {
-        // Queued on the node: the pool is being built and stays tracked
-        // from here, tainted when the node fails it.
-        if (intent) {
-          if (auto done = resource_storage_pool::AwaitDone(t, ctx, *intent, kStorageIntentWait); !done) {
-            return std::unexpected(std::move(done.error()));
-          }
-        }
-        return read_back(made);
-      });
-  if (!got.object) return {.gone = got.gone, .error = std::move(got.error)};
-  // The pool exists but did not settle: it stays tracked (tainted) by the
-  // name it was sent under, with what the plan held.
-  if (!got.error.empty()) return {.object = std::optional<gen::StoragePool>(), .error = std::move(got.error)};
-  return {.object = std::move(got.object)};
-}
-
-void syncSettledStoragePool(const base::Context& ctx, StoragePoolModel& model,
-                            const std::optional<gen::StoragePool>& pool, tf::diag::Diagnostics& diags) {
-  if (pool) syncStoragePoolState(ctx, model, *pool, diags);
-}
-
 base::Result<gen::GetStoragePoolResponse> updateStoragePool(const common::frameTools& t, const base::Context& ctx,
                                                             const StoragePoolModel& plan,
                                                             const StoragePoolModel& prior,
@@ -136,17 +81,6 @@ base::Result<gen::GetStoragePoolResponse> updateStoragePool(const common::frameT
   }
   // The pool as it now stands.
   return t.client.storage->GetStoragePoolWithResponse(ctx, name);
-}
-
-base::Result<gen::DeleteStoragePoolResponse> deleteStoragePool(const common::frameTools& t, const base::Context& ctx,
-                                                               const StoragePoolModel& m) {
-  auto answer = t.client.storage->DeleteStoragePoolWithResponse(ctx, m.Name.ValueString());
-  if (!answer || !answer->JSON202) return answer;
-  // Queued on the node, which may still fail it.
-  if (auto done = resource_storage_pool::AwaitDone(t, ctx, answer->JSON202->Id, kStorageIntentWait); !done) {
-    return std::unexpected(std::move(done.error()));
-  }
-  return answer;
 }
 
 }  // namespace storage

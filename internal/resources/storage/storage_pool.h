@@ -48,22 +48,6 @@ DiskDiff diffDisks(const std::vector<std::string>& planned, const std::vector<st
 void syncStoragePoolState(const base::Context& ctx, resource_storage_pool::StoragePoolModel& model,
                           const gen::StoragePool& pool, tf::diag::Diagnostics& diags);
 
-// The create under the description's key, read back by the name it was
-// sent under. A create the platform queued (202) is followed through its
-// intent first; a pool that reads as gone once the create is done was an
-// earlier create's answer (or intent), replayed for the same key, and is
-// sent once more under a fresh key. The object is the pool as it settled,
-// none (with the error) for a pool that exists but did not settle, which
-// stays tracked with what the plan held.
-common::CreatedObject<std::optional<gen::StoragePool>> createStoragePool(const common::frameTools& t,
-                                                                         const base::Context& ctx,
-                                                                         resource_storage_pool::StoragePoolModel& m,
-                                                                         tf::diag::Diagnostics& diags);
-// The create's copy: syncStoragePoolState of a pool that settled; the plan
-// stands for one that did not.
-void syncSettledStoragePool(const base::Context& ctx, resource_storage_pool::StoragePoolModel& model,
-                            const std::optional<gen::StoragePool>& pool, tf::diag::Diagnostics& diags);
-
 // Extends the pool by the disks the plan adds (force_wipe sent when true)
 // and shrinks it by those it removes ("Extend storage pool", "Shrink
 // storage pool" on failure), then reads the pool as it now stands.
@@ -71,11 +55,6 @@ base::Result<gen::GetStoragePoolResponse> updateStoragePool(const common::frameT
                                                             const resource_storage_pool::StoragePoolModel& plan,
                                                             const resource_storage_pool::StoragePoolModel& prior,
                                                             tf::diag::Diagnostics& diags);
-
-// The delete; one the platform queued (202) is followed through its intent,
-// whose failure is the delete's error.
-base::Result<gen::DeleteStoragePoolResponse> deleteStoragePool(const common::frameTools& t, const base::Context& ctx,
-                                                               const resource_storage_pool::StoragePoolModel& m);
 
 }  // namespace storage
 
