@@ -32,6 +32,7 @@
 #include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/unread_setting.h"
 #include "tools/tfgen/alone_block.h"
+#include "tools/tfgen/stored_block.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
@@ -213,6 +214,7 @@ class Loader {
     CheckApiFields();
     if (auto refused = CheckHeldObjects(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     ReadCalls();
+    if (auto refused = ResolveStoredBlock(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     return std::move(resource_);
   }
 
