@@ -10,6 +10,7 @@
 #include "tools/tfgen/kept_pending.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/alone_block.h"
+#include "tools/tfgen/body_constants.h"
 #include "tools/tfgen/stored_block.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/json_text.h"
@@ -536,6 +537,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
                        *rule, a.field, body.with_prior ? "prior" : "plan", a.api->member));
     }
     if (!any) line("  (void)plan, (void)diags;");
+    for (const auto& l : BodyConstantLines(body)) line(l);
     line("  return body;");
     line("}");
   }

@@ -100,6 +100,9 @@ struct ApiBody {
   std::string function;  // "CreateBody"
   std::string type;      // "CreateBackupVaultRequest"
   bool with_prior = false;  // an attribute of it is sent against the prior state
+  // Fields it always sends the same text in (body_constants.h): the member
+  // path and the text.
+  std::vector<std::pair<std::string, std::string>> constants;
 };
 
 // One call of the resource's steps (the `read:`, `delete:`, `update:`,
