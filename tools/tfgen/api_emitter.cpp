@@ -10,6 +10,8 @@
 #include "tools/tfgen/kept_pending.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/alone_block.h"
+#include "tools/tfgen/body_constants.h"
+#include "tools/tfgen/stored_block.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/refused_update.h"
@@ -331,12 +333,16 @@ void EmitFrame(const Resource& r, Line& line) {
       api.create->accepted_helper.empty() && !api.create->recordless) {
     const ApiCall& c = *api.create;
     const std::string send = fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call, PathArgs(c, "m"));
-    for (const auto& l : RepeatedCreateHead(c, CreateHeadLines(api, send))) {
+    for (const auto& l : RepeatedCreateHead(c, StoredBlockHead(r, CreateHeadLines(api, send)))) {
       line(l);
     }
     if (!c.alive.empty()) {
       const std::string settle = AliveSettleLines(r, PathArgs(*api.read, "m", "id"));
       for (std::string_view rest = settle; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+        line(rest.substr(0, rest.find('\n')));
+      }
+    } else if (const std::string stored = StoredBlockSettleLines(r); !stored.empty()) {
+      for (std::string_view rest = stored; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
         line(rest.substr(0, rest.find('\n')));
       }
     } else if (c.read_back) {
@@ -355,6 +361,10 @@ void EmitFrame(const Resource& r, Line& line) {
       line(fmt::format("        &::gen::{}Response::{}, common::kAsAnswered);", c.call, c.answer));
     }
     line("  }");
+  }
+  const std::string stored = StoredBlockFrameLines(r);
+  for (std::string_view rest = stored; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+    line(rest.substr(0, rest.find('\n')));
   }
   const std::string desired = DesiredStateLines(r);
   for (std::string_view rest = desired; !rest.empty();) {
@@ -406,6 +416,11 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   }
   if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
   if (api.create) line("#include \"internal/resources/common/create.h\"");
+  // A block its own calls keep: their answers' records, and the frame's tools.
+  if (StoredBlockOf(r) != nullptr) {
+    line("#include \"internal/resources/common/answers.h\"");
+    line("#include \"internal/resources/common/resource_frame.h\"");
+  }
   if (api.create && api.create->key_request) line("#include \"internal/velmoraclient/replay.h\"");
   if (api.create && api.create->repeat_status != 0) line("#include \"internal/resources/common/repeated_create.h\"");
   if (api.create && !api.create->desired.empty()) line("#include \"internal/resources/common/desired_state.h\"");
@@ -540,11 +555,13 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
                        *rule, a.field, body.with_prior ? "prior" : "plan", a.api->member));
     }
     if (!any) line("  (void)plan, (void)diags;");
+    for (const auto& l : BodyConstantLines(body)) line(l);
     line("  return body;");
     line("}");
   }
   o += KeptWhilePendingLines(r);
   o += AloneBlockFunctions(r);
+  o += StoredBlockFunctions(r);
   o += KeyFunctions(r, model);
   o += StateWaitFunctions(r);
   // A data source's shape is not a resource's: it takes the copy alone.

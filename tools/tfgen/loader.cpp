@@ -34,6 +34,8 @@
 #include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/unread_setting.h"
 #include "tools/tfgen/alone_block.h"
+#include "tools/tfgen/body_constants.h"
+#include "tools/tfgen/stored_block.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
@@ -216,6 +218,7 @@ class Loader {
     CheckApiFields();
     if (auto refused = CheckHeldObjects(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     ReadCalls();
+    if (auto refused = ResolveStoredBlock(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     return std::move(resource_);
   }
 
@@ -414,10 +417,17 @@ class Loader {
       if (!bodies.IsMap()) Fail(fmt::format("{}: api: bodies map a body's name to its record", file_));
       for (const auto& kv : bodies) {
         const std::string name = kv.first.Scalar();
-        if (!IsAttributeName(name) || !kv.second.IsScalar() || kv.second.Scalar().empty()) {
+        ApiBody body{.name = name, .function = UpperCamel(name) + "Body"};
+        if (IsAttributeName(name) && kv.second.IsMap()) {
+          if (auto refused = ReadBodyConstants(kv.second, body)) {
+            Fail(fmt::format("{}: api: body {}: {}", file_, name, *refused));
+          }
+        } else if (!IsAttributeName(name) || !kv.second.IsScalar() || kv.second.Scalar().empty()) {
           Fail(fmt::format("{}: api: body {:?}: a lower-case name and the record it is", file_, name));
+        } else {
+          body.type = kv.second.Scalar();
         }
-        api.bodies.push_back({.name = name, .function = UpperCamel(name) + "Body", .type = kv.second.Scalar()});
+        api.bodies.push_back(std::move(body));
       }
     }
     // A data source whose read is the area's own (a Read hook) may copy no

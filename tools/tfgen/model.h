@@ -8,6 +8,7 @@
 #ifndef VELMORA_TOOLS_TFGEN_MODEL_H_
 #define VELMORA_TOOLS_TFGEN_MODEL_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +32,7 @@ enum class Kind {
 };
 
 struct Pair;
+struct StoredBlock;  // stored_block.h
 
 // Where an attribute lives in the API (its `api:` mapping): the generated
 // state copy and request bodies move it; without one the resource does.
@@ -50,6 +52,8 @@ struct ApiField {
   // body of its own; "" for none.
   std::string alone_record;
   std::string alone_body;
+  // Such a block that calls of its own keep (stored_block.h); null for none.
+  std::shared_ptr<StoredBlock> stored;
   // `read: unanswered`: no answer carries it, and the copy keeps the held
   // value, an unknown one made null.
   bool unanswered = false;
@@ -96,6 +100,9 @@ struct ApiBody {
   std::string function;  // "CreateBody"
   std::string type;      // "CreateBackupVaultRequest"
   bool with_prior = false;  // an attribute of it is sent against the prior state
+  // Fields it always sends the same text in (body_constants.h): the member
+  // path and the text.
+  std::vector<std::pair<std::string, std::string>> constants;
 };
 
 // One call of the resource's steps (the `read:`, `delete:`, `update:`,

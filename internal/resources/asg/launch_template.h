@@ -1,20 +1,16 @@
 // The hooks of velmora_asg_launch_template, a launch template with the
 // blueprint of its current version, whose resource is generated
 // (codegen/asg_launch_template.yaml): the `version` block is read and sent
-// alone by its description (resource_asg_launch_template::ReadVersion,
-// VersionBody); these are the plan's rule, which tests look at on its own,
-// the create and its copy, the read of the current version and the new
-// version an update makes.
+// alone, and kept by the version's own calls, by its description (the
+// create's answer holds it, an import reads the current version, an update
+// of the blueprint makes a new one); this is the plan's rule, which tests
+// look at on its own.
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_H_
 
-#include "api/gen/autoscaling.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_asg_launch_template.h"
-#include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/common/create.h"
-#include "internal/resources/common/resource_frame.h"
 
 namespace asg {
 
@@ -38,28 +34,6 @@ bool sameConfiguredBlueprint(const resource_asg_launch_template::VersionValue& p
 // version, so latest_version_id is open.
 void planLaunchTemplate(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
                         tf::resource::ModifyPlanResponse& resp);
-
-// The create under the project-and-name key; its answer holds the template
-// with its version, and the read-back, which holds the template as it
-// stands, keeps the answer's version (only a 404 reads as gone).
-common::CreatedObject<gen::LaunchTemplateWithVersion> createLaunchTemplate(const common::frameTools& t,
-                                                                         const base::Context& ctx,
-                                                                         AsgLaunchTemplateModel& m,
-                                                                         tf::diag::Diagnostics& diags);
-// The created template copied in, its version as the `version` block.
-void syncCreatedLaunchTemplate(AsgLaunchTemplateModel& m, const gen::LaunchTemplateWithVersion& made,
-                               tf::diag::Diagnostics& diags);
-
-// After the read's copy: a model without a known block (an import) reads
-// the template's latest version as its block.
-void readCurrentVersion(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel& m,
-                        tf::diag::Diagnostics& diags);
-
-// After the update's copy: a changed block is sent as a new version, whose
-// id becomes latest_version_id; an unchanged one stays as the state holds
-// it. An error leaves the state as it was.
-void createChangedVersion(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel& plan,
-                          const AsgLaunchTemplateModel& prior, tf::diag::Diagnostics& diags);
 
 }  // namespace asg
 

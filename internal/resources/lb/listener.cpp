@@ -50,12 +50,6 @@ void syncListenerRead(listenerModel& m, const gen::Listener& l) {
   m.CertificateIds = certificateIDsFromAPI(l.Certificates, m.CertificateIds);
 }
 
-gen::CreateListenerRequest listenerCreateBody(const listenerModel& m, tf::diag::Diagnostics& diags) {
-  gen::CreateListenerRequest body = resource_lb_listener::CreateBody(m, diags);
-  body.DefaultAction.Type = "forward";
-  return body;
-}
-
 void syncCreatedListener(listenerModel& m, const gen::Listener& got) {
   m.Id = types::StringValue::Known(got.Id);
   m.State = types::StringValue::Known(got.State);

@@ -38,10 +38,6 @@ tf::types::ListValue certificateIDsFromAPI(const std::optional<gen::List<gen::Li
 // the certificates through certificateIDsFromAPI.
 void syncListenerRead(listenerModel& model, const gen::Listener& listener);
 
-// The create's body: the description's, forwarding to the default target
-// group.
-gen::CreateListenerRequest listenerCreateBody(const listenerModel& plan, tf::diag::Diagnostics& diags);
-
 // Copies a created listener into `model` (the plan): its id and state, and
 // the certificates when the plan left them open.
 void syncCreatedListener(listenerModel& model, const gen::Listener& listener);
