@@ -290,6 +290,8 @@ struct DataSourceLookup {
   std::string summary;  // a failed walk's error summary
   // The call's parameter members and the attributes that give them, in order.
   std::vector<std::pair<std::string, std::string>> query;
+  // `query: given`: the Read hook gives the call's parameters whole.
+  bool query_given = false;
   // The choice (none without `choose:`): the record's members and the
   // attributes they must equal, the id member, and the errors' texts.
   std::vector<std::pair<std::string, std::string>> match;

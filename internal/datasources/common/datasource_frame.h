@@ -24,9 +24,8 @@
 //   `Attributes()` (its attributes), whose markdown description becomes `kMarkdownDescription`
 //   when the shape has one, and both its descriptions `kDescription`.
 // - Read, one of: `kRead`, `Get(client, ctx, config)` (a generated Get
-//   answer) and `Convert` (a function of the record and the diagnostics,
-//   or of the record, the configuration and the diagnostics, giving the
-//   model) or `Sync(model, record, diags)` (the generated state copy, into
+//   answer) and `Convert` (a function of the record, the configuration
+//   and the diagnostics, giving the model) or `Sync(model, record, diags)` (the generated state copy, into
 //   an empty model, or onto the configuration with `kSyncsOntoConfig`
 //   (true), for an input the answer does not carry), which ReadOne makes
 //   the state, `kRead` summing up its
@@ -110,7 +109,7 @@ class dataSourceFrame final : public LookupDataSource {
         return m;
       };
     } else {
-      return [](const auto& record, tf::diag::Diagnostics& diags) {
+      return [](const auto& record, const Model&, tf::diag::Diagnostics& diags) {
         Model m;
         Shape::Sync(m, record, diags);
         return m;

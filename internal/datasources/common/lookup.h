@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <type_traits>
 #include <utility>
 
 #include "api/gen/runtime.h"
@@ -29,7 +28,7 @@ namespace common {
 
 // Reads the configuration into a Model, calls `call(ctx, config)` (a
 // generated Get response), and sets `convert(record, config, diags)` of its
-// JSON200 record as the state (or `convert(record, diags)`). A call error, or an answer without the
+// JSON200 record as the state. A call error, or an answer without the
 // record, adds `summary` with the error text (the HTTP error of the status
 // and body for the latter) and writes no state. No client: an error.
 template <typename Model, typename Client, typename Call, typename Convert>
@@ -47,13 +46,7 @@ void ReadOne(const base::Context& ctx, const tf::datasource::ReadRequest& req, t
     resp.diagnostics.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
     return;
   }
-  Model m = [&] {
-    if constexpr (std::is_invocable_v<Convert&, decltype(*answer->JSON200)&, const Model&, tf::diag::Diagnostics&>) {
-      return convert(*answer->JSON200, static_cast<const Model&>(config), resp.diagnostics);
-    } else {
-      return convert(*answer->JSON200, resp.diagnostics);
-    }
-  }();
+  Model m = convert(*answer->JSON200, static_cast<const Model&>(config), resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   resp.diagnostics.Append(resp.state.Set(m));
 }
