@@ -84,14 +84,12 @@ class dataSourceFrame final : public LookupDataSource {
 
   void Read(const base::Context& ctx, const tf::datasource::ReadRequest& req,
             tf::datasource::ReadResponse& resp) override {
+    Model config;
+    resp.diagnostics.Append(req.config.Get(config));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     if constexpr (requires { Shape::kRead; }) {
-      ReadOne<Model>(
-          ctx, req, resp, client, Shape::kRead,
-          [&](const base::Context& c, const Model& config) { return Shape::Get(*client, c, config); }, Convert());
+      ReadOne(*client, resp, Shape::kRead, Shape::Get(*client, ctx, config), config, Convert());
     } else {
-      Model config;
-      resp.diagnostics.Append(req.config.Get(config));
-      if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
       Shape::Read(*client, ctx, config, resp);
     }
   }
