@@ -25,10 +25,10 @@
 //   when the shape has one, and both its descriptions `kDescription`.
 // - Read, one of: `kRead`, `Get(client, ctx, config)` (a generated Get
 //   answer) and `Convert` (a function of the record, the configuration
-//   and the diagnostics, giving the model) or `Sync(model, record, diags)` (the generated state copy, into
-//   an empty model, or onto the configuration with `kSyncsOntoConfig`
-//   (true), for an input the answer does not carry), which ReadOne makes
-//   the state, `kRead` summing up its
+//   and the diagnostics, giving the model) or `Sync(model, record, diags)`
+//   (the generated state copy, into an empty model, or onto the
+//   configuration with `kSyncsOntoConfig` (true), for an input the answer
+//   does not carry), which ReadOne makes the state, `kRead` summing up its
 //   errors;
 //   or `Read(client, ctx, config, resp)`, the data source's own read, given
 //   the configuration once it was read and the client is there.
