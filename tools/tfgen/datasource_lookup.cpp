@@ -162,8 +162,12 @@ std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r
     return "summary is the failed walk's error summary";
   }
   l.summary = n["summary"].Scalar();
-  if (const YAML::Node query = n["query"]) {
-    if (!query.IsMap()) return "query is a mapping of the call's parameters to attributes";
+  if (const YAML::Node query = n["query"]; query && query.IsScalar() && query.Scalar() == "given") {
+    // The parameters the area's Read hook builds, sent whole.
+    if (!own_read) return "query: given is of a Read hook's lookup, which builds the call's parameters";
+    l.query_given = true;
+  } else if (query) {
+    if (!query.IsMap()) return "query is a mapping of the call's parameters to attributes, or given";
     for (const auto& kv : query) {
       const std::string member = kv.first.Scalar();
       const Attribute* a = kv.second.IsScalar() ? TopLevel(r, kv.second.Scalar()) : nullptr;
@@ -212,13 +216,19 @@ std::string DataSourceLookupHeader(const Resource& r, const std::string& origin)
   line();
   line(fmt::format("namespace {} {{", r.module));
   line();
-  line("// Every record of `project` the platform lists for the filters (each sent");
-  line(fmt::format("// only when given), across all pages, in page order. A failed walk adds {:?}", l.summary));
-  line("// and gives nothing.");
+  if (l.query_given) {
+    line("// Every record of `project` the platform lists for `query`, across all");
+    line(fmt::format("// pages, in page order. A failed walk adds {:?} and gives nothing.", l.summary));
+  } else {
+    line("// Every record of `project` the platform lists for the filters (each sent");
+    line(fmt::format("// only when given), across all pages, in page order. A failed walk adds {:?}", l.summary));
+    line("// and gives nothing.");
+  }
   line(fmt::format("inline std::vector<{}> List(const base::Context& ctx, const common::clientAPI& client,", record));
+  const std::string given = fmt::format(" const ::gen::{}Params& query,", l.list);
   line(fmt::format("                            std::string_view project,{} tf::diag::Diagnostics& diags) {{",
-                   TextParameters(l.query)));
-  line(fmt::format("  ::gen::{}Params query;", l.list));
+                   l.query_given ? given : TextParameters(l.query)));
+  if (!l.query_given) line(fmt::format("  ::gen::{}Params query;", l.list));
   for (const auto& [member, name] : l.query) line(fmt::format("  if ({1}) query.{0}.emplace(*{1});", member, name));
   line("  auto listed = velmoraclient::WalkPages(");
   line("      ctx, [&](const base::Context& c,");

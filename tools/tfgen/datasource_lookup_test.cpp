@@ -63,6 +63,17 @@ TEST(TfgenDataSourceLookup, ListsEveryPageOfTheFiltersAndChoosesOneByItsTexts) {
   const std::string only = Emit(*listing, "codegen/data_sources/thing.yaml").at("data_source_thing_lookup.h");
   EXPECT_NE(only.find("std::string_view project, tf::diag::Diagnostics& diags) {\n"), std::string::npos) << only;
   EXPECT_EQ(only.find("Choose("), std::string::npos) << only;
+
+  // With `query: given` the Read hook builds the parameters and the list sends them whole.
+  auto given = LoadLookup("    list: ListThings\n    query: given\n    summary: List things\n");
+  ASSERT_TRUE(given.has_value()) << given.error().Text();
+  const std::string whole = Emit(*given, "codegen/data_sources/thing.yaml").at("data_source_thing_lookup.h");
+  EXPECT_NE(whole.find("                            std::string_view project, const ::gen::ListThingsParams& query,"
+                       " tf::diag::Diagnostics& diags) {\n"
+                       "  auto listed = velmoraclient::WalkPages(\n"),
+            std::string::npos)
+      << whole;
+  EXPECT_NE(whole.find("        ::gen::ListThingsParams page_query = query;\n"), std::string::npos) << whole;
 }
 
 TEST(TfgenDataSourceLookup, RefusesWhatItCannotGenerate) {
@@ -81,6 +92,7 @@ TEST(TfgenDataSourceLookup, RefusesWhatItCannotGenerate) {
       {list + "    query: {Size: size}\n", "",
        "lookup: query: Size names a member of the call's parameters (Domain) and an optional string attribute"},
       {list + "    query: {Serial: serial}\n", "", "lookup: query: Serial names a member"},
+      {list + "    query: built\n", "", "lookup: query is a mapping of the call's parameters to attributes, or given"},
       {list + "    choose: {match: [serial], none: {summary: a, detail: b}, several: {summary: c, detail: d}}\n", "",
        "lookup: choose: match: serial is no optional string attribute of the record"},
       {list + "    choose: {match: [name], none: {summary: a, detail: \"{count}\"}, "
@@ -158,6 +170,8 @@ TEST(TfgenDataSourceLookup, WithoutAReadHookReadsOneRecordByItsIdOrChosen) {
        "lookup: by_id names the call that reads a record by its id and its summary"},
       {lookup + "    by_id: {call: GetThing}\n", "lookup: by_id names the call"},
       {lookup + "    sort: Id\n", "lookup: records and sort are of the read of every record: no choose"},
+      {"    list: ListThings\n    query: given\n    summary: List things\n" + std::string(kChoice),
+       "lookup: query: given is of a Read hook's lookup, which builds the call's parameters"},
   };
   for (const auto& f : refused) {
     auto bad = LoadLookup(f.lookup, "  hooks: {Listed: things::trim}\n");

@@ -5,11 +5,14 @@
 namespace tfgen {
 
 std::string DataSourceQueryLines(const Api& api) {
-  if (!api.read || api.read->query.empty()) return "";
+  if (!api.read || (api.read->query.empty() && !api.read->query_none)) return "";
   const ApiCall& read = *api.read;
   std::string args;
   for (const auto& p : read.path) args += fmt::format(", config.{}", p);
-  std::string o = "  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {\n";
+  const bool reads_config = !read.query.empty() || !read.path.empty();
+  std::string o = fmt::format(
+      "  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model&{}) {{\n",
+      reads_config ? " config" : "");
   o += fmt::format("    ::gen::{}Params params;\n", read.call);
   // A filter the configuration leaves out is no parameter of the call.
   for (const auto& [member, field] : read.query) {

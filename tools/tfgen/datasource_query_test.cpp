@@ -31,6 +31,17 @@ TEST(TfgenDataSourceQuery, SendsEachFilterTheConfigurationKnowsByAddress) {
                    "  }\n"),
             std::string::npos)
       << u;
+
+  // `query: none` sends the parameters with none set.
+  auto none = LoadFiltered("  read: {call: ListThings, query: none, summary: List things}\n");
+  ASSERT_TRUE(none.has_value()) << none.error().Text();
+  const std::string n = Emit(*none, "codegen/data_sources/things.yaml").at("data_source_things_datasource.cpp");
+  EXPECT_NE(n.find("  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model&) {\n"
+                   "    ::gen::ListThingsParams params;\n"
+                   "    return c.things->ListThingsWithResponse(ctx, &params);\n"
+                   "  }\n"),
+            std::string::npos)
+      << n;
 }
 
 TEST(TfgenDataSourceQuery, RefusesAFilterOfNoStringAttributeAndAGetHookBesideIt) {
@@ -43,6 +54,11 @@ TEST(TfgenDataSourceQuery, RefusesAFilterOfNoStringAttributeAndAGetHookBesideIt)
       {"  read: {summary: List things, query: {Kind: kind}}\n  include: [internal/datasources/things/things.h]\n"
        "  hooks: {Get: things::listThings}\n",
        "things.yaml: api: read: query is the generated Get's; a Get hook makes its own"},
+      {"  read: {summary: List things, query: none}\n  include: [internal/datasources/things/things.h]\n"
+       "  hooks: {Get: things::listThings}\n",
+       "things.yaml: api: read: query is the generated Get's; a Get hook makes its own"},
+      {"  read: {call: ListThings, query: all, summary: List things}\n",
+       "things.yaml: api: read: query is a mapping of the call's parameters to attributes"},
   };
   for (const auto& c : cases) {
     auto r = LoadFiltered(c.api);

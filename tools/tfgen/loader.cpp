@@ -732,7 +732,7 @@ class Loader {
       }
       api.syncs_onto_config = true;
     }
-    if (api.read && !api.read->query.empty() && HookNamed(api, "Get")) {
+    if (api.read && (!api.read->query.empty() || api.read->query_none) && HookNamed(api, "Get")) {
       Fail(fmt::format("{}: api: read: query is the generated Get's; a Get hook makes its own", file_));
     }
     const bool own_read = HookNamed(api, "Read");
@@ -813,7 +813,9 @@ class Loader {
     if (const YAML::Node path = n["path"]) {
       for (const auto& p : path) c.path.push_back(PathValue(p.Scalar(), step));
     }
-    if (n["query"]) {
+    if (const YAML::Node q = n["query"]; data_source_ && q && q.IsScalar() && q.Scalar() == "none") {
+      c.query_none = true;  // the call's parameters, none set (datasource_query.h)
+    } else if (n["query"]) {
       const auto field = [&](const std::string& name) {
         for (const auto& a : resource_.attributes) {
           if (a.name == name && a.kind == Kind::kString) return a.field;

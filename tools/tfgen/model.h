@@ -219,6 +219,8 @@ struct ApiCall {
   // read, delete: the members of its parameters set from string
   // attributes, each with the attribute's model field (model_query.h).
   std::vector<std::pair<std::string, std::string>> query;
+  // A data source's read of `query: none`: its parameters sent, none set.
+  bool query_none = false;
   // create: the attribute it does not take, which an update of it alone
   // follows with (desired_state.h), that update's error summary, and
   // whether its answer copies that attribute alone.
@@ -306,6 +308,8 @@ struct DataSourceLookup {
   std::string summary;  // a failed walk's error summary
   // The call's parameter members and the attributes that give them, in order.
   std::vector<std::pair<std::string, std::string>> query;
+  // `query: given`: the Read hook gives the call's parameters whole.
+  bool query_given = false;
   // The choice (none without `choose:`): the record's members and the
   // attributes they must equal, the id member, and the errors' texts.
   std::vector<std::pair<std::string, std::string>> match;

@@ -24,12 +24,11 @@
 //   `Attributes()` (its attributes), whose markdown description becomes `kMarkdownDescription`
 //   when the shape has one, and both its descriptions `kDescription`.
 // - Read, one of: `kRead`, `Get(client, ctx, config)` (a generated Get
-//   answer) and `Convert` (a function of the record and the diagnostics,
-//   or of the record, the configuration and the diagnostics, giving the
-//   model) or `Sync(model, record, diags)` (the generated state copy, into
-//   an empty model, or onto the configuration with `kSyncsOntoConfig`
-//   (true), for an input the answer does not carry), which ReadOne makes
-//   the state, `kRead` summing up its
+//   answer) and `Convert` (a function of the record, the configuration
+//   and the diagnostics, giving the model) or `Sync(model, record, diags)`
+//   (the generated state copy, into an empty model, or onto the
+//   configuration with `kSyncsOntoConfig` (true), for an input the answer
+//   does not carry), which ReadOne makes the state, `kRead` summing up its
 //   errors;
 //   or `Read(client, ctx, config, resp)`, the data source's own read, given
 //   the configuration once it was read and the client is there.
@@ -85,14 +84,12 @@ class dataSourceFrame final : public LookupDataSource {
 
   void Read(const base::Context& ctx, const tf::datasource::ReadRequest& req,
             tf::datasource::ReadResponse& resp) override {
+    Model config;
+    resp.diagnostics.Append(req.config.Get(config));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     if constexpr (requires { Shape::kRead; }) {
-      ReadOne<Model>(
-          ctx, req, resp, client, Shape::kRead,
-          [&](const base::Context& c, const Model& config) { return Shape::Get(*client, c, config); }, Convert());
+      ReadOne(*client, resp, Shape::kRead, Shape::Get(*client, ctx, config), config, Convert());
     } else {
-      Model config;
-      resp.diagnostics.Append(req.config.Get(config));
-      if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
       Shape::Read(*client, ctx, config, resp);
     }
   }
@@ -110,7 +107,7 @@ class dataSourceFrame final : public LookupDataSource {
         return m;
       };
     } else {
-      return [](const auto& record, tf::diag::Diagnostics& diags) {
+      return [](const auto& record, const Model&, tf::diag::Diagnostics& diags) {
         Model m;
         Shape::Sync(m, record, diags);
         return m;

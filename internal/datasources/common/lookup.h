@@ -1,7 +1,7 @@
 // What the data sources that look up one object share: the data source's
 // base (its type name and Configure; datasource_frame.h builds on it), the
-// read by the configured keys (one call, the record's model written as
-// state, or the data source's summary with the error text).
+// state of one call's answer (the record's model written as state, or the
+// data source's summary with the error text).
 #ifndef VELMORA_INTERNAL_DATASOURCES_COMMON_LOOKUP_H_
 #define VELMORA_INTERNAL_DATASOURCES_COMMON_LOOKUP_H_
 
@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <type_traits>
 #include <utility>
 
 #include "api/gen/runtime.h"
@@ -27,33 +26,22 @@
 
 namespace common {
 
-// Reads the configuration into a Model, calls `call(ctx, config)` (a
-// generated Get response), and sets `convert(record, config, diags)` of its
-// JSON200 record as the state (or `convert(record, diags)`). A call error, or an answer without the
-// record, adds `summary` with the error text (the HTTP error of the status
-// and body for the latter) and writes no state. No client: an error.
-template <typename Model, typename Client, typename Call, typename Convert>
-void ReadOne(const base::Context& ctx, const tf::datasource::ReadRequest& req, tf::datasource::ReadResponse& resp,
-             const std::shared_ptr<const Client>& client, const char* summary, Call&& call, Convert&& convert) {
-  Model config;
-  resp.diagnostics.Append(req.config.Get(config));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = call(ctx, config);
+// Sets `convert(record, config, diags)` of the JSON200 record of `answer`
+// (a generated Get response) as the state. A call error, or an answer
+// without the record, adds `summary` with the error text (the HTTP error of
+// the status and body for the latter) and writes no state.
+template <typename Model, typename Answer, typename Convert>
+void ReadOne(const clientAPI& client, tf::datasource::ReadResponse& resp, const char* summary, const Answer& answer,
+             const Model& config, Convert&& convert) {
   if (!answer) {
     resp.diagnostics.AddError(summary, answer.error().Text());
     return;
   }
   if (!answer->JSON200) {
-    resp.diagnostics.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    resp.diagnostics.AddError(summary, client.HTTPError(answer->StatusCode(), answer->Body).Text());
     return;
   }
-  Model m = [&] {
-    if constexpr (std::is_invocable_v<Convert&, decltype(*answer->JSON200)&, const Model&, tf::diag::Diagnostics&>) {
-      return convert(*answer->JSON200, static_cast<const Model&>(config), resp.diagnostics);
-    } else {
-      return convert(*answer->JSON200, resp.diagnostics);
-    }
-  }();
+  Model m = convert(*answer->JSON200, config, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   resp.diagnostics.Append(resp.state.Set(m));
 }

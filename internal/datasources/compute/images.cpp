@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/data_source_compute_images_lookup.h"
 #include "internal/datasources/compute/image_model.h"
 #include "internal/resources/common/client_api.h"
 
@@ -25,13 +26,11 @@ void readImages(const common::clientAPI& client, const base::Context& ctx, imgsM
     if (resp.diagnostics.HasError()) return;
   }
   const gen::ListImagesParams query = buildListImagesParams(model, tags);
-  auto listed = listImages(ctx, client, project, query);
-  if (!listed) {
-    resp.diagnostics.AddError("List images", listed.error().Text());
-    return;
-  }
+  const std::vector<gen::Image> listed =
+      data_source_compute_images::List(ctx, client, project, query, resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
   std::vector<gen::Image> images =
-      filterImages(*listed, model.Filter ? &*model.Filter : nullptr, tags, resp.diagnostics);
+      filterImages(listed, model.Filter ? &*model.Filter : nullptr, tags, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   sortNewestFirst(images);
   const bool most_recent = Known(model.MostRecent) && model.MostRecent.ValueBool();

@@ -1,9 +1,10 @@
 // velmora_compute_images: the images a project can see, filtered, newest
-// first. Its schema and its unit are generated from
+// first. Its schema, its unit and the walk over the list's pages
+// (data_source_compute_images::List) are generated from
 // codegen/data_sources/compute_images.yaml; its model and read are here, with
 // the pieces the read is built from, for their tests: the list query, the
-// walk over the list's pages, the filter and the order (images_list.cpp);
-// the state a read leaves (images_state.cpp).
+// filter and the order (images_list.cpp); the state a read leaves
+// (images_state.cpp).
 #ifndef VELMORA_INTERNAL_DATASOURCES_COMPUTE_IMAGES_H_
 #define VELMORA_INTERNAL_DATASOURCES_COMPUTE_IMAGES_H_
 
@@ -84,13 +85,6 @@ void sortNewestFirst(std::vector<gen::Image>& images);
 // distribution when set; the name when set and not a glob; one of `tags`
 // (the first by key) as "key=value". Never sort, scope or limit.
 gen::ListImagesParams buildListImagesParams(const imgsModel& model, const std::map<std::string, std::string>& tags);
-
-// Every image of `project`'s list under `query`, page after page in the
-// server's order. Fails with the first page that fails: with the call's
-// error, or with the HTTP error of an answer that is not a JSON 200; and as
-// velmoraclient::WalkPages fails when the pages do not end.
-base::Result<std::vector<gen::Image>> listImages(const base::Context& ctx, const common::clientAPI& client,
-                                                 const std::string& project, const gen::ListImagesParams& query);
 
 // Fills `model`'s computed attributes from `images` (filtered and ordered
 // already), all of `project`: `project_id`, then `ids` and `images` in the

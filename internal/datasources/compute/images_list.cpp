@@ -1,6 +1,5 @@
 // What a read of velmora_compute_images lists (images.h): the query it
-// sends, the walk over the pages of the answer, and the filter and the
-// order it applies to what came back.
+// sends, and the filter and the order it applies to what came back.
 #include "internal/datasources/compute/images.h"
 
 #include <algorithm>
@@ -10,11 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "api/gen/images.api.gen.h"
 #include "internal/datasources/compute/glob.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/headers.h"
-#include "internal/velmoraclient/poll.h"
 
 namespace compute {
 
@@ -83,21 +78,6 @@ gen::ListImagesParams buildListImagesParams(const imgsModel& model, const std::m
     if (!tags.empty()) params.Tag = tags.begin()->first + "=" + tags.begin()->second;
   }
   return params;
-}
-
-base::Result<std::vector<gen::Image>> listImages(const base::Context& ctx, const common::clientAPI& client,
-                                                 const std::string& project, const gen::ListImagesParams& query) {
-  return velmoraclient::WalkPages(
-      ctx, [&](const base::Context& c, const std::optional<std::string>& token)
-               -> base::Result<velmoraclient::Page<gen::Image>> {
-        gen::ListImagesParams page_query = query;
-        page_query.PageToken = token;
-        auto answer = client.images->ListImagesWithResponse(c, project, &page_query);
-        if (!answer) return std::unexpected(answer.error());
-        if (!answer->JSON200) return std::unexpected(velmoraclient::HTTPErrorFromBody(answer->StatusCode(), answer->Body));
-        return velmoraclient::Page<gen::Image>{.Items = std::move(answer->JSON200->Items),
-                                               .NextPageToken = std::move(answer->JSON200->NextPageToken)};
-      });
 }
 
 }  // namespace compute

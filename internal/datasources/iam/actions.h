@@ -1,5 +1,6 @@
-// The read of velmora_iam_actions (the rest of it is generated from
-// codegen/data_sources) and its filter over the platform's action catalog.
+// The model velmora_iam_actions makes of the platform's action catalog (the
+// rest of it is generated from codegen/data_sources) and its filter over
+// the catalog.
 #ifndef VELMORA_INTERNAL_DATASOURCES_IAM_ACTIONS_H_
 #define VELMORA_INTERNAL_DATASOURCES_IAM_ACTIONS_H_
 
@@ -7,10 +8,8 @@
 #include <vector>
 
 #include "api/gen/identity.gen.h"
-#include "base/context.h"
 #include "codegen/generated/data_source_iam_actions.h"
-#include "framework/datasource/datasource.h"
-#include "internal/resources/common/client_api.h"
+#include "framework/diag/diagnostics.h"
 
 namespace iam {
 
@@ -20,10 +19,12 @@ namespace iam {
 std::vector<gen::ActionInfo> filterActions(const std::vector<gen::ActionInfo>& actions, std::string_view service,
                                            bool mutating_only);
 
-// velmora_iam_actions' read: the catalog's actions that pass the
-// configured filter, their names and their details.
-void readActions(const common::clientAPI& client, const base::Context& ctx,
-                 data_source_iam_actions::IamActionsModel& model, tf::datasource::ReadResponse& resp);
+// velmora_iam_actions' model of the catalog its read got (the frame's
+// Convert): the configuration with the actions that pass its filter, their
+// names and their details.
+data_source_iam_actions::IamActionsModel actionsOfCatalog(const gen::ActionCatalog& catalog,
+                                                          const data_source_iam_actions::IamActionsModel& config,
+                                                          tf::diag::Diagnostics& diags);
 
 }  // namespace iam
 
