@@ -15,13 +15,13 @@ constexpr const char* kStored =
     "{created: ThingWithVersion, read: {call: GetThingVersion, path: [project_id, id, latest], summary: Read version},"
     " new: {call: CreateThingVersion, path: [project_id, id], answer: JSON201, id: latest, summary: New version}}";
 
-constexpr const char* kCreate =
+constexpr const char* kStoredCreate =
     "{call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing, key: own_random,"
     " status: 201, answer: JSON201, settle: read_back, project: project_id}";
 
 // A description whose `blueprint` block is kept by the calls of `stored`,
 // the type created by `create` and hooked by `hooks`.
-base::Result<Resource> LoadStored(const std::string& stored, const std::string& create = kCreate,
+base::Result<Resource> LoadStored(const std::string& stored, const std::string& create = kStoredCreate,
                                   const std::string& hooks = "") {
   return LoadResource({.file = "thing.yaml",
                        .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n  area: things\n"
@@ -131,7 +131,7 @@ TEST(TfgenStoredBlock, AWrongUseIsRefusedWithTheFileAndTheKey) {
   const std::string made = "new: {call: CreateThingVersion, path: [project_id, id], answer: JSON201, id: latest, "
                            "summary: New version}";
   struct Case {
-    std::string stored, create = kCreate, hooks, error;
+    std::string stored, create = kStoredCreate, hooks, error;
   };
   const std::vector<Case> cases = {
       {.stored = "[created]", .error = "thing.yaml: attribute blueprint: api: alone: stored is a mapping"},
