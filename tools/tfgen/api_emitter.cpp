@@ -37,6 +37,7 @@
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/composed_texts.h"
+#include "tools/tfgen/read_back.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -529,6 +530,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += AloneBlockFunctions(r);
   o += KeyFunctions(r, model);
   o += StateWaitFunctions(r);
+  o += ReadBackLines(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

@@ -537,6 +537,9 @@ struct Api {
     std::vector<std::pair<std::string, bool>> parts;
   };
   std::vector<ComposedText> composed_texts;
+  // The values of other objects read after the copy (read_back.h): the
+  // function ReadBack's text, "" for none.
+  std::string read_back;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;

@@ -42,11 +42,6 @@ using MetadataOptionsValue = resource_instance::MetadataOptionsValue;
 // The read's copy: syncInstanceState of an answer to a read.
 void syncReadInstance(const base::Context& ctx, InstanceModel& model, const gen::Instance& instance,
                       tf::diag::Diagnostics& diags);
-// The security groups of the primary network interface and the size of
-// the root volume, read after every sync into `model` (by the interface and
-// the volume the sync copied).
-void readBackNetworkAndDisk(const common::frameTools& t, const base::Context& ctx, InstanceModel& model,
-                            tf::diag::Diagnostics& diags);
 // The launch, its wait and the steps after it; the instance stays in the
 // state once it exists, whatever fails later.
 void createInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel& plan,

@@ -176,7 +176,7 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, Insta
     instance = *stable;
   }
   diags.Append(syncInstanceState(ctx, plan, instance, common::AnswerTo::kWrite));
-  readBackNetworkAndDisk(t, ctx, plan, diags);
+  resource_instance::ReadBack(t, ctx, plan, diags);
   if (diags.HasError()) return;
   diags.Append(state.Set(plan));
 }
