@@ -38,6 +38,7 @@
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/composed_texts.h"
 #include "tools/tfgen/read_back.h"
+#include "tools/tfgen/settled_update.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -299,7 +300,8 @@ void EmitFrame(const Resource& r, Line& line) {
   } else if (api.update && !Waits(*api.update) && !Hooked(api, "Update")) {
     line("  template <class Tools>");
     const ApiBody& body = BodyNamed(api, api.update->body);
-    line("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,");
+    line(fmt::format("  static auto {}(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,",
+                     SettledUpdateName(api)));
     line("                     tf::diag::Diagnostics& diags) {");
     // A body that does not convert is not sent: the frame ends the step on
     // the diagnostics, before it looks at the answer.
@@ -311,6 +313,7 @@ void EmitFrame(const Resource& r, Line& line) {
     line(fmt::format("    return {}{}WithResponse(ctx{}, body);", view, api.update->call, PathArgs(*api.update, "prior")));
     line("  }");
   }
+  for (const auto& l : SettledUpdateLines(api)) line(l);
   if (api.create && Waits(*api.create) && !Hooked(api, "Create")) {
     for (const auto& l : EmitAwaitedCreate(r)) line(l);
   } else if (api.create) {

@@ -51,6 +51,7 @@
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/composed_texts.h"
 #include "tools/tfgen/read_back.h"
+#include "tools/tfgen/settled_update.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
@@ -105,7 +106,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
                                          "accepted", "sealed_inputs", "before", "alive", "request",
                                          "after", "desired", "unchanged", "unsent", "copies",
-                                         "query", "repeat", "sent_when_changed", "missing", "answer_body"};
+                                         "query", "repeat", "sent_when_changed", "missing", "answer_body", "settled_by"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -607,6 +608,7 @@ class Loader {
     if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSyncDefaults(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadComposedTexts(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadSettledUpdate(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadReadBack(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlanRules(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadRefusedBeside(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -149,6 +149,9 @@ struct ApiCall {
   // and the area's step run before the update's body is made and sent
   // ("storage::growVolume", "" for none): (tools, ctx, plan, prior, diags).
   std::string before;
+  // update: the area's step that settles the answered record before the
+  // frame copies it (settled_update.h), "" for none.
+  std::string settled_by;
   // create: the settle step, the area's wait helper and its
   // velmoraclient::waits options ("network::createAwaited", "kVPC").
   std::string settle_helper;

@@ -131,6 +131,18 @@ std::optional<std::string> ReadReadBack(const YAML::Node& n, const Resource& r, 
     if (std::ranges::find(api.includes, header) == api.includes.end()) api.includes.push_back(header);
   }
   api.hooks.emplace_back("AfterRead", r.module + "::ReadBack");
+  // The frame's update copies the record too: the read-back follows it.
+  const bool frame_update = api.update && !api.update->call.empty() && !api.update->rereads &&
+                            api.update->answer != "none" && !Hooked(api, "Update") && !Hooked(api, "UpdateStep");
+  if (frame_update && !Hooked(api, "AfterUpdate")) {
+    api.read_back += "\n// The read-back after the frame's update copied its answer.\n"
+                     "inline void ReadBackUpdated(const common::frameTools& t, const base::Context& ctx, " +
+                     r.camel + "Model& plan,\n"
+                     "                            const " + r.camel + "Model&, tf::diag::Diagnostics& diags) {\n"
+                     "  ReadBack(t, ctx, plan, diags);\n"
+                     "}\n";
+    api.hooks.emplace_back("AfterUpdate", r.module + "::ReadBackUpdated");
+  }
   return std::nullopt;
 }
 

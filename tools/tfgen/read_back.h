@@ -5,8 +5,9 @@
 // holds a non-empty id for it, reads that object by the entry's call and
 // copies the named fields of its record over the model; a 404 leaves the
 // model as it is, any other failure adds the entry's error. The Frame's
-// `AfterRead` is that function, and the area's own steps call it after their
-// copies.
+// `AfterRead` is that function, and so is its `AfterUpdate` beside an update
+// of the frame's form (`ReadBackUpdated`); the area's own steps call it
+// after their copies.
 //
 // ReadReadBack reads the section's `read_back`, giving the error's text when
 // it does not fit; ReadBackLines gives the function's lines (each with its

@@ -25,7 +25,7 @@ base::Result<Resource> LoadReadBack(const std::string& back, const std::string& 
                                "  size: {kind: int64, computed: true}\n"});
 }
 
-std::string Header(const Resource& r) { return Emit(r, "codegen/gadget.yaml").at("resource_gadget_api.h"); }
+std::string ReadBackHeader(const Resource& r) { return Emit(r, "codegen/gadget.yaml").at("resource_gadget_api.h"); }
 
 TEST(TfgenReadBack, EachObjectIsReadOnTheIdTheModelHoldsAndItsFieldsCopied) {
   auto r = LoadReadBack(
@@ -33,7 +33,7 @@ TEST(TfgenReadBack, EachObjectIsReadOnTheIdTheModelHoldsAndItsFieldsCopied) {
       "    - {call: GetPort, file: ports, path: [project_id, port_id], summary: Read groups, noun: port,\n"
       "       copy: {groups: {field: groupIds, read: same_members}, size: sizeBytes}}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = Header(*r);
+  const std::string h = ReadBackHeader(*r);
   const std::string want =
       "inline void ReadBack(const common::frameTools& t, const base::Context& ctx, GadgetModel& m,\n"
       "                     tf::diag::Diagnostics& diags) {\n"
@@ -61,10 +61,10 @@ TEST(TfgenReadBack, EachObjectIsReadOnTheIdTheModelHoldsAndItsFieldsCopied) {
   // The section's own file needs no header beside its own.
   auto own = LoadReadBack("  read_back:\n    - {call: GetPort, path: [port_id], summary: S, noun: port, copy: {size: size}}\n");
   ASSERT_TRUE(own.has_value()) << own.error().Text();
-  EXPECT_NE(Header(*own).find("t.client.things->GetPortWithResponse(ctx, id);"), std::string::npos) << Header(*own);
+  EXPECT_NE(ReadBackHeader(*own).find("t.client.things->GetPortWithResponse(ctx, id);"), std::string::npos) << ReadBackHeader(*own);
   auto without = LoadReadBack("");
   ASSERT_TRUE(without.has_value()) << without.error().Text();
-  EXPECT_EQ(Header(*without).find("ReadBack"), std::string::npos);
+  EXPECT_EQ(ReadBackHeader(*without).find("ReadBack"), std::string::npos);
 }
 
 TEST(TfgenReadBack, AWrongUseIsRefusedWithTheFileAndTheKey) {

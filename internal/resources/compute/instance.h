@@ -39,16 +39,21 @@ using MetadataOptionsValue = resource_instance::MetadataOptionsValue;
 
 // ---- the steps of the generated unit ----
 
-// The read's copy: syncInstanceState of an answer to a read.
-void syncReadInstance(const base::Context& ctx, InstanceModel& model, const gen::Instance& instance,
-                      tf::diag::Diagnostics& diags);
+// The copy of an answer to a read or to a write: syncInstanceState.
+void syncInstanceAnswer(InstanceModel& model, const gen::Instance& instance, common::AnswerTo to,
+                        tf::diag::Diagnostics& diags);
 // The launch, its wait and the steps after it; the instance stays in the
 // state once it exists, whatever fails later.
 void createInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel& plan,
                     tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
-// The in-place changes, one call after another (instance_update.cpp).
-void updateInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel plan,
-                    const InstanceModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
+// The in-place changes before the update's PATCH, one call after another
+// (instance_update.cpp); an error ends them, nothing done before undone.
+void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
+                          const InstanceModel& prior, tf::diag::Diagnostics& diags);
+// The patched instance once it reached the planned power state, when the
+// answer shows another.
+void settleUpdatedInstance(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
+                           gen::Instance& instance, tf::diag::Diagnostics& diags);
 // Sends the known members of the plan's metadata options; the changed
 // instance on success.
 std::optional<gen::Instance> applyMetadataOptions(const common::frameTools& t, const base::Context& ctx,

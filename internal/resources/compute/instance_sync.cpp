@@ -106,9 +106,9 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
   return diags;
 }
 
-void syncReadInstance(const base::Context& ctx, InstanceModel& model, const gen::Instance& instance,
-                      tf::diag::Diagnostics& diags) {
-  diags.Append(syncInstanceState(ctx, model, instance, common::AnswerTo::kRead));
+void syncInstanceAnswer(InstanceModel& model, const gen::Instance& instance, common::AnswerTo to,
+                        tf::diag::Diagnostics& diags) {
+  diags.Append(syncInstanceState(base::Context::Background(), model, instance, to));
 }
 
 void nullUnknowns(InstanceModel& model) {
