@@ -37,6 +37,7 @@
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/composed_texts.h"
+#include "tools/tfgen/object_calls.h"
 #include "tools/tfgen/read_back.h"
 #include "tools/tfgen/settled_update.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -534,6 +535,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += KeyFunctions(r, model);
   o += StateWaitFunctions(r);
   o += ReadBackLines(r);
+  o += ObjectCallLines(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

@@ -50,6 +50,7 @@
 #include "tools/tfgen/refused_beside.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/composed_texts.h"
+#include "tools/tfgen/object_calls.h"
 #include "tools/tfgen/read_back.h"
 #include "tools/tfgen/settled_update.h"
 #include "tools/tfgen/state_waits.h"
@@ -94,7 +95,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
-                                        "gone_states", "sync_defaults", "composed_texts", "read_back", "waits",
+                                        "gone_states", "sync_defaults", "composed_texts", "read_back", "calls", "waits",
                                         "plan_rules", "refuse_beside",
                                         "switched_off_before_delete", "kept_while_as_many", "lookup",
                                         "kept_while_pending"};
@@ -610,6 +611,7 @@ class Loader {
     if (auto refused = ReadComposedTexts(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSettledUpdate(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadReadBack(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadObjectCalls(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlanRules(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadRefusedBeside(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -543,6 +543,9 @@ struct Api {
   // The values of other objects read after the copy (read_back.h): the
   // function ReadBack's text, "" for none.
   std::string read_back;
+  // The calls of the object with one of its bodies (object_calls.h): their
+  // functions' text, "" for none.
+  std::string object_calls;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;

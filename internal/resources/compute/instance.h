@@ -54,11 +54,6 @@ void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx,
 // answer shows another.
 void settleUpdatedInstance(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
                            gen::Instance& instance, tf::diag::Diagnostics& diags);
-// Sends the known members of the plan's metadata options; the changed
-// instance on success.
-std::optional<gen::Instance> applyMetadataOptions(const common::frameTools& t, const base::Context& ctx,
-                                                  const std::string& project, const std::string& id,
-                                                  const InstanceModel& plan, tf::diag::Diagnostics& diags);
 
 // ---- create, sync and read-back ----
 

@@ -133,10 +133,7 @@ void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx,
 
   // An unconfigured profile plans unknown; that is no wish to detach it.
   if (Known(plan.IamInstanceProfileId) && !plan.IamInstanceProfileId.Equal(prior.IamInstanceProfileId)) {
-    gen::ReplaceInstanceProfileJSONRequestBody profile;
-    profile.IamInstanceProfileId = plan.IamInstanceProfileId.ValueString();
-    auto got = t.client.compute->ReplaceInstanceProfileWithResponse(ctx, project, id, profile);
-    if (common::Record(t.client, got, "Replace instance profile", diags) == nullptr) return;
+    if (!resource_instance::ReplaceProfile(t, ctx, plan, diags)) return;
   }
   if (Known(plan.AgentEnabled) && (!Known(prior.AgentEnabled) || prior.AgentEnabled.ValueBool() != plan.AgentEnabled.ValueBool())) {
     ToggleAgent(t, ctx, project, id, plan.AgentEnabled.ValueBool(), diags);
@@ -147,7 +144,7 @@ void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx,
   GrowRootVolume(t, ctx, plan, prior, diags);
   if (diags.HasError()) return;
   if (MetadataOptionsChanged(plan.MetadataOptions, prior.MetadataOptions)) {
-    applyMetadataOptions(t, ctx, project, id, plan, diags);
+    resource_instance::ModifyMetadataOptions(t, ctx, plan, diags);
   }
 }
 
