@@ -37,6 +37,7 @@
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/composed_texts.h"
+#include "tools/tfgen/defaults_held.h"
 #include "tools/tfgen/object_calls.h"
 #include "tools/tfgen/read_back.h"
 #include "tools/tfgen/settled_update.h"
@@ -428,6 +429,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
   line(fmt::format("namespace {} {{", ns));
+  o += DefaultsHeldFunctions(r);
   if (!api.record.empty()) {
     line();
     const bool answers = ReadsByAnswer(r, r.attributes);
@@ -477,6 +479,13 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       if (!any) line("  (void)r, (void)diags;");
       any = true;
       for (std::string_view rest = defaults; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+        line(rest.substr(0, rest.find('\n')));
+      }
+    }
+    if (const std::string held = DefaultsHeldLines(r); !held.empty()) {
+      if (!any) line("  (void)r, (void)diags;");
+      any = true;
+      for (std::string_view rest = held; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
         line(rest.substr(0, rest.find('\n')));
       }
     }

@@ -546,6 +546,9 @@ struct Api {
   // The calls of the object with one of its bodies (object_calls.h): their
   // functions' text, "" for none.
   std::string object_calls;
+  // The copy of objects whose left-out members are the platform's defaults
+  // (defaults_held.h): its lines, "" for none.
+  std::string defaults_held, defaults_held_functions;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;

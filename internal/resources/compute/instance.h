@@ -68,12 +68,6 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context& ctx, const In
 tf::diag::Diagnostics syncInstanceState(const base::Context& ctx, InstanceModel& model, const gen::Instance& instance,
                                         common::AnswerTo to);
 
-// The metadata options the platform reports, as the model holds them; a
-// member the platform leaves out keeps the `planned` value when that is the
-// platform's default for it.
-MetadataOptionsValue metadataOptionsFromAPI(const std::optional<gen::MetadataOptions>& reported,
-                                            const MetadataOptionsValue& planned, tf::diag::Diagnostics& diags);
-
 // Every unknown value of `model` made null (of its own type).
 void nullUnknowns(InstanceModel& model);
 
