@@ -38,6 +38,7 @@
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/composed_texts.h"
 #include "tools/tfgen/defaults_held.h"
+#include "tools/tfgen/null_unknowns.h"
 #include "tools/tfgen/object_calls.h"
 #include "tools/tfgen/read_back.h"
 #include "tools/tfgen/settled_update.h"
@@ -545,6 +546,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += StateWaitFunctions(r);
   o += ReadBackLines(r);
   o += ObjectCallLines(r);
+  o += NullUnknownsFunction(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

@@ -549,6 +549,9 @@ struct Api {
   // The copy of objects whose left-out members are the platform's defaults
   // (defaults_held.h): its lines, "" for none.
   std::string defaults_held, defaults_held_functions;
+  // The state's unknowns made null, some objects' known members kept
+  // (null_unknowns.h): the function's text, "" for none.
+  std::string null_unknowns;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;

@@ -68,9 +68,6 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context& ctx, const In
 tf::diag::Diagnostics syncInstanceState(const base::Context& ctx, InstanceModel& model, const gen::Instance& instance,
                                         common::AnswerTo to);
 
-// Every unknown value of `model` made null (of its own type).
-void nullUnknowns(InstanceModel& model);
-
 // The instance's state written after a create whose instance exists but
 // whose wait or follow-up failed: the plan with `id` and `project_id`, the
 // last instance seen (when there is one) copied in, unknowns null.

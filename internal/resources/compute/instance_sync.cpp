@@ -13,38 +13,7 @@
 namespace compute {
 namespace {
 
-namespace types = tf::types;
-using types::Int64Value;
-using types::MapValue;
-using types::StringValue;
-
-MetadataOptionsValue MakeOptions(StringValue endpoint, Int64Value hops, StringValue tokens, StringValue tags,
-                                 tf::diag::Diagnostics& diags) {
-  return resource_instance::NewMetadataOptionsValue(MetadataOptionsValue::AttributeTypes(),
-                                                    {{"http_endpoint", std::move(endpoint)},
-                                                     {"http_put_response_hop_limit", std::move(hops)},
-                                                     {"http_tokens", std::move(tokens)},
-                                                     {"instance_metadata_tags", std::move(tags)}},
-                                                    diags);
-}
-
-void NullUnknownMembers(MetadataOptionsValue& v) {
-  if (v.IsUnknown()) {
-    v = MetadataOptionsValue();
-    return;
-  }
-  if (v.IsNull()) return;
-  auto endpoint = v.HttpEndpoint;
-  auto hops = v.HttpPutResponseHopLimit;
-  auto tokens = v.HttpTokens;
-  auto tags = v.InstanceMetadataTags;
-  common::NullIfUnknown(endpoint);
-  common::NullIfUnknown(hops);
-  common::NullIfUnknown(tokens);
-  common::NullIfUnknown(tags);
-  tf::diag::Diagnostics ignored;
-  v = MakeOptions(endpoint, hops, tokens, tags, ignored);
-}
+using tf::types::StringValue;
 
 }  // namespace
 
@@ -73,14 +42,6 @@ void syncInstanceAnswer(InstanceModel& model, const gen::Instance& instance, com
   diags.Append(syncInstanceState(base::Context::Background(), model, instance, to));
 }
 
-void nullUnknowns(InstanceModel& model) {
-  // The metadata options keep their known members.
-  auto options = model.MetadataOptions;
-  common::NullUnknowns(model);
-  NullUnknownMembers(options);
-  model.MetadataOptions = options;
-}
-
 InstanceModel trackedAfterFailedCreate(const base::Context& ctx, const InstanceModel& plan,
                                        const std::optional<gen::Instance>& last_seen) {
   InstanceModel model = plan;
@@ -88,7 +49,7 @@ InstanceModel trackedAfterFailedCreate(const base::Context& ctx, const InstanceM
     // Diagnostics of the copy do not matter here: the create already failed.
     (void)syncInstanceState(ctx, model, *last_seen, common::AnswerTo::kWrite);
   }
-  nullUnknowns(model);
+  resource_instance::NullUnknowns(model);
   return model;
 }
 

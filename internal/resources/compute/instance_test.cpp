@@ -431,7 +431,7 @@ TEST(InstanceSync, NullUnknownsLeavesNoUnknown) {
   m.State = StringValue::Unknown();
   m.SecurityGroupIds = types::ListValue::Unknown(types::StringType());
   m.MetadataOptions = resource_instance::NewMetadataOptionsValueUnknown();
-  nullUnknowns(m);
+  resource_instance::NullUnknowns(m);
   tf::tfsdk::State state(&Schema(), Value::Null(Schema().GetType()));
   ASSERT_FALSE(state.Set(m).HasError());
   EXPECT_TRUE(state.Raw().IsWhollyKnown());
