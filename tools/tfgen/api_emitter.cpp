@@ -42,6 +42,11 @@
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/composed_texts.h"
 #include "tools/tfgen/planned_write.h"
+#include "tools/tfgen/defaults_held.h"
+#include "tools/tfgen/null_unknowns.h"
+#include "tools/tfgen/object_calls.h"
+#include "tools/tfgen/read_back.h"
+#include "tools/tfgen/settled_update.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -303,7 +308,8 @@ void EmitFrame(const Resource& r, Line& line) {
   } else if (api.update && !Waits(*api.update) && !Hooked(api, "Update")) {
     line("  template <class Tools>");
     const ApiBody& body = BodyNamed(api, api.update->body);
-    line("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,");
+    line(fmt::format("  static auto {}(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,",
+                     SettledUpdateName(api)));
     line("                     tf::diag::Diagnostics& diags) {");
     // A body that does not convert is not sent: the frame ends the step on
     // the diagnostics, before it looks at the answer.
@@ -315,6 +321,7 @@ void EmitFrame(const Resource& r, Line& line) {
     line(fmt::format("    return {}{}WithResponse(ctx{}, body);", view, api.update->call, PathArgs(*api.update, "prior")));
     line("  }");
   }
+  for (const auto& l : SettledUpdateLines(api)) line(l);
   if (api.create && Waits(*api.create) && !Hooked(api, "Create")) {
     for (const auto& l : EmitAwaitedCreate(r)) line(l);
   } else if (api.create) {
@@ -445,6 +452,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line();
   line(fmt::format("namespace {} {{", ns));
   for (const auto& l : ManagedMembersHelperLines(api)) line(l);
+  o += DefaultsHeldFunctions(r);
   if (!api.record.empty()) {
     line();
     const bool answers = ReadsByAnswer(r, r.attributes);
@@ -498,6 +506,13 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       if (!any) line("  (void)r, (void)diags;");
       any = true;
       for (std::string_view rest = defaults; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+        line(rest.substr(0, rest.find('\n')));
+      }
+    }
+    if (const std::string held = DefaultsHeldLines(r); !held.empty()) {
+      if (!any) line("  (void)r, (void)diags;");
+      any = true;
+      for (std::string_view rest = held; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
         line(rest.substr(0, rest.find('\n')));
       }
     }
@@ -564,6 +579,9 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += StoredBlockFunctions(r);
   o += KeyFunctions(r, model);
   o += StateWaitFunctions(r);
+  o += ReadBackLines(r);
+  o += ObjectCallLines(r);
+  o += NullUnknownsFunction(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

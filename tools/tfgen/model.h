@@ -156,6 +156,9 @@ struct ApiCall {
   // and the area's step run before the update's body is made and sent
   // ("storage::growVolume", "" for none): (tools, ctx, plan, prior, diags).
   std::string before;
+  // update: the area's step that settles the answered record before the
+  // frame copies it (settled_update.h), "" for none.
+  std::string settled_by;
   // create: the settle step, the area's wait helper and its
   // velmoraclient::waits options ("network::createAwaited", "kVPC").
   std::string settle_helper;
@@ -560,6 +563,18 @@ struct Api {
   // The fields of the computed texts the copy always leaves "" (`empty_texts:`,
   // tools/tfgen/planned_write.h), in order.
   std::vector<std::string> empty_texts;
+  // The values of other objects read after the copy (read_back.h): the
+  // function ReadBack's text, "" for none.
+  std::string read_back;
+  // The calls of the object with one of its bodies (object_calls.h): their
+  // functions' text, "" for none.
+  std::string object_calls;
+  // The copy of objects whose left-out members are the platform's defaults
+  // (defaults_held.h): its lines, "" for none.
+  std::string defaults_held, defaults_held_functions;
+  // The state's unknowns made null, some objects' known members kept
+  // (null_unknowns.h): the function's text, "" for none.
+  std::string null_unknowns;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;

@@ -39,26 +39,21 @@ using MetadataOptionsValue = resource_instance::MetadataOptionsValue;
 
 // ---- the steps of the generated unit ----
 
-// The read's copy: syncInstanceState of an answer to a read.
-void syncReadInstance(const base::Context& ctx, InstanceModel& model, const gen::Instance& instance,
-                      tf::diag::Diagnostics& diags);
-// The security groups of the primary network interface and the size of
-// the root volume, read after every sync into `model` (by the interface and
-// the volume the sync copied).
-void readBackNetworkAndDisk(const common::frameTools& t, const base::Context& ctx, InstanceModel& model,
-                            tf::diag::Diagnostics& diags);
+// The copy of an answer to a read or to a write: syncInstanceState.
+void syncInstanceAnswer(InstanceModel& model, const gen::Instance& instance, common::AnswerTo to,
+                        tf::diag::Diagnostics& diags);
 // The launch, its wait and the steps after it; the instance stays in the
 // state once it exists, whatever fails later.
 void createInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel& plan,
                     tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
-// The in-place changes, one call after another (instance_update.cpp).
-void updateInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel plan,
-                    const InstanceModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
-// Sends the known members of the plan's metadata options; the changed
-// instance on success.
-std::optional<gen::Instance> applyMetadataOptions(const common::frameTools& t, const base::Context& ctx,
-                                                  const std::string& project, const std::string& id,
-                                                  const InstanceModel& plan, tf::diag::Diagnostics& diags);
+// The in-place changes before the update's PATCH, one call after another
+// (instance_update.cpp); an error ends them, nothing done before undone.
+void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
+                          const InstanceModel& prior, tf::diag::Diagnostics& diags);
+// The patched instance once it reached the planned power state, when the
+// answer shows another.
+void settleUpdatedInstance(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
+                           gen::Instance& instance, tf::diag::Diagnostics& diags);
 
 // ---- create, sync and read-back ----
 
@@ -72,15 +67,6 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context& ctx, const In
 // leaves null.
 tf::diag::Diagnostics syncInstanceState(const base::Context& ctx, InstanceModel& model, const gen::Instance& instance,
                                         common::AnswerTo to);
-
-// The metadata options the platform reports, as the model holds them; a
-// member the platform leaves out keeps the `planned` value when that is the
-// platform's default for it.
-MetadataOptionsValue metadataOptionsFromAPI(const std::optional<gen::MetadataOptions>& reported,
-                                            const MetadataOptionsValue& planned, tf::diag::Diagnostics& diags);
-
-// Every unknown value of `model` made null (of its own type).
-void nullUnknowns(InstanceModel& model);
 
 // The instance's state written after a create whose instance exists but
 // whose wait or follow-up failed: the plan with `id` and `project_id`, the

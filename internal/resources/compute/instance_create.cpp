@@ -30,16 +30,6 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const Instan
   return body;
 }
 
-std::optional<gen::Instance> applyMetadataOptions(const common::frameTools& t, const base::Context& ctx,
-                                                  const std::string& project, const std::string& id,
-                                                  const InstanceModel& plan, tf::diag::Diagnostics& diags) {
-  const gen::ModifyInstanceMetadataOptionsJSONRequestBody body = resource_instance::MetadataOptionsBody(plan, diags);
-  auto got = t.client.compute->ModifyInstanceMetadataOptionsWithResponse(ctx, project, id, body);
-  const auto* changed = common::Record(t.client, got, "Modify metadata options", diags);
-  if (changed == nullptr) return std::nullopt;
-  return *changed;
-}
-
 void createInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel& plan,
                     tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
   auto body = instanceCreateBody(ctx, plan, diags);
@@ -97,7 +87,7 @@ void createInstance(const common::frameTools& t, const base::Context& ctx, Insta
   }
   gen::Instance instance = *launched.object;
   if (Known(plan.MetadataOptions)) {
-    auto changed = applyMetadataOptions(t, ctx, project, id, plan, diags);
+    auto changed = resource_instance::ModifyMetadataOptions(t, ctx, plan, diags);
     if (!changed) {
       keep_tracked();
       return;
@@ -107,8 +97,8 @@ void createInstance(const common::frameTools& t, const base::Context& ctx, Insta
   }
   InstanceModel model = plan;
   diags.Append(syncInstanceState(ctx, model, instance, common::AnswerTo::kWrite));
-  readBackNetworkAndDisk(t, ctx, model, diags);
-  if (diags.HasError()) nullUnknowns(model);
+  resource_instance::ReadBack(t, ctx, model, diags);
+  if (diags.HasError()) resource_instance::NullUnknowns(model);
   diags.Append(state.Set(model));
 }
 

@@ -351,7 +351,7 @@ TEST(InstanceSync, MetadataOptionsKeepPlannedDefaults) {
   const auto planned = options(StringValue::Known("enabled"), Int64Value::Known(2), StringValue::Unknown(),
                                StringValue::Unknown());
   tf::diag::Diagnostics diags;
-  auto got = metadataOptionsFromAPI(reported, planned, diags);
+  auto got = resource_instance::MetadataOptionsWithDefaults(std::optional(reported), planned, diags);
   ASSERT_FALSE(diags.HasError());
   // "enabled" is what an absent endpoint means; a hop limit of 2 is not.
   EXPECT_TRUE(got.Equal(options(StringValue::Known("enabled"), Int64Value(), StringValue::Known("optional"), StringValue())));
@@ -431,7 +431,7 @@ TEST(InstanceSync, NullUnknownsLeavesNoUnknown) {
   m.State = StringValue::Unknown();
   m.SecurityGroupIds = types::ListValue::Unknown(types::StringType());
   m.MetadataOptions = resource_instance::NewMetadataOptionsValueUnknown();
-  nullUnknowns(m);
+  resource_instance::NullUnknowns(m);
   tf::tfsdk::State state(&Schema(), Value::Null(Schema().GetType()));
   ASSERT_FALSE(state.Set(m).HasError());
   EXPECT_TRUE(state.Raw().IsWhollyKnown());

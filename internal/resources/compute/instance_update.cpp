@@ -1,6 +1,7 @@
-// Update of velmora_instance: the in-place changes, one step after another;
-// each step stops the update at its first error and nothing done before it
-// is undone, so the next plan shows what is left.
+// Update of velmora_instance: the in-place changes before its description's
+// PATCH, one step after another, and the wait for the planned power state
+// after it; each step stops the update at its first error and nothing done
+// before it is undone, so the next plan shows what is left.
 #include <fmt/format.h>
 
 #include "api/gen/compute.api.gen.h"
@@ -16,8 +17,6 @@
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/replay.h"
-#include "internal/velmoraclient/replay_create.h"
 
 namespace compute {
 namespace {
@@ -25,7 +24,6 @@ namespace {
 namespace types = tf::types;
 using common::getVolume;
 using tf::tftypes::AttributePath;
-using velmoraclient::BoolToStr;
 using velmoraclient::StringOrEmpty;
 
 // True when a member the plan knows differs from the prior one; members the
@@ -128,19 +126,14 @@ void GrowRootVolume(const common::frameTools& t, const base::Context& ctx, const
 
 }  // namespace
 
-void updateInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel plan,
-                    const InstanceModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
-  const gen::UpdateInstanceRequest body = resource_instance::UpdateBody(plan, diags);
-  if (diags.HasError()) return;
+void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
+                          const InstanceModel& prior, tf::diag::Diagnostics& diags) {
   const std::string project = plan.ProjectId.ValueString();
   const std::string id = plan.Id.ValueString();
 
   // An unconfigured profile plans unknown; that is no wish to detach it.
   if (Known(plan.IamInstanceProfileId) && !plan.IamInstanceProfileId.Equal(prior.IamInstanceProfileId)) {
-    gen::ReplaceInstanceProfileJSONRequestBody profile;
-    profile.IamInstanceProfileId = plan.IamInstanceProfileId.ValueString();
-    auto got = t.client.compute->ReplaceInstanceProfileWithResponse(ctx, project, id, profile);
-    if (common::Record(t.client, got, "Replace instance profile", diags) == nullptr) return;
+    if (!resource_instance::ReplaceProfile(t, ctx, plan, diags)) return;
   }
   if (Known(plan.AgentEnabled) && (!Known(prior.AgentEnabled) || prior.AgentEnabled.ValueBool() != plan.AgentEnabled.ValueBool())) {
     ToggleAgent(t, ctx, project, id, plan.AgentEnabled.ValueBool(), diags);
@@ -151,34 +144,20 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, Insta
   GrowRootVolume(t, ctx, plan, prior, diags);
   if (diags.HasError()) return;
   if (MetadataOptionsChanged(plan.MetadataOptions, prior.MetadataOptions)) {
-    if (!applyMetadataOptions(t, ctx, project, id, plan, diags)) return;
+    resource_instance::ModifyMetadataOptions(t, ctx, plan, diags);
   }
+}
 
-  // The key covers the instance's update time as it is now, so that a
-  // change made once before (A to B, back to A, then B again) is a new
-  // request and never gets the earlier answer replayed.
-  auto patched = velmoraclient::SendAtUpdateTime(
-      resource_instance::UpdateRequest(plan, ""), t.logger,
-      [&] { return t.client.compute->GetInstanceWithResponse(ctx, project, id); },
-      [&](const auto& answer) { return t.client.HTTPError(answer.StatusCode(), answer.Body).Text(); },
-      [&](const gen::RequestEditorFn& editor) {
-        return t.client.compute->UpdateInstanceWithResponse(ctx, project, id, body, {editor});
-      });
-  const auto* updated = common::Record(t.client, patched, "Update instance", diags);
-  if (!updated) return;
-  gen::Instance instance = *updated;
-  if (Known(plan.DesiredState) && plan.DesiredState.ValueString() != instance.State.Value()) {
-    auto stable = pollUntilStable(ctx, t.client, t.clock, project, id, stableStates({plan.DesiredState.ValueString()}));
-    if (!stable) {
-      diags.AddError("Update instance", stable.error().Text());
-      return;
-    }
-    instance = *stable;
+void settleUpdatedInstance(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
+                           gen::Instance& instance, tf::diag::Diagnostics& diags) {
+  if (!Known(plan.DesiredState) || plan.DesiredState.ValueString() == instance.State.Value()) return;
+  auto stable = pollUntilStable(ctx, t.client, t.clock, plan.ProjectId.ValueString(), plan.Id.ValueString(),
+                                stableStates({plan.DesiredState.ValueString()}));
+  if (!stable) {
+    diags.AddError("Update instance", stable.error().Text());
+    return;
   }
-  diags.Append(syncInstanceState(ctx, plan, instance, common::AnswerTo::kWrite));
-  readBackNetworkAndDisk(t, ctx, plan, diags);
-  if (diags.HasError()) return;
-  diags.Append(state.Set(plan));
+  instance = *stable;
 }
 
 }  // namespace compute
