@@ -39,18 +39,6 @@ void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf
 std::vector<std::string_view> SettableAttributes(const tf::schema::Schema& schema,
                                                  std::span<const std::string_view> except = {});
 
-// The plan step of a resource that has no other: a resource derives from it
-// (beside tf::resource::Resource) to keep its prior state whole while every
-// input plans its stored value, as a list modified by sameMembersKeepState
-// does when the configuration names the platform's members in another order.
-class ModifyPlanKeepingPrior : public tf::resource::ResourceWithModifyPlan {
- public:
-  void ModifyPlan(const base::Context&, const tf::resource::ModifyPlanRequest& req,
-                  tf::resource::ModifyPlanResponse& resp) override {
-    keepPriorWhenInputsUnchanged(req, resp);
-  }
-};
-
 }  // namespace common
 
 #endif  // VELMORA_INTERNAL_RESOURCES_COMMON_KEEP_PRIOR_PLAN_H_

@@ -150,26 +150,6 @@ void DeleteOrWarn(const tf::resource::DeleteRequest& req, tf::resource::DeleteRe
                       });
 }
 
-// The Delete of an object the platform removes in its own time: `del(model)`
-// (a generated Delete answer); a 404 is done at once; an answer for which
-// `accepted` holds of its status is followed by `wait(model)` (base::Status:
-// the wait until the object is gone, velmoraclient::PollUntilGone), whose
-// error is added as `summary`; any other answer, or a call error, adds its
-// error. No client: an error.
-template <typename Model, typename Client, typename Delete, typename Wait>
-void DeleteAndWait(const tf::resource::DeleteRequest& req, tf::resource::DeleteResponse& resp,
-                   const std::shared_ptr<const Client>& client, const std::string& summary, Delete&& del,
-                   bool (*accepted)(int), Wait&& wait) {
-  Model model;
-  resp.diagnostics.Append(req.state.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = del(static_cast<const Model&>(model));
-  if (answer && answer->StatusCode() == 404) return;
-  if (!CheckDeleted(*client, answer, summary, resp.diagnostics, accepted)) return;
-  auto gone = wait(static_cast<const Model&>(model));
-  if (!gone) resp.diagnostics.AddError(summary, gone.error().Text());
-}
-
 }  // namespace common
 
 #endif  // VELMORA_INTERNAL_RESOURCES_COMMON_READ_DELETE_H_

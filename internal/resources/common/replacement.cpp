@@ -12,16 +12,6 @@ bool IsUseStateForUnknown(const tf::planmodifier::ModifierPtr& m) {
   return m != nullptr && m->Description() == keep;
 }
 
-void ReplaceOnChange(tf::schema::Schema& schema, std::initializer_list<std::string_view> names) {
-  for (std::string_view name : names) {
-    auto it = schema.attributes.find(std::string(name));
-    if (it == schema.attributes.end()) continue;
-    auto& modifiers = it->second.options.plan_modifiers;
-    modifiers.push_back(tf::planmodifier::UseStateForUnknown());
-    modifiers.push_back(tf::planmodifier::RequiresReplace());
-  }
-}
-
 void PlanFirst(tf::schema::Schema& schema, std::string_view name, tf::planmodifier::ModifierPtr modifier) {
   auto& modifiers = schema.attributes.at(std::string(name)).options.plan_modifiers;
   modifiers.insert(modifiers.begin(), std::move(modifier));

@@ -14,12 +14,6 @@
 
 namespace common {
 
-// Gives each named attribute of `schema` the use-state-for-unknown modifier
-// followed by requires-replace (after the modifiers it has). The first keeps
-// an unconfigured computed value at its prior value, so that only a
-// configured change asks for replacement.
-void ReplaceOnChange(tf::schema::Schema& schema, std::initializer_list<std::string_view> names);
-
 // Puts `modifier` in front of the modifiers of the top-level attribute
 // `name` of `schema` (which must have it), so that it plans the value before
 // the generated steps do: a modifier that keeps the stored spelling of a

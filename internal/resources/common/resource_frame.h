@@ -183,10 +183,6 @@
 
 namespace common {
 
-// The refusal of an update that shapes with `kImmutableText` mostly give:
-// a type whose every attribute replaces it.
-inline constexpr const char* kNoInPlaceUpdates = "has no in-place updates; all changes force replacement";
-
 // What a shape's calls are given: the client view, the clock a wait runs on
 // and the plugin's logger (null when the framework gave none); valid for
 // the one call.

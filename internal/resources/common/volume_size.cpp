@@ -91,11 +91,4 @@ tf::planmodifier::ModifierPtr VolumeNeverShrinks(NeverShrinkTexts texts) {
   return std::make_shared<NeverShrinks>(std::move(texts));
 }
 
-tf::planmodifier::ModifierPtr rootVolumeNeverShrinks() {
-  return VolumeNeverShrinks({.attribute = "root_volume_size_bytes",
-                             .summary = "Root volume cannot shrink",
-                             .remedy = "to get a smaller root disk, replace the instance (terraform apply -replace=...)",
-                             .description = "A root volume never shrinks: a smaller size is refused."});
-}
-
 }  // namespace common

@@ -56,9 +56,6 @@ struct NeverShrinkTexts {
 };
 tf::planmodifier::ModifierPtr VolumeNeverShrinks(NeverShrinkTexts texts);
 
-// The instance's root_volume_size_bytes: "Root volume cannot shrink".
-tf::planmodifier::ModifierPtr rootVolumeNeverShrinks();
-
 }  // namespace common
 
 #endif  // VELMORA_INTERNAL_RESOURCES_COMMON_VOLUME_SIZE_H_
