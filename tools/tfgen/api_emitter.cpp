@@ -29,6 +29,7 @@
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/state_waits.h"
+#include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/plan_rules.h"
 #include "tools/tfgen/refused_beside.h"
 #include "tools/tfgen/recordless_update.h"
@@ -529,6 +530,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += AloneBlockFunctions(r);
   o += KeyFunctions(r, model);
   o += StateWaitFunctions(r);
+  o += DeleteWaitFunction(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

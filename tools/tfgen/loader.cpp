@@ -51,6 +51,7 @@
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/composed_texts.h"
 #include "tools/tfgen/state_waits.h"
+#include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/reread_update.h"
@@ -623,6 +624,7 @@ class Loader {
       }
     }
     if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = CheckDeleteWaitFunction(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadStateWaits(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSwitchedDelete(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadKeptWhilePending(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
