@@ -30,6 +30,7 @@
 #include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/delete_wait_function.h"
+#include "tools/tfgen/true_when.h"
 #include "tools/tfgen/plan_rules.h"
 #include "tools/tfgen/refused_beside.h"
 #include "tools/tfgen/recordless_update.h"
@@ -469,7 +470,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       any = true;
       line(id);
     }
-    if (const std::string defaults = SyncDefaultLines(r); !defaults.empty()) {
+    if (const std::string defaults = SyncDefaultLines(r) + TrueWhenLines(r); !defaults.empty()) {
       if (!any) line("  (void)r, (void)diags;");
       any = true;
       for (std::string_view rest = defaults; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {

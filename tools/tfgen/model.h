@@ -354,6 +354,13 @@ struct StateWait {
   bool empty_reason_none = false;
 };
 
+// A switch the copy turns on (true_when.h): its member, the text's member
+// and the values.
+struct TrueWhen {
+  std::string flag, text;
+  std::vector<std::string> values;
+};
+
 // What the type's `api:` section says: the client's models it maps onto.
 struct Api {
   std::string file;    // "backup": api/gen/backup.models.gen.h, the client view's member `backup`
@@ -541,6 +548,9 @@ struct Api {
   // The inputs the copy gives their defaults while the state holds none
   // (sync_defaults.h), in order.
   std::vector<std::string> sync_defaults;
+  // The switches the copy turns on once a text it copied is one of the
+  // values (true_when.h), in order.
+  std::vector<TrueWhen> true_when;
   // The computed texts the copy makes of other attributes
   // (composed_texts.h): the member, and its parts, literals and the members
   // of the attributes it names (`second` true), in order.
