@@ -86,13 +86,14 @@ TEST_F(InstanceWaitAgainstFake, EndsWhenDoneFailedGoneOrLate) {
     std::size_t want_sleeps;
   };
   const std::vector<Case> cases = {
-      {"created", [](auto& t) { return t.Create(); }, kInstanceTimeout, &resource_db_instance::WaitAvailable, "available", "", 1},
+      {"created", [](auto& t) { return t.Create(); }, kInstanceTimeout, &resource_db_instance::WaitAvailable,
+       "available", "", 1},
       {"failed", [](auto& t) { t.Seed("db-f", "failed", "no capacity"); return std::string("db-f"); },
        kInstanceTimeout, &resource_db_instance::WaitAvailable, "failed", "the instance failed: no capacity", 0},
       {"failed without a reason", [](auto& t) { t.Seed("db-g", "failed", ""); return std::string("db-g"); },
        kInstanceTimeout, &resource_db_instance::WaitAvailable, "failed", "the instance failed", 0},
-      {"gone at once", [](auto&) { return std::string("db-none"); }, kDeleteTimeout, &resource_db_instance::WaitGone, "",
-       "the instance is gone", 0},
+      {"gone at once", [](auto&) { return std::string("db-none"); }, kDeleteTimeout, &resource_db_instance::WaitGone,
+       "", "the instance is gone", 0},
       {"late", [](auto& t) { t.Seed("db-l", "creating", "waiting for capacity"); return std::string("db-l"); },
        std::chrono::seconds(30), &resource_db_instance::WaitAvailable, "creating",
        "the instance is still creating after 30s (waiting for capacity); it goes on without Terraform — apply "
@@ -120,7 +121,8 @@ TEST_F(InstanceWaitAgainstFake, EndsWhenDoneFailedGoneOrLate) {
 
 TEST_F(InstanceWaitAgainstFake, ADeletedInstanceIsGoneAfterItsWalk) {
   const std::string id = Create();
-  ASSERT_FALSE(resource_db_instance::WaitAvailable(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout).error);
+  ASSERT_FALSE(
+      resource_db_instance::WaitAvailable(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout).error);
   auto deleted = client_->database->DeleteDBInstanceWithResponse(ctx_, kInstanceProject, id, nullptr);
   ASSERT_TRUE(deleted);
   ASSERT_EQ(deleted->StatusCode(), 202);
@@ -134,14 +136,16 @@ TEST_F(InstanceWaitAgainstFake, ADeletedInstanceIsGoneAfterItsWalk) {
 
 TEST_F(InstanceWaitAgainstFake, AnImmediateModifySettlesWithNothingPending) {
   const std::string id = Create();
-  ASSERT_FALSE(resource_db_instance::WaitAvailable(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout).error);
+  ASSERT_FALSE(
+      resource_db_instance::WaitAvailable(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout).error);
   gen::DBInstanceUpdateRequest body;
   body.InstanceClass = "db.m5.xlarge";
   body.ApplyImmediately = true;
   auto modified = client_->database->ModifyDBInstanceWithResponse(ctx_, kInstanceProject, id, body);
   ASSERT_TRUE(modified && modified->JSON202);
   EXPECT_TRUE(hasPending(*modified->JSON202));
-  instanceWaitResult got = resource_db_instance::WaitSettled(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout);
+  instanceWaitResult got =
+      resource_db_instance::WaitSettled(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout);
   ASSERT_FALSE(got.error) << got.error->Text();
   EXPECT_EQ(got.last->InstanceClass, "db.m5.xlarge");
   EXPECT_FALSE(hasPending(*got.last));
@@ -151,7 +155,8 @@ TEST_F(InstanceWaitAgainstFake, CancellationEndsTheWaitWithTheContextsError) {
   Seed("db-c", "creating", "");
   base::Context ctx = ctx_.WithCancel();
   CancellingClock clock(ctx);
-  instanceWaitResult got = resource_db_instance::WaitAvailable(ctx, *client_, clock, kInstanceProject, "db-c", kInstanceTimeout);
+  instanceWaitResult got =
+      resource_db_instance::WaitAvailable(ctx, *client_, clock, kInstanceProject, "db-c", kInstanceTimeout);
   ASSERT_TRUE(got.error);
   ASSERT_TRUE(ctx.Err());
   EXPECT_EQ(got.error->Text(), ctx.Err()->Text());
