@@ -8,7 +8,7 @@ gen::DeleteDBInstanceParams instanceDeleteParams(const instanceModel& model) {
   gen::DeleteDBInstanceParams params;
   if (isTrue(model.SkipFinalSnapshot)) {
     params.SkipFinalSnapshot = true;
-  } else if (known(model.FinalSnapshotIdentifier)) {
+  } else if (tf::types::Known(model.FinalSnapshotIdentifier)) {
     params.FinalSnapshotName = model.FinalSnapshotIdentifier.ValueString();
   }
   return params;
