@@ -33,6 +33,8 @@
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/state_waits.h"
+#include "tools/tfgen/delete_wait_function.h"
+#include "tools/tfgen/true_when.h"
 #include "tools/tfgen/plan_rules.h"
 #include "tools/tfgen/refused_beside.h"
 #include "tools/tfgen/recordless_update.h"
@@ -502,7 +504,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       any = true;
       line(id);
     }
-    if (const std::string defaults = SyncDefaultLines(r); !defaults.empty()) {
+    if (const std::string defaults = SyncDefaultLines(r) + TrueWhenLines(r); !defaults.empty()) {
       if (!any) line("  (void)r, (void)diags;");
       any = true;
       for (std::string_view rest = defaults; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
@@ -582,6 +584,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += ReadBackLines(r);
   o += ObjectCallLines(r);
   o += NullUnknownsFunction(r);
+  o += DeleteWaitFunction(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

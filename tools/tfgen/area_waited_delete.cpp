@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/loop_wait_options.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/yaml_text.h"
 
@@ -16,18 +18,27 @@ bool IsAreaFunction(const std::string& name) {
       name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':'; });
 }
 
-bool IsAreaWaitedDelete(const YAML::Node& n) { return n["wait"] && n["wait"].IsMap() && n["wait"]["by"]; }
+bool IsAreaWaitedDelete(const YAML::Node& n) {
+  return n["wait"] && n["wait"].IsMap() && (n["wait"]["by"] || n["wait"]["until_gone"]);
+}
 
 std::optional<std::string> ReadAreaWaitedDelete(const YAML::Node& n, const std::string& step, ApiCall& c) {
   if (step != "delete") return "wait is a delete's";
   const YAML::Node wait = n["wait"];
   for (const auto& kv : wait) {
     const std::string key = kv.first.Scalar();
-    if (key != "accepted" && key != "by") return fmt::format("wait: unknown key {:?}", key);
+    // A time of its own is the description's wait's (until_gone).
+    if (key != "accepted" && key != "by" && key != "until_gone" && (key != "timeout" || !wait["until_gone"])) {
+      return fmt::format("wait: unknown key {:?}", key);
+    }
   }
   if (ScalarText(wait["accepted"]) != "status_202") return "wait: the area's wait follows an accepted delete (status_202)";
-  c.wait_by = ScalarText(wait["by"]);
-  if (!IsAreaFunction(c.wait_by)) return "wait: by names the area's wait (db::waitInstanceGone)";
+  if (wait["until_gone"]) {
+    if (auto refused = ReadUntilGoneWait(wait, c)) return refused;
+  } else {
+    c.wait_by = ScalarText(wait["by"]);
+    if (!IsAreaFunction(c.wait_by)) return "wait: by names the area's wait (asg::drainGroup)";
+  }
   if (const YAML::Node params = n["params"]) {
     c.params_from = ScalarText(params);
     if (!IsAreaFunction(c.params_from)) {
@@ -59,7 +70,11 @@ std::vector<std::string> AreaWaitedDeleteLines(const Resource& r) {
     out.push_back(fmt::format("    return common::WaitedDelete(t.client.{}->{}WithResponse(ctx{}), {}, [&] {{",
                               r.api->file, d.call, path, d.wait_accepted));
   }
-  out.push_back(fmt::format("      return ::{}(ctx, t.client, t.clock{});", d.wait_by, path));
+  if (d.wait_by_timeout.empty()) {
+    out.push_back(fmt::format("      return ::{}(ctx, t.client, t.clock{});", d.wait_by, path));
+  } else {
+    for (auto& line : UntilGoneLines(d, path)) out.push_back(std::move(line));
+  }
   out.push_back("    });");
   out.push_back("  }");
   return out;

@@ -4,7 +4,9 @@
 // by the area") describes it: the Frame's `Delete` sends `P(m)` by address
 // and, once the platform accepted (202), gives the area's wait `W(ctx,
 // t.client, t.clock, <the delete's path>)` (a base::Status) as the
-// delete's; `Gone` is a 202 or a 404.
+// delete's; `Gone` is a 202 or a 404. With `until_gone: W` and `timeout: T`
+// in place of `by`, the wait is the description's for the object to go
+// (loop_wait_options.h).
 //
 // ReadAreaWaitedDelete reads the form into a delete's call;
 // AreaWaitedDeleteLines gives the Frame's lines (each without its newline).
@@ -23,7 +25,7 @@
 namespace tfgen {
 
 // True when `name` is a qualified C++ name of the area's
-// ("db::waitInstanceGone"); the forms of the area's steps name them so.
+// ("asg::drainGroup"); the forms of the area's steps name them so.
 bool IsAreaFunction(const std::string& name);
 
 // True when the step `n` is of this form (its wait names `by`).

@@ -61,6 +61,8 @@
 #include "tools/tfgen/read_back.h"
 #include "tools/tfgen/settled_update.h"
 #include "tools/tfgen/state_waits.h"
+#include "tools/tfgen/delete_wait_function.h"
+#include "tools/tfgen/true_when.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/reread_update.h"
@@ -100,7 +102,7 @@ const std::set<std::string> kAttributeKeys = {
 const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   "delete",
                                         "update", "create", "import", "include", "area", "hooks",
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
-                                        "model", "forgets_client_without_data", "syncs_onto_config", "write",
+                                        "model", "forgets_client_without_data", "syncs_onto_config", "write", "true_when",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
                                         "gone_states", "sync_defaults", "composed_texts", "empty_texts",
                                         "defaults_held", "null_unknowns", "read_back", "calls", "waits",
@@ -637,6 +639,7 @@ class Loader {
     if (auto refused = ReadKeptWhileAsMany(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSyncDefaults(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadTrueWhen(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadComposedTexts(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlannedWrite(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadDefaultsHeld(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
@@ -661,6 +664,7 @@ class Loader {
       }
     }
     if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = CheckDeleteWaitFunction(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadStateWaits(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSwitchedDelete(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadKeptWhilePending(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -187,6 +187,13 @@ struct ApiCall {
   // function of the model giving the call's parameters ("" for none)
   // (area_waited_delete.h).
   std::string wait_by, params_from;
+  // delete: with `until_gone`, `wait_by` is the description's wait for the
+  // object to go and this the area's constant of its time
+  // (loop_wait_options.h).
+  std::string wait_by_timeout;
+  // delete: the wait in its own time given also as a function of the
+  // module's namespace, "" for none (delete_wait_function.h).
+  std::string wait_function;
   // delete: a wait that judges the records it reads (judged_delete.h): the
   // velmoraclient::waits options it reads by and the area's judge.
   std::string wait_poll, gone_judge;
@@ -363,6 +370,18 @@ struct StateWait {
   std::string function, by, not_found, gone_text, late;
   std::vector<std::string> done;
   std::vector<std::pair<std::string, std::string>> failed_texts;
+  // The area's test of a record still holding changes, which keeps a status
+  // of `done` from ending the wait ("" for none), and an empty reason
+  // standing for none (loop_wait_options.h).
+  std::string pending;
+  bool empty_reason_none = false;
+};
+
+// A switch the copy turns on (true_when.h): its member, the text's member
+// and the values.
+struct TrueWhen {
+  std::string flag, text;
+  std::vector<std::string> values;
 };
 
 // What the type's `api:` section says: the client's models it maps onto.
@@ -552,6 +571,9 @@ struct Api {
   // The inputs the copy gives their defaults while the state holds none
   // (sync_defaults.h), in order.
   std::vector<std::string> sync_defaults;
+  // The switches the copy turns on once a text it copied is one of the
+  // values (true_when.h), in order.
+  std::vector<TrueWhen> true_when;
   // The computed texts the copy makes of other attributes
   // (composed_texts.h): the member, and its parts, literals and the members
   // of the attributes it names (`second` true), in order.

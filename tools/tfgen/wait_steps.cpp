@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/area_waited_delete.h"
+#include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/judged_delete.h"
 #include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/naming.h"
@@ -105,7 +106,7 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
       for (const auto& kv : wait) {
         const std::string key = kv.first.Scalar();
         if (key != "accepted" && key != "timeout" && key != "interval" && key != "first" && key != "late" &&
-            key != "judge") {
+            key != "judge" && key != "as") {
           return fmt::format("wait: unknown key {:?}", key);
         }
       }
@@ -121,6 +122,7 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
       c.wait_pause_first = first == "pause";
       if (c.wait_late.empty()) return "wait: late gives the error once the time passed";
       if (wait["judge"] && !IsWaitHelperName(c.wait_judge)) return "wait: judge names the area's function";
+      if (auto refused = ReadDeleteWaitFunction(wait, c)) return refused;
       auto timed = kTimedAccepted.find(ScalarText(wait["accepted"]));
       if (timed == kTimedAccepted.end()) {
         return "wait: accepted is status_202, accepted_or_no_content or ok_accepted_or_no_content";

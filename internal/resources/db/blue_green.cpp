@@ -22,18 +22,6 @@ namespace {
 
 constexpr std::string_view kCompleted = "switchover-completed";
 
-}  // namespace
-
-void syncBlueGreen(const base::Context&, blueGreenModel& m, const gen::DBBlueGreenDeployment& d,
-                   tf::diag::Diagnostics& diags) {
-  resource_db_blue_green_deployment::Sync(m, d, diags);
-  // The description's copy left a null or unknown switch false.
-  if (d.Status.value == kCompleted) m.Switchover = types::BoolValue::Known(true);
-  if (m.SwitchoverTimeoutSeconds.IsUnknown()) m.SwitchoverTimeoutSeconds = types::Int64Value::Null();
-}
-
-namespace {
-
 // The state of a deployment the platform holds: nothing left unknown.
 void writeBlueGreen(blueGreenModel& model, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
   common::NullUnknowns(model);
@@ -83,7 +71,7 @@ void switchoverCreated(const common::frameTools& t, const base::Context& ctx, bl
   blueGreenWaitResult switched = switchBlueGreen(t, ctx, model.ProjectId.ValueString(),
                                                 model.DbInstanceId.ValueString(), model.Id.ValueString(),
                                                 model.SwitchoverTimeoutSeconds);
-  if (switched.last) syncBlueGreen(ctx, model, *switched.last, diags);
+  if (switched.last) resource_db_blue_green_deployment::Sync(model, *switched.last, diags);
   writeBlueGreen(model, state, diags);
   if (switched.error) diags.AddError("Blue/green switchover", switched.error->Text());
 }
@@ -99,7 +87,7 @@ void updateBlueGreen(const common::frameTools& t, const base::Context& ctx, blue
   const bool had = isTrue(prior.Switchover);
   if (wanted && !had) {
     blueGreenWaitResult switched = switchBlueGreen(t, ctx, project, instance, id, plan.SwitchoverTimeoutSeconds);
-    if (switched.last) syncBlueGreen(ctx, plan, *switched.last, diags);
+    if (switched.last) resource_db_blue_green_deployment::Sync(plan, *switched.last, diags);
     if (switched.error) {
       plan.Switchover = types::BoolValue::Known(false);
       common::UnknownsFromPrior(plan, prior);
@@ -116,7 +104,7 @@ void updateBlueGreen(const common::frameTools& t, const base::Context& ctx, blue
     auto answer = t.client.database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
     if (answer && answer->JSON200) {
       const types::BoolValue planned = plan.Switchover;
-      syncBlueGreen(ctx, plan, *answer->JSON200, diags);
+      resource_db_blue_green_deployment::Sync(plan, *answer->JSON200, diags);
       if (answer->JSON200->Status.value != kCompleted) plan.Switchover = planned;
     }
   }

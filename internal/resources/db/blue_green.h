@@ -25,11 +25,6 @@ namespace db {
 
 using blueGreenModel = resource_db_blue_green_deployment::DbBlueGreenDeploymentModel;
 
-// Copies the deployment into `model`: switchover is true once the
-// switchover completed, else false unless the model holds a value.
-void syncBlueGreen(const base::Context& ctx, blueGreenModel& model, const gen::DBBlueGreenDeployment& d,
-                   tf::diag::Diagnostics& diags);
-
 // What the deployment's waits end with: its description's WaitAvailable
 // (the create's) and WaitSwitchedOver (the switchover's) read it until it
 // is what they wait for, abandoned, rolled back, its switchover failed, or

@@ -6,21 +6,17 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_DB_INSTANCE_H_
 #define VELMORA_INTERNAL_RESOURCES_DB_INSTANCE_H_
 
-#include <chrono>
 #include <optional>
 #include <string>
 
 #include "api/gen/database.gen.h"
 #include "base/context.h"
-#include "base/error.h"
 #include "codegen/generated/resource_db_instance.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/db/wait.h"
-#include "internal/velmoraclient/wait_clock.h"
 
 namespace db {
 
@@ -53,30 +49,16 @@ instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel
 // True when the record lists pending modifications.
 bool hasPending(const gen::DBInstance& record);
 
-// An instance's wait ends with "the instance is gone", "the instance
-// failed…", "the instance is still … after …", an HTTP error, or the
-// context's error, if not with what it waits for.
+// What the instance's waits end with: its description's WaitAvailable (the
+// create's), WaitSettled (an immediate modify's, until nothing is pending)
+// and WaitGone (the delete's, until the 404 it ends with, "the instance is
+// gone") read it until it is what they wait for, it failed, it is on its
+// way out, or their time passed.
 using instanceWaitResult = waitResult<gen::DBInstance>;
-
-enum class instanceWaitFor { kAvailable, kSettled, kGone };
-
-// Reads the instance at once, then every kPollInterval of `clock`, until
-// `wanted` holds (kGone never holds: the wait ends with the 404 error), the
-// instance failed, it shows a deleting or deleted status (waiting for
-// anything but kGone), or `timeout` passed.
-instanceWaitResult waitInstance(const base::Context& ctx, const common::clientAPI& client,
-                                const velmoraclient::WaitClock& clock, const std::string& project,
-                                const std::string& id, std::chrono::seconds timeout, instanceWaitFor wanted);
 
 // The parameters of the delete of `model`: no final snapshot when it skips
 // it, else the final snapshot's name when it names one.
 gen::DeleteDBInstanceParams instanceDeleteParams(const instanceModel& model);
-
-// After an accepted delete: waits (kDeleteTimeout) until the instance reads
-// 404; the wait's error otherwise.
-base::Status waitInstanceGone(const base::Context& ctx, const common::clientAPI& client,
-                              const velmoraclient::WaitClock& clock, const std::string& project,
-                              const std::string& id);
 
 // The update (the frame's UpdateStep, the plan and the prior state read and
 // the client there): nothing sent when nothing changed, else one modify,

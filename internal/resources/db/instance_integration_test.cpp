@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "api/gen/database.api.gen.h"
+#include "codegen/generated/resource_db_instance_api.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/db/instance.h"
 #include "internal/resources/db/util.h"
@@ -79,37 +80,38 @@ TEST_F(InstanceWaitAgainstFake, EndsWhenDoneFailedGoneOrLate) {
     const char* name;
     std::function<std::string(InstanceWaitAgainstFake&)> setup;  // the instance's id
     std::chrono::seconds timeout;
-    instanceWaitFor wanted;
+    decltype(&resource_db_instance::WaitAvailable) wait;
     std::string want_status;  // of the last record; "" for none
     std::string want_error;   // "" for none
     std::size_t want_sleeps;
   };
   const std::vector<Case> cases = {
-      {"created", [](auto& t) { return t.Create(); }, kInstanceTimeout, instanceWaitFor::kAvailable, "available", "", 1},
+      {"created", [](auto& t) { return t.Create(); }, kInstanceTimeout, &resource_db_instance::WaitAvailable,
+       "available", "", 1},
       {"failed", [](auto& t) { t.Seed("db-f", "failed", "no capacity"); return std::string("db-f"); },
-       kInstanceTimeout, instanceWaitFor::kAvailable, "failed", "the instance failed: no capacity", 0},
+       kInstanceTimeout, &resource_db_instance::WaitAvailable, "failed", "the instance failed: no capacity", 0},
       {"failed without a reason", [](auto& t) { t.Seed("db-g", "failed", ""); return std::string("db-g"); },
-       kInstanceTimeout, instanceWaitFor::kAvailable, "failed", "the instance failed", 0},
-      {"gone at once", [](auto&) { return std::string("db-none"); }, kDeleteTimeout, instanceWaitFor::kGone, "",
-       "the instance is gone", 0},
+       kInstanceTimeout, &resource_db_instance::WaitAvailable, "failed", "the instance failed", 0},
+      {"gone at once", [](auto&) { return std::string("db-none"); }, kDeleteTimeout, &resource_db_instance::WaitGone,
+       "", "the instance is gone", 0},
       {"late", [](auto& t) { t.Seed("db-l", "creating", "waiting for capacity"); return std::string("db-l"); },
-       std::chrono::seconds(30), instanceWaitFor::kAvailable, "creating",
+       std::chrono::seconds(30), &resource_db_instance::WaitAvailable, "creating",
        "the instance is still creating after 30s (waiting for capacity); it goes on without Terraform — apply "
        "again to pick it up",
        4},
       {"late at the real time-out", [](auto& t) { t.Seed("db-m", "modifying", ""); return std::string("db-m"); },
-       kInstanceTimeout, instanceWaitFor::kSettled, "modifying",
+       kInstanceTimeout, &resource_db_instance::WaitSettled, "modifying",
        "the instance is still modifying after 30m0s; it goes on without Terraform — apply again to pick it up",
        181},
       {"storage-full counts as settled",
        [](auto& t) { t.Seed("db-s", "storage-full", ""); return std::string("db-s"); }, kInstanceTimeout,
-       instanceWaitFor::kSettled, "storage-full", "", 0},
+       &resource_db_instance::WaitSettled, "storage-full", "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     velmoraclient::testing::FakeWaitClock clock;
     const std::string id = c.setup(*this);
-    instanceWaitResult got = waitInstance(ctx_, *client_, clock, kInstanceProject, id, c.timeout, c.wanted);
+    instanceWaitResult got = c.wait(ctx_, *client_, clock, kInstanceProject, id, c.timeout);
     EXPECT_EQ(got.last ? got.last->Status.value : "", c.want_status);
     EXPECT_EQ(got.error ? got.error->Text() : "", c.want_error);
     EXPECT_EQ(clock.Sleeps().size(), c.want_sleeps);
@@ -119,12 +121,13 @@ TEST_F(InstanceWaitAgainstFake, EndsWhenDoneFailedGoneOrLate) {
 
 TEST_F(InstanceWaitAgainstFake, ADeletedInstanceIsGoneAfterItsWalk) {
   const std::string id = Create();
-  ASSERT_FALSE(waitInstance(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout, instanceWaitFor::kAvailable).error);
+  ASSERT_FALSE(
+      resource_db_instance::WaitAvailable(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout).error);
   auto deleted = client_->database->DeleteDBInstanceWithResponse(ctx_, kInstanceProject, id, nullptr);
   ASSERT_TRUE(deleted);
   ASSERT_EQ(deleted->StatusCode(), 202);
   velmoraclient::testing::FakeWaitClock clock;
-  instanceWaitResult got = waitInstance(ctx_, *client_, clock, kInstanceProject, id, kDeleteTimeout, instanceWaitFor::kGone);
+  instanceWaitResult got = resource_db_instance::WaitGone(ctx_, *client_, clock, kInstanceProject, id, kDeleteTimeout);
   ASSERT_TRUE(got.error);
   EXPECT_EQ(got.error->Text(), "the instance is gone");
   ASSERT_TRUE(got.last);
@@ -133,14 +136,16 @@ TEST_F(InstanceWaitAgainstFake, ADeletedInstanceIsGoneAfterItsWalk) {
 
 TEST_F(InstanceWaitAgainstFake, AnImmediateModifySettlesWithNothingPending) {
   const std::string id = Create();
-  ASSERT_FALSE(waitInstance(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout, instanceWaitFor::kAvailable).error);
+  ASSERT_FALSE(
+      resource_db_instance::WaitAvailable(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout).error);
   gen::DBInstanceUpdateRequest body;
   body.InstanceClass = "db.m5.xlarge";
   body.ApplyImmediately = true;
   auto modified = client_->database->ModifyDBInstanceWithResponse(ctx_, kInstanceProject, id, body);
   ASSERT_TRUE(modified && modified->JSON202);
   EXPECT_TRUE(hasPending(*modified->JSON202));
-  instanceWaitResult got = waitInstance(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout, instanceWaitFor::kSettled);
+  instanceWaitResult got =
+      resource_db_instance::WaitSettled(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout);
   ASSERT_FALSE(got.error) << got.error->Text();
   EXPECT_EQ(got.last->InstanceClass, "db.m5.xlarge");
   EXPECT_FALSE(hasPending(*got.last));
@@ -150,8 +155,8 @@ TEST_F(InstanceWaitAgainstFake, CancellationEndsTheWaitWithTheContextsError) {
   Seed("db-c", "creating", "");
   base::Context ctx = ctx_.WithCancel();
   CancellingClock clock(ctx);
-  instanceWaitResult got = waitInstance(ctx, *client_, clock, kInstanceProject, "db-c", kInstanceTimeout,
-                                        instanceWaitFor::kAvailable);
+  instanceWaitResult got =
+      resource_db_instance::WaitAvailable(ctx, *client_, clock, kInstanceProject, "db-c", kInstanceTimeout);
   ASSERT_TRUE(got.error);
   ASSERT_TRUE(ctx.Err());
   EXPECT_EQ(got.error->Text(), ctx.Err()->Text());

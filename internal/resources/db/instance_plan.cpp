@@ -19,10 +19,10 @@ void modifyInstancePlan(const base::Context& ctx, const resource::ModifyPlanRequ
   resp.diagnostics.Append(req.state.Get(prior));
   if (resp.diagnostics.HasError()) return;
 
-  if (known(plan.EngineVersion) && known(prior.EngineVersion) &&
+  if (types::Known(plan.EngineVersion) && types::Known(prior.EngineVersion) &&
       plan.EngineVersion.ValueString() != prior.EngineVersion.ValueString()) {
     const std::string& p = plan.EngineVersion.ValueString();
-    if (p.find('.') == std::string::npos && known(prior.EngineVersionActual) &&
+    if (p.find('.') == std::string::npos && types::Known(prior.EngineVersionActual) &&
         p == majorOf(prior.EngineVersionActual.ValueString())) {
       plan.EngineVersion = prior.EngineVersion;
     } else {
@@ -32,13 +32,13 @@ void modifyInstancePlan(const base::Context& ctx, const resource::ModifyPlanRequ
 
   // The update body has no field for these two: a change would be planned
   // in place and never sent.
-  if (known(plan.MasterUserPassword) && known(prior.MasterUserPassword) &&
+  if (types::Known(plan.MasterUserPassword) && types::Known(prior.MasterUserPassword) &&
       plan.MasterUserPassword.ValueString() != prior.MasterUserPassword.ValueString()) {
     resp.diagnostics.AddAttributeError(
         AttributePath().WithAttributeName("master_user_password"), "Master password is set at create only",
         "an existing instance's master password cannot be changed by this resource; rotate it with the "
         "instance's rotate-master-credential action, or replace the instance");
-  } else if (known(plan.MasterUserPassword) && prior.MasterUserPassword.IsNull()) {
+  } else if (types::Known(plan.MasterUserPassword) && prior.MasterUserPassword.IsNull()) {
     resp.diagnostics.AddAttributeWarning(
         AttributePath().WithAttributeName("master_user_password"), "Master password not sent",
         "the instance's master password was not set by this configuration (an import, or a generated "

@@ -10,16 +10,9 @@
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/db/instance.h"
 #include "internal/resources/db/util.h"
+#include "internal/velmoraclient/idempotency.h"
 
 namespace db {
-
-namespace types = tf::types;
-
-namespace {
-
-std::string textOf(const types::StringValue& v) { return known(v) ? v.ValueString() : std::string(); }
-
-}  // namespace
 
 instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel& plan, const instanceModel& prior,
                                    tf::diag::Diagnostics& diags) {
@@ -32,9 +25,9 @@ instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel
 
   // The engine version: a minor of the running major is sent; another major
   // is a blue/green deployment's job.
-  const std::string p = textOf(plan.EngineVersion);
-  const std::string s = textOf(prior.EngineVersion);
-  const std::string a = textOf(prior.EngineVersionActual);
+  const std::string p = velmoraclient::StringOrEmpty(plan.EngineVersion);
+  const std::string s = velmoraclient::StringOrEmpty(prior.EngineVersion);
+  const std::string a = velmoraclient::StringOrEmpty(prior.EngineVersionActual);
   if (!plan.EngineVersion.IsUnknown() && p != s) {
     if (majorOf(p) == majorOf(a)) {
       if (p.find('.') != std::string::npos && p != a) {

@@ -37,7 +37,7 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, insta
   instanceModel model = plan;
   if (immediately && hasPending(record)) {
     instanceWaitResult waited =
-        waitInstance(ctx, t.client, t.clock, project, id, kInstanceTimeout, instanceWaitFor::kSettled);
+        resource_db_instance::WaitSettled(ctx, t.client, t.clock, project, id, kInstanceTimeout);
     if (waited.last) record = *waited.last;
     if (waited.error) {
       resource_db_instance::Sync(model, record, diags);

@@ -8,7 +8,6 @@ namespace db {
 
 namespace types = tf::types;
 
-bool known(const types::StringValue& v) { return !v.IsNull() && !v.IsUnknown(); }
 bool isTrue(const types::BoolValue& v) { return !v.IsNull() && !v.IsUnknown() && v.ValueBool(); }
 bool knownList(const types::ListValue& v) { return !v.IsUnknown(); }
 

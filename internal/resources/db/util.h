@@ -33,8 +33,6 @@ inline constexpr std::chrono::seconds kBlueGreenCreateTimeout{2700};
 inline constexpr std::chrono::seconds kSwitchoverTimeout{900};
 inline constexpr std::chrono::seconds kDeleteTimeout{1200};
 
-// Neither null nor unknown (an empty string is known).
-bool known(const tf::types::StringValue& v);
 // Known and true.
 bool isTrue(const tf::types::BoolValue& v);
 // Not unknown: a null list counts as known.

@@ -1,0 +1,125 @@
+#include "tools/tfgen/loop_wait_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/tfgen/emitter.h"
+#include "tools/tfgen/loader.h"
+
+namespace tfgen {
+namespace {
+
+// A description with the read, `waits` (lines of the section) and the
+// api section's `more` lines.
+base::Result<Resource> LoadLoopWaits(const std::string& waits, const std::string& more = "") {
+  return LoadResource({.file = "thing.yaml",
+                       .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
+                               "  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n"
+                               "  waits:\n" +
+                               waits + more +
+                               "attributes:\n  id: {kind: string, computed: true, api: id}\n"
+                               "  project_id: {kind: string, required: true, api: {field: projectId, send: []}}\n"});
+}
+
+std::string LoopWaitHeader(const Resource& r) { return Emit(r, "codegen/thing.yaml").at("resource_thing_api.h"); }
+
+const char* const kSettledWait =
+    "    WaitSettled:\n"
+    "      by: things::waitFor\n"
+    "      not_found: \"the thing is gone\"\n"
+    "      done: [ready, full]\n"
+    "      pending: things::hasPending\n"
+    "      empty_reason: none\n"
+    "      failed: {failed: \"the thing failed{reason}\"}\n"
+    "      gone: \"the thing is {status}\"\n"
+    "      late: \"the thing is still {status} after {timeout}{(reason)}; apply again\"\n";
+
+const char* const kGoneWait =
+    "    WaitGone:\n"
+    "      by: things::waitFor\n"
+    "      not_found: \"the thing is gone\"\n"
+    "      failed: {failed: \"the thing failed{reason}\"}\n"
+    "      late: \"the thing is still {status} after {timeout}\"\n";
+
+TEST(TfgenLoopWaitOptions, PendingHoldsBackTheDoneStatusesAndAnEmptyReasonIsNone) {
+  auto r = LoadLoopWaits(kSettledWait);
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = LoopWaitHeader(*r);
+  for (const char* want : {
+           "  const auto reason = [](const ::gen::Thing& r) {\n"
+           "    return r.StatusReason && !r.StatusReason->empty() ? \": \" + *r.StatusReason : std::string();\n"
+           "  };\n"
+           "  const auto parenthesized_reason = [](const ::gen::Thing& r) {\n"
+           "    return r.StatusReason && !r.StatusReason->empty() ? \" (\" + *r.StatusReason + \")\" : std::string();\n"
+           "  };\n",
+           "        if (status == \"ready\" && !::things::hasPending(r)) return true;\n"
+           "        if (status == \"full\" && !::things::hasPending(r)) return true;\n"
+           "        if (velmoraclient::IsGoneState(status)) {\n",
+           "        return \"the thing is still \" + status + \" after \" + base::FormatDuration(timeout) + "
+           "parenthesized_reason(r) + \"; apply again\";\n",
+       }) {
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
+}
+
+TEST(TfgenLoopWaitOptions, AWaitForTheObjectToGoEndsAtThe404AndTheDeleteWaitsByIt) {
+  auto r = LoadLoopWaits(kGoneWait, "  delete:\n    call: DeleteThing\n    path: [project_id, id]\n"
+                                "    summary: Delete thing\n"
+                                "    wait: {accepted: status_202, until_gone: WaitGone, timeout: things::kGoneTimeout}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = LoopWaitHeader(*r);
+  for (const char* want : {
+           "// Reads the object by GetThing at once, then as things::waitFor paces it, until it reads 404\n",
+           "        const std::string& status = r.Status.value;\n"
+           "        if (status == \"failed\") {\n"
+           "          out.error = base::Error(\"the thing failed\" + reason(r));\n",
+           "    return r.StatusReason ? \": \" + *r.StatusReason : std::string();\n",
+           "    return common::WaitedDelete(t.client.things->DeleteThingWithResponse(ctx, m.ProjectId.ValueString(), "
+           "m.Id.ValueString()), common::Accepted, [&] {\n"
+           "      const auto waited = WaitGone(ctx, t.client, t.clock, m.ProjectId.ValueString(), m.Id.ValueString(), "
+           "::things::kGoneTimeout);\n"
+           "      // The 404 this wait ends with is what the delete waits for.\n"
+           "      if (waited.gone || !waited.error) return base::Status();\n"
+           "      return base::Status(std::unexpected(*waited.error));\n"
+           "    });\n",
+       }) {
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
+  EXPECT_EQ(h.find("IsGoneState(status)"), std::string::npos) << h;
+}
+
+TEST(TfgenLoopWaitOptions, AWrongUseIsRefusedWithTheFileAndTheKey) {
+  const std::string settled = kSettledWait;
+  const std::string gone = kGoneWait;
+  const std::string del = "  delete: {call: DeleteThing, path: [project_id, id], summary: Delete thing,\n";
+  const struct {
+    std::string waits, more, error;
+  } cases[] = {
+      {"    WaitSettled:\n      by: things::waitFor\n      pending: hasPending\n" + settled.substr(settled.find("      not_found")),
+       "", "waits: WaitSettled: pending names the area's test of the record"},
+      {gone + "      pending: things::hasPending\n", "", "waits: WaitGone: pending holds back a status of done"},
+      {gone + "      empty_reason: empty\n", "", "waits: WaitGone: empty_reason is none"},
+      {"    WaitGone:\n      by: things::waitFor\n      not_found: \"gone\"\n      late: \"late\"\n", "",
+       "waits: WaitGone: a wait for the object to go (no done, no gone) names failed"},
+      {gone, del + "           wait: {accepted: status_202, until_gone: WaitGone, by: things::gone}}\n",
+       "wait: until_gone is the description's wait, by the area's own"},
+      {gone, del + "           wait: {accepted: status_202, until_gone: waitGone, timeout: things::kT}}\n",
+       "wait: until_gone names a wait of waits: by its function"},
+      {gone, del + "           wait: {accepted: status_202, until_gone: WaitGone, timeout: kT}}\n",
+       "wait: until_gone waits its timeout, the area's constant"},
+      {settled, del + "           wait: {accepted: status_202, until_gone: WaitSettled, timeout: things::kT}}\n",
+       "delete: wait: until_gone names a wait of waits: for the object to go (no done): \"WaitSettled\""},
+      {gone, del + "           wait: {accepted: status_202, until_gone: WaitOther, timeout: things::kT}}\n",
+       "until_gone names a wait of waits: for the object to go (no done): \"WaitOther\""},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadLoopWaits(c.waits, c.more);
+    ASSERT_FALSE(r.has_value()) << c.waits << c.more;
+    EXPECT_TRUE(r.error().Text().starts_with("thing.yaml: api: ")) << r.error().Text();
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << c.waits << c.more << ": " << r.error().Text();
+  }
+}
+
+}  // namespace
+}  // namespace tfgen
