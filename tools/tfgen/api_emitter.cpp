@@ -37,6 +37,7 @@
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/composed_texts.h"
+#include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -384,9 +385,10 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line();
   const bool calls = api.read || api.del || api.update || api.create;
   if (!api.import_parts.empty() || !api.not_inputs.empty()) line("#include <array>");
+  if (!api.keyed_maps.empty()) line("#include <map>");
   if (!api.not_inputs.empty()) line("#include <string_view>");
-  if (!api.import_parts.empty() || !api.not_inputs.empty()) line();
-  if (!api.refused_beside.empty()) line("#include <fmt/format.h>");
+  if (!api.import_parts.empty() || !api.not_inputs.empty() || !api.keyed_maps.empty()) line();
+  if (!api.refused_beside.empty() || KeysFormatFloats(r)) line("#include <fmt/format.h>");
   if (calls) line(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
   // The answers' records, which a caller of the steps reads.
   if (calls) line(fmt::format("#include \"api/gen/{}.gen.h\"", api.file));
@@ -472,6 +474,13 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       if (!any) line("  (void)r, (void)diags;");
       any = true;
       for (std::string_view rest = defaults; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+        line(rest.substr(0, rest.find('\n')));
+      }
+    }
+    if (const std::string maps = KeyedMapLines(r); !maps.empty()) {
+      if (!any) line("  (void)r, (void)diags;");
+      any = true;
+      for (std::string_view rest = maps; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
         line(rest.substr(0, rest.find('\n')));
       }
     }

@@ -50,6 +50,7 @@
 #include "tools/tfgen/refused_beside.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/composed_texts.h"
+#include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
@@ -92,7 +93,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
-                                        "gone_states", "sync_defaults", "composed_texts", "waits",
+                                        "gone_states", "sync_defaults", "composed_texts", "keyed_maps", "waits",
                                         "plan_rules", "refuse_beside",
                                         "switched_off_before_delete", "kept_while_as_many", "lookup",
                                         "kept_while_pending"};
@@ -606,6 +607,7 @@ class Loader {
     if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSyncDefaults(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadComposedTexts(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadKeyedMaps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlanRules(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadRefusedBeside(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -537,6 +537,13 @@ struct Api {
     std::vector<std::pair<std::string, bool>> parts;
   };
   std::vector<ComposedText> composed_texts;
+  // The computed maps the copy makes of an answered list (keyed_maps.h):
+  // the map's member, the list's member of the record, the element's key
+  // and value members and the value's common::fields::ReadRule constant.
+  struct KeyedMap {
+    std::string field, list, key, value, rule;
+  };
+  std::vector<KeyedMap> keyed_maps;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;
