@@ -38,6 +38,7 @@
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/composed_texts.h"
 #include "tools/tfgen/keyed_maps.h"
+#include "tools/tfgen/put_steps.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -421,6 +422,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("#include \"internal/velmoraclient/replay_create.h\"");
   }
   for (const auto& h : KeyIncludes(r)) line(fmt::format("#include \"{}\"", h));
+  for (const auto& h : PutStepIncludes(api)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : PlanRuleIncludes(r)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
@@ -538,6 +540,8 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += AloneBlockFunctions(r);
   o += KeyFunctions(r, model);
   o += StateWaitFunctions(r);
+  // The put of the create and the update, which the Frame names (put_steps.h).
+  o += PutStepLines(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

@@ -51,6 +51,7 @@
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/composed_texts.h"
 #include "tools/tfgen/keyed_maps.h"
+#include "tools/tfgen/put_steps.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
@@ -93,7 +94,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
-                                        "gone_states", "sync_defaults", "composed_texts", "keyed_maps", "waits",
+                                        "gone_states", "sync_defaults", "composed_texts", "keyed_maps", "put", "waits",
                                         "plan_rules", "refuse_beside",
                                         "switched_off_before_delete", "kept_while_as_many", "lookup",
                                         "kept_while_pending"};
@@ -439,6 +440,7 @@ class Loader {
     const YAML::Node& n = calls_;
     if (!data_source_) {
       if (auto refused = ReadUnit(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+      if (auto refused = ReadPutSteps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
     for (const auto& a : api.not_inputs) (void)TopLevel(a, "not_inputs");
     if (const YAML::Node keys = n["keys"]) {

@@ -544,6 +544,14 @@ struct Api {
     std::string field, list, key, value, rule;
   };
   std::vector<KeyedMap> keyed_maps;
+  // The one put of the create and the update (put_steps.h): its call, the
+  // members of its path, and its body's record and function.
+  struct PutSteps {
+    std::string call;
+    std::vector<std::string> path;
+    std::string body_type, body_function;
+  };
+  std::optional<PutSteps> put;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;
