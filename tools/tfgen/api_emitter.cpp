@@ -39,6 +39,7 @@
 #include "tools/tfgen/composed_texts.h"
 #include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/put_steps.h"
+#include "tools/tfgen/sourced_settings.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -479,6 +480,13 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
         line(rest.substr(0, rest.find('\n')));
       }
     }
+    if (const std::string sources = SourcedMapLines(r); !sources.empty()) {
+      if (!any) line("  (void)r, (void)diags;");
+      any = true;
+      for (std::string_view rest = sources; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+        line(rest.substr(0, rest.find('\n')));
+      }
+    }
     if (const std::string maps = KeyedMapLines(r); !maps.empty()) {
       if (!any) line("  (void)r, (void)diags;");
       any = true;
@@ -542,6 +550,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += StateWaitFunctions(r);
   // The put of the create and the update, which the Frame names (put_steps.h).
   o += PutStepLines(r);
+  o += SourcedSettingFunctions(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

@@ -52,6 +52,7 @@
 #include "tools/tfgen/composed_texts.h"
 #include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/put_steps.h"
+#include "tools/tfgen/sourced_settings.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
@@ -94,7 +95,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
-                                        "gone_states", "sync_defaults", "composed_texts", "keyed_maps", "put", "waits",
+                                        "gone_states", "sync_defaults", "composed_texts", "keyed_maps", "put", "sourced_settings", "waits",
                                         "plan_rules", "refuse_beside",
                                         "switched_off_before_delete", "kept_while_as_many", "lookup",
                                         "kept_while_pending"};
@@ -610,6 +611,7 @@ class Loader {
     if (auto refused = ReadSyncDefaults(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadComposedTexts(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadKeyedMaps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadSourcedSettings(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlanRules(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadRefusedBeside(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));

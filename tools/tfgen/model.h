@@ -552,6 +552,15 @@ struct Api {
     std::string body_type, body_function;
   };
   std::optional<PutSteps> put;
+  // The settings whose record holds each one's source (sourced_settings.h):
+  // their JSON names and members in order, the record's member of the
+  // sources, the map's member, the source of a setting set and the body's
+  // record.
+  struct SourcedSettings {
+    std::vector<std::pair<std::string, std::string>> names;
+    std::string field, map, set, body_type;
+  };
+  std::optional<SourcedSettings> sourced_settings;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;
