@@ -6,6 +6,7 @@
 
 #include "api/gen/secrets.api.gen.h"
 #include "codegen/generated/resource_secrets_secret_api.h"
+#include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
@@ -18,6 +19,18 @@ namespace secrets {
 
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
+
+tf::schema::Schema secretSchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_secrets_secret::SecretsSecretResourceSchema(ctx);
+  s.attributes.insert_or_assign("recovery_window_days",
+                                tf::schema::Int64Attribute({
+                                    .optional = true,
+                                    .computed = true,
+                                    .markdown_description = "Recovery window a destroy uses, 7–30 days (default 30).",
+                                    .plan_modifiers = {tf::planmodifier::UseStateForUnknown()},
+                                }));
+  return s;
+}
 
 secretAddress secretAddressOf(SecretsSecretModel& model) {
   const std::string id = StringOrEmpty(model.Id);

@@ -36,7 +36,7 @@ void syncSecretState(const base::Context&, SecretsSecretModel& model, const gen:
 types::MapValue UnknownMap() { return types::MapValue::Unknown(types::StringType()); }
 
 TEST(SecretSchema, RecoveryWindowHasNoDefaultNoRangeAndKeepsItsState) {
-  const tf::schema::Schema s = resource_secrets_secret::SecretsSecretResourceSchema(base::Context::Background());
+  const tf::schema::Schema s = secretSchema(base::Context::Background());
   ASSERT_TRUE(s.Validate().has_value());
   const auto& window = s.attributes.at("recovery_window_days");
   EXPECT_TRUE(window.IsOptional() && window.IsComputed());

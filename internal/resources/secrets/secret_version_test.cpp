@@ -134,7 +134,7 @@ TEST(SecretsSchemas, RefuseAtTheirAttributes) {
   using tf::tftypes::Value;
   const base::Context ctx = base::Context::Background();
   const std::map<std::string, tf::schema::Schema> schemas = {
-      {"secret", resource_secrets_secret::SecretsSecretResourceSchema(ctx)},
+      {"secret", secretSchema(ctx)},
       {"version", resource_secrets_secret_version::SecretsSecretVersionResourceSchema(ctx)},
       {"rotation", resource_secrets_rotation_schedule::SecretsRotationScheduleResourceSchema(ctx)}};
   struct Case {

@@ -62,7 +62,7 @@ class SecretsAgainstFake : public common::testing::AgainstFake {
     return m;
   }
 
-  const tf::schema::Schema secret_schema_ = resource_secrets_secret::SecretsSecretResourceSchema(base::Context::Background());
+  const tf::schema::Schema secret_schema_ = secretSchema(base::Context::Background());
   const tf::schema::Schema version_schema_ =
       resource_secrets_secret_version::SecretsSecretVersionResourceSchema(base::Context::Background());
   const tf::schema::Schema rotation_schema_ =
