@@ -40,6 +40,7 @@
 #include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/put_steps.h"
 #include "tools/tfgen/sourced_settings.h"
+#include "tools/tfgen/read_again.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -424,6 +425,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   }
   for (const auto& h : KeyIncludes(r)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : PutStepIncludes(api)) line(fmt::format("#include \"{}\"", h));
+  for (const auto& h : ReadAgainIncludes(api)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : PlanRuleIncludes(r)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
@@ -551,6 +553,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   // The put of the create and the update, which the Frame names (put_steps.h).
   o += PutStepLines(r);
   o += SourcedSettingFunctions(r);
+  o += ReadAgainLines(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

@@ -53,6 +53,7 @@
 #include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/put_steps.h"
 #include "tools/tfgen/sourced_settings.h"
+#include "tools/tfgen/read_again.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
@@ -95,7 +96,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
-                                        "gone_states", "sync_defaults", "composed_texts", "keyed_maps", "put", "sourced_settings", "waits",
+                                        "gone_states", "sync_defaults", "composed_texts", "keyed_maps", "put", "sourced_settings", "read_again", "waits",
                                         "plan_rules", "refuse_beside",
                                         "switched_off_before_delete", "kept_while_as_many", "lookup",
                                         "kept_while_pending"};
@@ -612,6 +613,7 @@ class Loader {
     if (auto refused = ReadComposedTexts(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadKeyedMaps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSourcedSettings(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadReadAgain(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlanRules(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadRefusedBeside(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -561,6 +561,12 @@ struct Api {
     std::string field, map, set, body_type;
   };
   std::optional<SourcedSettings> sourced_settings;
+  // The call that asks for a read's record again while it is in a state
+  // (read_again.h).
+  struct ReadAgain {
+    std::string state, call;
+  };
+  std::optional<ReadAgain> read_again;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;
