@@ -49,6 +49,10 @@
 #include "tools/tfgen/object_calls.h"
 #include "tools/tfgen/read_back.h"
 #include "tools/tfgen/settled_update.h"
+#include "tools/tfgen/keyed_maps.h"
+#include "tools/tfgen/put_steps.h"
+#include "tools/tfgen/sourced_settings.h"
+#include "tools/tfgen/read_again.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -408,10 +412,11 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line();
   const bool calls = api.read || api.del || api.update || api.create;
   if (!api.import_parts.empty() || !api.not_inputs.empty()) line("#include <array>");
+  if (!api.keyed_maps.empty()) line("#include <map>");
   if (!api.not_inputs.empty()) line("#include <string_view>");
-  if (!api.import_parts.empty() || !api.not_inputs.empty()) line();
+  if (!api.import_parts.empty() || !api.not_inputs.empty() || !api.keyed_maps.empty()) line();
   for (const auto& l : ManagedMembersIncludes(api)) line(l);
-  if (!api.refused_beside.empty()) line("#include <fmt/format.h>");
+  if (!api.refused_beside.empty() || KeysFormatFloats(r)) line("#include <fmt/format.h>");
   if (calls) line(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
   // The answers' records, which a caller of the steps reads.
   if (calls) line(fmt::format("#include \"api/gen/{}.gen.h\"", api.file));
@@ -449,6 +454,8 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("#include \"internal/velmoraclient/replay_create.h\"");
   }
   for (const auto& h : KeyIncludes(r)) line(fmt::format("#include \"{}\"", h));
+  for (const auto& h : PutStepIncludes(api)) line(fmt::format("#include \"{}\"", h));
+  for (const auto& h : ReadAgainIncludes(api)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : PlanRuleIncludes(r)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
@@ -515,6 +522,20 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       if (!any) line("  (void)r, (void)diags;");
       any = true;
       for (std::string_view rest = held; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+        line(rest.substr(0, rest.find('\n')));
+      }
+    }
+    if (const std::string sources = SourcedMapLines(r); !sources.empty()) {
+      if (!any) line("  (void)r, (void)diags;");
+      any = true;
+      for (std::string_view rest = sources; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+        line(rest.substr(0, rest.find('\n')));
+      }
+    }
+    if (const std::string maps = KeyedMapLines(r); !maps.empty()) {
+      if (!any) line("  (void)r, (void)diags;");
+      any = true;
+      for (std::string_view rest = maps; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
         line(rest.substr(0, rest.find('\n')));
       }
     }
@@ -585,6 +606,10 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += ObjectCallLines(r);
   o += NullUnknownsFunction(r);
   o += DeleteWaitFunction(r);
+  // The put of the create and the update, which the Frame names (put_steps.h).
+  o += PutStepLines(r);
+  o += SourcedSettingFunctions(r);
+  o += ReadAgainLines(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

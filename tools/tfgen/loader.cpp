@@ -60,6 +60,10 @@
 #include "tools/tfgen/object_calls.h"
 #include "tools/tfgen/read_back.h"
 #include "tools/tfgen/settled_update.h"
+#include "tools/tfgen/keyed_maps.h"
+#include "tools/tfgen/put_steps.h"
+#include "tools/tfgen/sourced_settings.h"
+#include "tools/tfgen/read_again.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/true_when.h"
@@ -105,7 +109,8 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write", "true_when",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
                                         "gone_states", "sync_defaults", "composed_texts", "empty_texts",
-                                        "defaults_held", "null_unknowns", "read_back", "calls", "waits",
+                                        "defaults_held", "null_unknowns", "read_back", "calls", "keyed_maps",
+                                        "put", "sourced_settings", "read_again", "waits",
                                         "plan_rules", "refuse_beside",
                                         "switched_off_before_delete", "kept_while_as_many", "lookup",
                                         "kept_while_pending", "managed_members"};
@@ -460,6 +465,7 @@ class Loader {
     const YAML::Node& n = calls_;
     if (!data_source_) {
       if (auto refused = ReadUnit(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+      if (auto refused = ReadPutSteps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
     // A set of members whose steps are the form's, read before the steps.
     if (auto refused = ReadManagedMembers(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
@@ -647,6 +653,9 @@ class Loader {
     if (auto refused = ReadSettledUpdate(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadReadBack(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadObjectCalls(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadKeyedMaps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadSourcedSettings(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadReadAgain(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlanRules(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadRefusedBeside(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));

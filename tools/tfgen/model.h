@@ -597,6 +597,36 @@ struct Api {
   // The state's unknowns made null, some objects' known members kept
   // (null_unknowns.h): the function's text, "" for none.
   std::string null_unknowns;
+  // The computed maps the copy makes of an answered list (keyed_maps.h):
+  // the map's member, the list's member of the record, the element's key
+  // and value members and the value's common::fields::ReadRule constant.
+  struct KeyedMap {
+    std::string field, list, key, value, rule;
+  };
+  std::vector<KeyedMap> keyed_maps;
+  // The one put of the create and the update (put_steps.h): its call, the
+  // members of its path, and its body's record and function.
+  struct PutSteps {
+    std::string call;
+    std::vector<std::string> path;
+    std::string body_type, body_function;
+  };
+  std::optional<PutSteps> put;
+  // The settings whose record holds each one's source (sourced_settings.h):
+  // their JSON names and members in order, the record's member of the
+  // sources, the map's member, the source of a setting set and the body's
+  // record.
+  struct SourcedSettings {
+    std::vector<std::pair<std::string, std::string>> names;
+    std::string field, map, set, body_type;
+  };
+  std::optional<SourcedSettings> sourced_settings;
+  // The call that asks for a read's record again while it is in a state
+  // (read_again.h).
+  struct ReadAgain {
+    std::string state, call;
+  };
+  std::optional<ReadAgain> read_again;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <optional>
 #include <utility>
 
@@ -23,49 +22,18 @@ namespace {
 
 bool given(const auto& v) { return !v.IsNull() && !v.IsUnknown(); }
 
-const gen::AcmSettingSource* sourceOf(const gen::AcmSettingsSources& s, std::string_view name) {
-  if (name == "enabled") return &s.Enabled;
-  if (name == "directoryUrl") return &s.DirectoryUrl;
-  if (name == "contacts") return &s.Contacts;
-  if (name == "resolvers") return &s.Resolvers;
-  if (name == "caBundle") return &s.CaBundle;
-  if (name == "staging") return &s.Staging;
-  if (name == "validationZone") return &s.ValidationZone;
-  if (name == "validationProject") return &s.ValidationProject;
-  if (name == "validationCredential") return &s.ValidationCredential;
-  if (name == "caaIdentity") return &s.CaaIdentity;
-  return nullptr;
-}
-
 std::string trimmed(std::string_view s) { return std::string(base::TrimSpace(s)); }
 
 }  // namespace
-
-bool sourceSet(const gen::AcmSettings& settings, std::string_view api_name) {
-  const gen::AcmSettingSource* s = sourceOf(settings.Sources, api_name);
-  return s != nullptr && s->Value() == "settings";
-}
 
 gen::UpdateAcmSettingsRequest acmSettingsRequest(const base::Context&, const acmSettingsModel& m,
                                                  const gen::AcmSettings& current, tf::diag::Diagnostics& diags) {
   gen::UpdateAcmSettingsRequest body = resource_acm_settings::PutBody(m, diags);
   // The body sends each setting given; of the others, those set through the
   // API go back to their defaults.
-  const std::pair<std::string_view, bool> sent[] = {
-      {"enabled", body.Enabled.has_value()},
-      {"directoryUrl", body.DirectoryUrl.has_value()},
-      {"contacts", body.Contacts.has_value()},
-      {"resolvers", body.Resolvers.has_value()},
-      {"caBundle", body.CaBundle.has_value()},
-      {"staging", body.Staging.has_value()},
-      {"validationZone", body.ValidationZone.has_value()},
-      {"validationProject", body.ValidationProject.has_value()},
-      {"validationCredential", body.ValidationCredential.has_value()},
-      {"caaIdentity", body.CaaIdentity.has_value()},
-  };
   std::vector<gen::UpdateAcmSettingsRequestReset> reset;
-  for (const auto& [api_name, is_sent] : sent) {
-    if (!is_sent && sourceSet(current, api_name)) reset.emplace_back(std::string(api_name));
+  for (const std::string& api_name : resource_acm_settings::UnsentSetSettings(body, current)) {
+    reset.emplace_back(api_name);
   }
   if (!reset.empty()) body.Reset = gen::List<gen::UpdateAcmSettingsRequestReset>(std::move(reset));
   return body;
@@ -110,11 +78,6 @@ tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsMode
   if (all ? !sameZone(m.ValidationZone, s.ValidationZone) : !given(m.ValidationZone)) {
     m.ValidationZone = types::StringValue::Known(s.ValidationZone);
   }
-  std::map<std::string, types::AnyValue> sources;
-  for (std::string_view name : kACMSettingNames) {
-    sources.emplace(std::string(name), types::StringValue::Known(sourceOf(s.Sources, name)->Value()));
-  }
-  m.Sources = types::MapValue::New(types::StringType(), std::move(sources), diags);
   return diags;
 }
 
@@ -154,9 +117,7 @@ void resetACMSettings(const common::frameTools& t, const base::Context& ctx, con
   auto current = currentSettings(t, ctx, diags);
   if (!current) return;
   std::vector<gen::UpdateAcmSettingsRequestReset> reset;
-  for (std::string_view name : kACMSettingNames) {
-    if (sourceSet(*current, name)) reset.emplace_back(std::string(name));
-  }
+  for (const std::string& name : resource_acm_settings::SetSettings(*current)) reset.emplace_back(name);
   if (reset.empty()) return;
   gen::UpdateAcmSettingsRequest body;
   body.ConfirmProduction = true;

@@ -6,7 +6,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_ACM_SETTINGS_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_ACM_SETTINGS_H_
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,24 +22,17 @@ namespace acm {
 
 using acmSettingsModel = resource_acm_settings::AcmSettingsModel;
 
-// The API names of the ten settings, in the order every request, reset
-// list and destroy handles them.
-inline constexpr std::array<std::string_view, 10> kACMSettingNames = {
-    "enabled",        "directoryUrl",      "contacts",             "resolvers",  "caBundle",
-    "staging",        "validationZone",    "validationProject",    "validationCredential", "caaIdentity"};
-
-// True when the named setting's source is exactly "settings".
-bool sourceSet(const gen::AcmSettings& settings, std::string_view api_name);
-
 // The PUT of an apply: each given setting as configured; each other one
-// whose source is "settings" named in `reset`; confirmProduction only when
+// whose source is "settings" named in `reset`, in the order of the
+// description's sourced_settings; confirmProduction only when
 // confirm_production is true.
 gen::UpdateAcmSettingsRequest acmSettingsRequest(const base::Context& ctx, const acmSettingsModel& model,
                                                  const gen::AcmSettings& current, tf::diag::Diagnostics& diags);
 
 // Copies the settings into `model`: all of them after a Read (`all`), only
-// those the model does not give after a write. The configured spelling of
-// contacts and of the validation zone stays while it means the same.
+// those the model does not give after a write, and each one's source (the
+// description's sourced_settings). The configured spelling of contacts and
+// of the validation zone stays while it means the same.
 tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsModel& model,
                                        const gen::AcmSettings& settings, bool all);
 

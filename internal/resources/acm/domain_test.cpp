@@ -5,11 +5,11 @@
 #include <string>
 
 #include "codegen/generated/resource_acm_domain_api.h"
-#include "internal/resources/acm/domain.h"
 
 namespace acm {
 namespace {
 
+using resource_acm_domain::AcmDomainModel;
 using tf::types::StringValue;
 
 TEST(DomainApply, DomainCredentialAndInstruction) {
@@ -45,7 +45,7 @@ TEST(DomainApply, DomainCredentialAndInstruction) {
     b.CredentialId = c.credential;
     b.CnameName = c.cname_name;
     b.CnameTarget = c.cname_target;
-    domainModel m;
+    AcmDomainModel m;
     m.Domain = c.model_domain;
     m.CredentialId = c.model_credential;
     tf::diag::Diagnostics diags;

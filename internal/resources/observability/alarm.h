@@ -1,5 +1,6 @@
-// velmora_alarm's own steps beside its generated unit (resource_alarm):
-// the copy of the platform's record and the update's key.
+// velmora_alarm's own step beside its generated unit (resource_alarm):
+// the copy of the platform's record. The create's and the update's keys
+// are its description's (CreateKey, UpdateKey).
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_ALARM_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_ALARM_H_
 
@@ -8,7 +9,6 @@
 #include "base/context.h"
 #include "codegen/generated/resource_alarm.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/kept_values.h"
 
 namespace observability {
@@ -28,11 +28,6 @@ void syncAlarmRead(const base::Context& ctx, resource_alarm::AlarmModel& model, 
                    tf::diag::Diagnostics& diags);
 void syncAlarmWritten(const base::Context& ctx, resource_alarm::AlarmModel& model, const gen::Alarm& alarm,
                       tf::diag::Diagnostics& diags);
-
-// Update: scope "velmora_alarm/update/<id>", fingerprint
-// <display_name>|<description>, then every other input the update sends.
-// The create's key is its description's (CreateKey).
-common::IdempotencyInputs alarmUpdateIdempotency(const resource_alarm::AlarmModel& model);
 
 }  // namespace observability
 

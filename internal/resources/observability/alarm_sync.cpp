@@ -1,16 +1,11 @@
-// velmora_alarm's copy of the platform's record and its update's
-// idempotency inputs; the rest of the resource is generated.
+// velmora_alarm's copy of the platform's record; the rest of the resource
+// is generated.
 #include "internal/resources/observability/alarm.h"
 
-#include <string>
 #include <string_view>
 
-#include <fmt/format.h>
-
 #include "codegen/generated/resource_alarm_api.h"
-#include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/velmoraclient/idempotency.h"
 
 namespace observability {
 
@@ -26,10 +21,6 @@ constexpr std::string_view kDefaultTreatMissingData = "missing";
 template <typename Value>
 types::StringValue nullableEnum(const std::optional<Value>& v) {
   return v ? types::StringValue::Known(v->value) : types::StringValue::Null();
-}
-
-std::string thresholdText(const types::Float64Value& v) {
-  return types::Known(v) ? fmt::format("{}", v.ValueFloat64()) : std::string();
 }
 
 }  // namespace
@@ -55,21 +46,6 @@ void syncAlarmRead(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a,
 
 void syncAlarmWritten(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {
   syncAlarmState(ctx, m, a, diags, common::AnswerTo::kWrite);
-}
-
-common::IdempotencyInputs alarmUpdateIdempotency(const AlarmModel& m) {
-  using velmoraclient::Extra;
-  using velmoraclient::StringOrEmpty;
-  return {.scope = "velmora_alarm/update/" + StringOrEmpty(m.Id),
-          .fingerprint = velmoraclient::Fingerprint(
-              {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description)},
-              {Extra("alarm_actions", m.AlarmActions, common::ListText(m.AlarmActions)),
-               Extra("comparison_operator", m.ComparisonOperator),
-               Extra("datapoints_to_alarm", m.DatapointsToAlarm), Extra("enabled", m.Enabled),
-               Extra("evaluation_periods", m.EvaluationPeriods), Extra("period_seconds", m.PeriodSeconds),
-               Extra("statistic", m.Statistic), Extra("tags", m.Tags, common::TagsFingerprint(m.Tags)),
-               Extra("threshold", m.Threshold, thresholdText(m.Threshold)),
-               Extra("treat_missing_data", m.TreatMissingData)})};
 }
 
 }  // namespace observability

@@ -201,7 +201,7 @@ TEST(Alarm, Fingerprints) {
   m.DisplayName = types::StringValue::Known("CPU");
   m.Threshold = types::Float64Value::Known(80.5);
   m.AlarmActions = Strings({"nc-1"});
-  auto update = alarmUpdateIdempotency(m);
+  auto update = resource_alarm::UpdateKey(m);
   EXPECT_EQ(update.scope, "velmora_alarm/update/al-1");
   EXPECT_EQ(update.fingerprint,
             R"(CPU||alarm_actions=["nc-1"]|datapoints_to_alarm=2|evaluation_periods=3|period_seconds=60|)"

@@ -11,11 +11,12 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "framework/validator/validator.h"
-#include "internal/resources/secrets/rotation_schedule.h"
 #include "internal/resources/secrets/secret.h"
 
 namespace secrets {
 namespace {
+
+using resource_secrets_rotation_schedule::SecretsRotationScheduleModel;
 
 namespace types = tf::types;
 using types::StringValue;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_secrets_rotation_schedule.h"
 #include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
 #include "codegen/generated/resource_secrets_secret_api.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
@@ -15,7 +16,6 @@
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/secrets/rotation_schedule.h"
 #include "internal/resources/secrets/secret.h"
 #include "internal/resources/secrets/secret_version.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -26,6 +26,7 @@ namespace {
 
 namespace types = tf::types;
 using fakeapi::Json;
+using resource_secrets_rotation_schedule::SecretsRotationScheduleModel;
 using types::StringValue;
 using ::testing::HasSubstr;
 using ::testing::Not;
