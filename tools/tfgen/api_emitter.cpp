@@ -511,48 +511,22 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       any = true;
       line(id);
     }
-    if (const std::string defaults = SyncDefaultLines(r) + TrueWhenLines(r); !defaults.empty()) {
+    // Lines the copy ends with, each ending in a newline; the first of them
+    // uses the answer and the diagnostics.
+    const auto copy_lines = [&](const std::string& text) {
+      if (text.empty()) return;
       if (!any) line("  (void)r, (void)diags;");
       any = true;
-      for (std::string_view rest = defaults; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+      for (std::string_view rest = text; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
         line(rest.substr(0, rest.find('\n')));
       }
-    }
-    if (const std::string held = DefaultsHeldLines(r); !held.empty()) {
-      if (!any) line("  (void)r, (void)diags;");
-      any = true;
-      for (std::string_view rest = held; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-        line(rest.substr(0, rest.find('\n')));
-      }
-    }
-    if (const std::string sources = SourcedMapLines(r); !sources.empty()) {
-      if (!any) line("  (void)r, (void)diags;");
-      any = true;
-      for (std::string_view rest = sources; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-        line(rest.substr(0, rest.find('\n')));
-      }
-    }
-    if (const std::string maps = KeyedMapLines(r); !maps.empty()) {
-      if (!any) line("  (void)r, (void)diags;");
-      any = true;
-      for (std::string_view rest = maps; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-        line(rest.substr(0, rest.find('\n')));
-      }
-    }
-    if (const std::string texts = ComposedTextLines(r); !texts.empty()) {
-      if (!any) line("  (void)r, (void)diags;");
-      any = true;
-      for (std::string_view rest = texts; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-        line(rest.substr(0, rest.find('\n')));
-      }
-    }
-    if (const std::string empty = EmptyTextLines(r); !empty.empty()) {
-      if (!any) line("  (void)r, (void)diags;");
-      any = true;
-      for (std::string_view rest = empty; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-        line(rest.substr(0, rest.find('\n')));
-      }
-    }
+    };
+    copy_lines(SyncDefaultLines(r) + TrueWhenLines(r));
+    copy_lines(DefaultsHeldLines(r));
+    copy_lines(SourcedMapLines(r));
+    copy_lines(KeyedMapLines(r));
+    copy_lines(ComposedTextLines(r));
+    copy_lines(EmptyTextLines(r));
     if (!any) line("  (void)m, (void)r, (void)diags;");
     line("}");
     if (answers) {
