@@ -42,6 +42,7 @@
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/sync_defaults.h"
+#include "tools/tfgen/text_lines.h"
 #include "tools/tfgen/composed_texts.h"
 #include "tools/tfgen/planned_write.h"
 #include "tools/tfgen/defaults_held.h"
@@ -235,9 +236,7 @@ void EmitFrame(const Resource& r, Line& line) {
   }
   if (api.read && !api.read->query.empty() && !StepHooked(api, "read")) {
     const std::string get = ModelQueryLines(*api.read, "Get", view, PathArgs(*api.read, "m"));
-    for (std::string_view rest = get; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-      line(rest.substr(0, rest.find('\n')));
-    }
+    EachLine(get, line);
   } else if (api.read && api.read->missing_error && !StepHooked(api, "read")) {
     for (const auto& l : MissingReadGetLines(fmt::format("{}{}WithResponse(ctx{})", view, api.read->call,
                                                          PathArgs(*api.read, "m")))) {
@@ -255,19 +254,13 @@ void EmitFrame(const Resource& r, Line& line) {
     line(fmt::format("  static constexpr const char* kDelete = {};", CppString(api.del->summary)));
   }
   if (const std::string with_body = DeleteBodyLines(api); !with_body.empty()) {
-    for (std::string_view rest = with_body; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-      line(rest.substr(0, rest.find('\n')));
-    }
+    EachLine(with_body, line);
   } else if (api.del && !api.del->query.empty() && !StepHooked(api, "delete")) {
     const std::string del = ModelQueryLines(*api.del, "Delete", view, PathArgs(*api.del, "m"));
-    for (std::string_view rest = del; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-      line(rest.substr(0, rest.find('\n')));
-    }
+    EachLine(del, line);
   } else if (api.del && !api.del->params_set.empty() && !StepHooked(api, "delete")) {
     const std::string del = DeleteParamsLines(*api.del, view, PathArgs(*api.del, "m"));
-    for (std::string_view rest = del; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-      line(rest.substr(0, rest.find('\n')));
-    }
+    EachLine(del, line);
   } else if (api.del && !Waits(*api.del) && !StepHooked(api, "delete")) {
     line("  template <class Tools>");
     line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
@@ -305,10 +298,7 @@ void EmitFrame(const Resource& r, Line& line) {
     for (const auto& l : EmitRefusedUpdate(api)) line(l);
   } else if (api.update && SparseUpdate(*api.update)) {
     const std::string sparse = SparseUpdateLines(r, view);
-    for (std::string_view rest = sparse; !rest.empty();) {
-      line(rest.substr(0, rest.find('\n')));
-      rest.remove_prefix(rest.find('\n') + 1);
-    }
+    EachLine(sparse, line);
   } else if (api.update && !api.update->sent_when_changed.empty()) {
     for (const auto& l : ChangedUpdateLines(r)) line(l);
   } else if (api.update && !Waits(*api.update) && !Hooked(api, "Update")) {
@@ -337,10 +327,7 @@ void EmitFrame(const Resource& r, Line& line) {
   }
   // A create read back from the listing is the ListedFrame's (listed_create.h).
   const std::string accepted_create = AcceptedCreateLines(r);
-  for (std::string_view rest = accepted_create; !rest.empty();) {
-    line(rest.substr(0, rest.find('\n')));
-    rest.remove_prefix(rest.find('\n') + 1);
-  }
+  EachLine(accepted_create, line);
   for (const auto& l : RecordlessCreateLines(r, view, api.create ? PathArgs(*api.create, "m") : "")) line(l);
   if (api.create && !Waits(*api.create) && !StepHooked(api, "create") && !api.create->listed_settle &&
       api.create->accepted_helper.empty() && !api.create->recordless) {
@@ -351,13 +338,9 @@ void EmitFrame(const Resource& r, Line& line) {
     }
     if (!c.alive.empty()) {
       const std::string settle = AliveSettleLines(r, PathArgs(*api.read, "m", "id"));
-      for (std::string_view rest = settle; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-        line(rest.substr(0, rest.find('\n')));
-      }
+      EachLine(settle, line);
     } else if (const std::string stored = StoredBlockSettleLines(r); !stored.empty()) {
-      for (std::string_view rest = stored; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-        line(rest.substr(0, rest.find('\n')));
-      }
+      EachLine(stored, line);
     } else if (c.read_back) {
       // The new object is read back by what names it last in the read's path
       // (its id, or its name), the record's field named as the model's.
@@ -376,22 +359,13 @@ void EmitFrame(const Resource& r, Line& line) {
     line("  }");
   }
   const std::string stored = StoredBlockFrameLines(r);
-  for (std::string_view rest = stored; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-    line(rest.substr(0, rest.find('\n')));
-  }
+  EachLine(stored, line);
   const std::string desired = DesiredStateLines(r);
-  for (std::string_view rest = desired; !rest.empty();) {
-    line(rest.substr(0, rest.find('\n')));
-    rest.remove_prefix(rest.find('\n') + 1);
-  }
+  EachLine(desired, line);
   for (const auto& l : ManagedMembersFrameLines(r)) line(l);
   for (const auto& l : QueuedStepLines(r)) line(l);
   const std::string hooks = HookLines(api);
-  for (std::string_view rest = hooks; !rest.empty();) {
-    const std::size_t end = rest.find('\n');
-    line(rest.substr(0, end));
-    rest.remove_prefix(end + 1);
-  }
+  EachLine(hooks, line);
   line("};");
 }
 
@@ -517,9 +491,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       if (text.empty()) return;
       if (!any) line("  (void)r, (void)diags;");
       any = true;
-      for (std::string_view rest = text; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-        line(rest.substr(0, rest.find('\n')));
-      }
+      EachLine(text, line);
     };
     copy_lines(SyncDefaultLines(r) + TrueWhenLines(r));
     copy_lines(DefaultsHeldLines(r));

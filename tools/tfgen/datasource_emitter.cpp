@@ -9,6 +9,7 @@
 #include "tools/tfgen/datasource_lookup.h"
 #include "tools/tfgen/datasource_query.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/text_lines.h"
 
 namespace tfgen {
 namespace {
@@ -105,9 +106,7 @@ std::string DataSourceUnit(const Resource& r, const std::string& origin) {
   line(fmt::format("  static constexpr auto Schema = {};", r.schema_function));
   if (looked_up) {
     const std::string read = DataSourceLookupReadLines(r);
-    for (std::string_view rest = read; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-      line(rest.substr(0, rest.find('\n')));
-    }
+    EachLine(read, line);
   } else if (own_read) {
     line(fmt::format("  static constexpr auto Read = ::{};", *own_read));
   } else {
@@ -116,9 +115,7 @@ std::string DataSourceUnit(const Resource& r, const std::string& origin) {
     if (const std::string* get = HookNamed(api, "Get")) {
       line(fmt::format("  static constexpr auto Get = ::{};", *get));
     } else if (const std::string query = DataSourceQueryLines(api); !query.empty()) {
-      for (std::string_view rest = query; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-        line(rest.substr(0, rest.find('\n')));
-      }
+      EachLine(query, line);
     } else {
       const bool reads_config = !read.path.empty();
       line(fmt::format("  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model&{}) {{",

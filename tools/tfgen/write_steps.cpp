@@ -11,6 +11,7 @@
 #include "tools/tfgen/model_query.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/planned_write.h"
+#include "tools/tfgen/text_lines.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/unread_setting.h"
 
@@ -179,9 +180,7 @@ std::vector<std::string> EmitWriteShape(const Resource& r) {
     o.push_back(fmt::format("  static constexpr const char* kReadSetting = {};", CppString(w.read_summary)));
   }
   if (const std::string get = WrittenQueryLines(w, view, Args(w.read_path)); !get.empty()) {
-    for (std::string_view rest = get; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
-      o.emplace_back(rest.substr(0, rest.find('\n')));
-    }
+    EachLine(get, [&](std::string_view l) { o.emplace_back(l); });
   } else if (!w.read_call.empty()) {
     o.push_back(
         fmt::format("  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model&{}) {{",
