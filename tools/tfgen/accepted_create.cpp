@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/area_waited_delete.h"
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/yaml_text.h"
@@ -47,8 +48,7 @@ std::string AcceptedCreateLines(const Resource& r) {
   const Api& api = *r.api;
   if (!api.create || api.create->accepted_helper.empty() || Hooked(api, "Create")) return "";
   const ApiCall& c = *api.create;
-  std::string path;
-  for (const auto& p : c.path) path += fmt::format(", m.{}", p);
+  const std::string path = PathArgs(c, "m");
   std::string o;
   auto line = [&](std::string_view text) {
     o += text;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/kept_pending.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/alone_block.h"
@@ -69,24 +70,6 @@ const std::string* SendRuleIn(const Attribute& a, const ApiBody& body) {
     if (name == body.name) return &rule;
   }
   return nullptr;
-}
-
-// The path arguments of `call` from the model `m`, the last one `last`
-// when given.
-std::string PathArgs(const ApiCall& call, const std::string& m, const std::string& last = "") {
-  std::string out;
-  for (std::size_t i = 0; i < call.path.size(); ++i) {
-    out += ", ";
-    out += !last.empty() && i + 1 == call.path.size() ? last : fmt::format("{}.{}", m, call.path[i]);
-  }
-  return out;
-}
-
-const ApiBody& BodyNamed(const Api& api, const std::string& name) {
-  for (const auto& b : api.bodies) {
-    if (b.name == name) return b;
-  }
-  return api.bodies.front();  // the loader made sure it is there
 }
 
 // A rule told what the answer is to (a read or a write), and the argument

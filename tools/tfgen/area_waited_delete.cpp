@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/loop_wait_options.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/yaml_text.h"
@@ -53,8 +54,7 @@ std::optional<std::string> ReadAreaWaitedDelete(const YAML::Node& n, const std::
 
 std::vector<std::string> AreaWaitedDeleteLines(const Resource& r) {
   const ApiCall& d = *r.api->del;
-  std::string path;
-  for (const auto& p : d.path) path += fmt::format(", m.{}", p);
+  const std::string path = PathArgs(d, "m");
   std::vector<std::string> out = {
       fmt::format("  static constexpr const char* kDelete = {};", CppString(d.summary)),
       "  // Accepted, the delete is waited out by the area; the wait's error is the",

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "tools/apigen/naming.h"
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -131,8 +132,7 @@ std::string ResetLines(const Api& api) {
   for (const auto& b : api.bodies) {
     if (b.name == d.body) body_type = b.type;
   }
-  std::string path;
-  for (const auto& p : d.path) path += fmt::format(", m.{}", p);
+  const std::string path = PathArgs(d, "m");
   std::string o;
   auto line = [&](const std::string& text) {
     o += text;
@@ -173,8 +173,7 @@ std::string DeleteBodyLines(const Api& api) {
   for (const auto& b : api.bodies) {
     if (b.name == d.body) body = &b;
   }
-  std::string path;
-  for (const auto& p : d.path) path += fmt::format(", m.{}", p);
+  const std::string path = PathArgs(d, "m");
   const std::string call = fmt::format("t.client.{}->{}WithResponse(ctx{}, body)", api.file, d.call, path);
   std::string o;
   o += "  template <class Tools>\n";

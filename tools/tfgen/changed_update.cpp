@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -45,8 +46,7 @@ std::vector<std::string> ChangedUpdateLines(const Resource& r) {
                              changed.empty() ? "" : " || ", a.field);
     }
   }
-  std::string path;
-  for (const auto& p : u.path) path += fmt::format(", prior.{}", p);
+  const std::string path = PathArgs(u, "prior");
   const ApiBody* body = nullptr;
   for (const auto& b : api.bodies) {
     if (b.name == u.body) body = &b;

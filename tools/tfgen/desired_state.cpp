@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -71,8 +72,7 @@ std::string DesiredStateLines(const Resource& r) {
   for (const auto& b : api.bodies) {
     if (b.name == u.body) body_type = b.type;
   }
-  std::string path;
-  for (const auto& p : u.path) path += fmt::format(", m.{}", p);
+  const std::string path = PathArgs(u, "m");
   std::string o;
   auto line = [&](std::string_view text) {
     o += text;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/area_waited_delete.h"
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/yaml_text.h"
@@ -70,8 +71,7 @@ std::optional<std::string> ReadJudgedDelete(const YAML::Node& n, const std::stri
 
 std::vector<std::string> JudgedDeleteLines(const Resource& r) {
   const ApiCall& d = *r.api->del;
-  std::string path;
-  for (const auto& p : d.path) path += fmt::format(", m.{}", p);
+  const std::string path = PathArgs(d, "m");
   std::vector<std::string> out = {
       fmt::format("  static constexpr const char* kDelete = {};", CppString(d.summary)),
       "  // Accepted, the delete is followed by reads until the object is gone as the",

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/withheld_answer.h"
@@ -54,8 +55,7 @@ std::string ListedCreateLines(const Resource& r) {
   const Api& api = *r.api;
   if (!CreatesListed(api)) return "";
   const ApiCall& c = *api.create;
-  std::string path;
-  for (const auto& p : c.path) path += fmt::format(", m.{}", p);
+  const std::string path = PathArgs(c, "m");
   std::string o;
   auto line = [&](std::string_view text) {
     o += text;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -14,13 +15,6 @@ namespace {
 bool IsQualifiedName(const std::string& s) {
   const std::size_t at = s.find("::");
   return at != std::string::npos && at > 0 && at + 2 < s.size() && s.find("::", at + 2) == std::string::npos;
-}
-
-// The path arguments of `call` from the model `m`.
-std::string QueuedPathArgs(const ApiCall& call, const std::string& m) {
-  std::string out;
-  for (const auto& p : call.path) out += fmt::format(", {}.{}", m, p);
-  return out;
 }
 
 // The gone text as a C++ expression, "{id}" the name the body sent.
@@ -36,10 +30,7 @@ std::vector<std::string> QueuedCreateLines(const Resource& r) {
   const std::string view = "t.client." + api.file + "->";
   const std::string& last = api.read->path.back();
   const std::string name = last.substr(0, last.find('.'));
-  std::string body_type, body_function;
-  for (const auto& b : api.bodies) {
-    if (b.name == c.body) body_type = b.type, body_function = b.function;
-  }
+  const ApiBody& body = BodyNamed(api, c.body);
   std::string call = fmt::format("{{.what = {}, .key = {}(m), .noun = {}", CppString(c.what),
                                  c.inputs.empty() ? "CreateKey" : c.inputs, CppString(c.noun));
   if (c.status != 0) call += fmt::format(", .status = {}", c.status);
@@ -59,26 +50,19 @@ std::vector<std::string> QueuedCreateLines(const Resource& r) {
       fmt::format("  static common::CreatedObject<std::optional<{}>> Create(const Tools& t, const base::Context& ctx,",
                   record),
       "                                                               Model& m, tf::diag::Diagnostics& diags) {",
-      fmt::format("    const ::gen::{} body = {}(m, diags);", body_type, body_function),
+      fmt::format("    const ::gen::{} body = {}(m, diags);", body.type, body.function),
       "    if (diags.HasError()) return {};",
       "    std::optional<std::string> intent;  // the attempt's queued intent, if any",
       fmt::format("    const auto read_back = common::ReadBackBy(t.client, &{}::{}, [&](const std::string& id) {{",
                   record, name),
-      fmt::format("      return {}{}WithResponse(ctx{});", view, api.read->call,
-                  [&] {
-                    std::string out;
-                    for (std::size_t i = 0; i < api.read->path.size(); ++i) {
-                      out += i + 1 == api.read->path.size() ? ", id" : fmt::format(", m.{}", api.read->path[i]);
-                    }
-                    return out;
-                  }()),
+      fmt::format("      return {}{}WithResponse(ctx{});", view, api.read->call, PathArgs(*api.read, "m", "id")),
       "    });",
       "    auto got = common::CreateUnderKey(",
       "        t.client, t.logger, " + call + ",",
       "        [&](const ::gen::RequestEditorFn& editor) {",
       "          intent.reset();",
       fmt::format("          auto answer = {}{}WithResponse(ctx{}, body, {{editor}});", view, c.call,
-                  QueuedPathArgs(c, "m")),
+                  PathArgs(c, "m")),
       "          if (answer && answer->JSON202) {",
       "            intent = answer->JSON202->Id;",
       fmt::format("            answer->{}.emplace().{} = body.{};", c.answer, name, name),
@@ -117,7 +101,7 @@ std::vector<std::string> QueuedDeleteLines(const Resource& r) {
       "  // intent, whose failure is the delete's error.",
       "  template <class Tools>",
       "  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {",
-      fmt::format("    auto answer = t.client.{}->{}WithResponse(ctx{});", api.file, d.call, QueuedPathArgs(d, "m")),
+      fmt::format("    auto answer = t.client.{}->{}WithResponse(ctx{});", api.file, d.call, PathArgs(d, "m")),
       "    if (!answer || !answer->JSON202) return answer;",
       fmt::format("    if (auto done = {}(t, ctx, answer->JSON202->Id, {}); !done) {{", d.queued_wait, d.queued_poll),
       "      return decltype(answer)(std::unexpected(std::move(done.error())));",

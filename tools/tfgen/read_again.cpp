@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/yaml_text.h"
@@ -47,8 +48,7 @@ std::optional<std::string> ReadReadAgain(const YAML::Node& n, const Resource& r,
 std::string ReadAgainLines(const Resource& r) {
   if (!r.api || !r.api->read_again) return "";
   const Api& api = *r.api;
-  std::string path;
-  for (const auto& p : api.read->path) path += fmt::format(", m.{}", p);
+  const std::string path = PathArgs(*api.read, "m");
   const std::string view = "t.client." + api.file + "->";
   std::string o;
   o += fmt::format("\n// The read, and, while the record's state is {:?},\n", api.read_again->state);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/area_waited_delete.h"
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/state_waits.h"
@@ -54,8 +55,7 @@ std::optional<std::string> ReadSettledCreate(const YAML::Node& n, const std::str
 std::vector<std::string> SettledCreateLines(const Resource& r) {
   const Api& api = *r.api;
   const ApiCall& c = *api.create;
-  std::string path;
-  for (const auto& p : c.path) path += fmt::format(", m.{}", p);
+  const std::string path = PathArgs(c, "m");
   std::vector<std::string> out = {fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary))};
   if (!c.project.empty()) out.push_back(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
   out.emplace_back(c.settle_await.empty() ? "  // The answered object is settled by the area's wait."

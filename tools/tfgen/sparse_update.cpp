@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -58,8 +59,7 @@ std::string SparseUpdateLines(const Resource& r, const std::string& view) {
   for (const auto& b : api.bodies) {
     if (b.name == u.body) body_type = b.type;
   }
-  std::string path;
-  for (const auto& p : u.path) path += fmt::format(", prior.{}", p);
+  const std::string path = PathArgs(u, "prior");
   const std::string call = fmt::format("{}{}WithResponse(ctx{}, body)", view, u.call, path);
   std::string o;
   auto line = [&](std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -58,12 +59,8 @@ std::vector<std::string> SwitchOffLines(const Resource& r) {
   if (!api.switched_delete) return {};
   const Api::SwitchedDelete& s = *api.switched_delete;
   const ApiCall& u = *api.update;
-  std::string body_type;
-  for (const auto& b : api.bodies) {
-    if (b.name == u.body) body_type = b.type;
-  }
-  std::string args;
-  for (const auto& p : u.path) args += fmt::format(", m.{}", p);
+  const std::string& body_type = BodyNamed(api, u.body).type;
+  std::string args = PathArgs(u, "m");
   if (u.null_params) args += ", nullptr";
   return {
       fmt::format("    // A held {} is switched off first; whatever that answers, the delete decides.", s.name),

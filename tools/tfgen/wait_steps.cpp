@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/area_waited_delete.h"
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/judged_delete.h"
 #include "tools/tfgen/delete_params.h"
@@ -68,20 +69,7 @@ std::string LateText(const std::string& late, const std::string& timeout) {
 // part `last` when given, and a nullptr for the call's parameters when the
 // description leaves them out.
 std::string WaitArgs(const ApiCall& call, const std::string& m, const std::string& last = "") {
-  std::string out;
-  for (std::size_t i = 0; i < call.path.size(); ++i) {
-    out += ", ";
-    out += !last.empty() && i + 1 == call.path.size() ? last : fmt::format("{}.{}", m, call.path[i]);
-  }
-  if (call.null_params) out += ", nullptr";
-  return out;
-}
-
-const ApiBody& WaitBody(const Api& api, const std::string& name) {
-  for (const auto& b : api.bodies) {
-    if (b.name == name) return b;
-  }
-  return api.bodies.front();  // the loader made sure it is there
+  return PathArgs(call, m, last) + (call.null_params ? ", nullptr" : "");
 }
 
 std::string WaitView(const Resource& r) { return "t.client." + r.api->file + "->"; }
@@ -253,7 +241,7 @@ std::vector<std::string> EmitWaitedDelete(const Resource& r) {
 std::vector<std::string> EmitUpdateAt(const Resource& r) {
   const Api& api = *r.api;
   const ApiCall& u = *api.update;
-  const ApiBody& body = WaitBody(api, u.body);
+  const ApiBody& body = BodyNamed(api, u.body);
   const std::string view = WaitView(r);
   const bool revision = u.at == "revision";
   std::vector<std::string> out = {fmt::format("  static constexpr const char* kUpdate = {};", CppString(u.summary))};
@@ -317,7 +305,7 @@ std::vector<std::string> EmitAwaitedCreate(const Resource& r) {
   const Api& api = *r.api;
   const ApiCall& c = *api.create;
   if (!c.settle_by.empty() || !c.settle_await.empty()) return SettledCreateLines(r);
-  const ApiBody& body = WaitBody(api, c.body);
+  const ApiBody& body = BodyNamed(api, c.body);
   const std::string view = WaitView(r);
   std::vector<std::string> out = {fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary))};
   if (!c.project.empty()) out.push_back(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
