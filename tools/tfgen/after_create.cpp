@@ -7,6 +7,7 @@
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 namespace {
@@ -35,7 +36,7 @@ std::optional<std::string> ReadAfterCall(const YAML::Node& after, const Resource
   if (!path || !path.IsSequence() || path.size() == 0) return "create: after: path lists the call's attributes";
   std::string args;
   for (const auto& p : path) {
-    const Attribute* a = TopAttribute(r, p.IsScalar() ? p.Scalar() : std::string());
+    const Attribute* a = TopAttribute(r, ScalarText(p));
     if (a == nullptr || a->pair >= 0 || a->kind != Kind::kString) {
       return fmt::format("create: after: path: {:?} is not a top-level string attribute", p.Scalar());
     }
@@ -50,7 +51,7 @@ std::optional<std::string> ReadAfterCall(const YAML::Node& after, const Resource
   };
   std::string when;
   if (const YAML::Node w = after["when"]) {
-    const Attribute* a = TopAttribute(r, w.IsScalar() ? w.Scalar() : std::string());
+    const Attribute* a = TopAttribute(r, ScalarText(w));
     if (a == nullptr || a->pair >= 0 || a->kind != Kind::kBool || !a->optional || !a->computed || a->api ||
         a->default_value) {
       return fmt::format("create: after: when: {:?} is not an optional, computed bool of no API field or default",

@@ -5,13 +5,14 @@
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/id_from.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 
 std::optional<std::string> ReadKeptWhileAsMany(const YAML::Node& n, const Resource& r, Api& api) {
   const YAML::Node kept = n["kept_while_as_many"];
   if (!kept) return std::nullopt;
-  const std::string name = kept.IsScalar() ? kept.Scalar() : std::string();
+  const std::string name = ScalarText(kept);
   const Attribute* a = TopAttribute(r, name);
   const bool collection = a != nullptr && (a->kind == Kind::kList || a->kind == Kind::kSet ||
                                            a->kind == Kind::kListNested || a->kind == Kind::kSetNested);

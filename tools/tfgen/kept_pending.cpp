@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/desired_state.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 
@@ -20,7 +21,7 @@ std::optional<std::string> ReadNames(const YAML::Node& list, const char* key, co
   if (!list) return std::nullopt;
   if (!list.IsSequence()) return fmt::format("{}: {}: a list of attributes", kPendingKey, key);
   for (const auto& e : list) {
-    const std::string name = e.IsScalar() ? e.Scalar() : std::string();
+    const std::string name = ScalarText(e);
     const Attribute* a = TopAttribute(r, name);
     if (a == nullptr || !a->api) {
       return fmt::format("{}: {}: {:?} is not a top-level attribute of an API field", kPendingKey, key, name);
@@ -42,7 +43,7 @@ std::optional<std::string> ReadKeptWhilePending(const YAML::Node& n, const Resou
     const std::string key = kv.first.Scalar();
     if (key != "body" && key != "always" && key != "sent") return fmt::format("{}: unknown key {:?}", kPendingKey, key);
   }
-  const std::string body = kept["body"] && kept["body"].IsScalar() ? kept["body"].Scalar() : std::string();
+  const std::string body = ScalarText(kept["body"]);
   const auto b = std::ranges::find_if(api.bodies, [&](const ApiBody& x) { return x.name == body; });
   if (b == api.bodies.end()) return fmt::format("{}: body: {:?} is not a body of bodies:", kPendingKey, body);
   std::vector<std::string> seen;

@@ -7,6 +7,7 @@
 
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 
@@ -17,7 +18,7 @@ std::optional<std::string> ReadNullUnknowns(const YAML::Node& n, const Resource&
   std::set<std::string> seen;
   std::string saved, rebuilt;
   for (const auto& o : objects) {
-    const std::string name = o.IsScalar() ? o.Scalar() : std::string();
+    const std::string name = ScalarText(o);
     const Attribute* a = TopAttribute(r, name);
     if (a == nullptr || a->kind != Kind::kSingleNested || a->pair < 0) {
       return fmt::format("null_unknowns: {:?} is not a top-level single nested attribute", name);

@@ -7,6 +7,7 @@
 
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 namespace {
@@ -46,7 +47,7 @@ std::optional<std::string> ReadObjectCalls(const YAML::Node& n, const Resource& 
     if (!path || !path.IsSequence() || path.size() == 0) return fmt::format("calls: {}: path lists the call's attributes", name);
     std::string args;
     for (const auto& p : path) {
-      const Attribute* a = TopAttribute(r, p.IsScalar() ? p.Scalar() : std::string());
+      const Attribute* a = TopAttribute(r, ScalarText(p));
       if (a == nullptr || a->pair >= 0 || a->kind != Kind::kString) {
         return fmt::format("calls: {}: path: {:?} is not a top-level string attribute", name, p.Scalar());
       }

@@ -10,6 +10,7 @@
 #include "tools/tfgen/id_from.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 namespace {
@@ -21,7 +22,7 @@ std::optional<std::string> ReadEmptyTexts(const YAML::Node& n, Resource& r) {
   if (!names.IsSequence() || names.size() == 0) return "empty_texts lists attributes";
   if (api.record.empty()) return "empty_texts: the copy of the record sets them: name the record";
   for (const auto& entry : names) {
-    const std::string name = entry.IsScalar() ? entry.Scalar() : std::string();
+    const std::string name = ScalarText(entry);
     const Attribute* a = TopAttribute(r, name);
     if (a == nullptr || a->kind != Kind::kString || name == "id" || !a->computed || a->optional || a->required) {
       return fmt::format("empty_texts: {:?} is not a computed-only string attribute other than id", name);
@@ -67,7 +68,7 @@ std::optional<std::string> ReadRefuse(const YAML::Node& w, Resource& r) {
   if (a == nullptr || a->kind != Kind::kInt64) return "write: refuse: attribute: names a top-level int64 attribute";
   const YAML::Node below = refuse["below"];
   std::int64_t bound = 0;
-  const std::string text = below && below.IsScalar() ? below.Scalar() : std::string();
+  const std::string text = ScalarText(below);
   if (const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), bound);
       text.empty() || ec != std::errc() || end != text.data() + text.size()) {
     return "write: refuse: below: is an integer";

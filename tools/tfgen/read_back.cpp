@@ -11,6 +11,7 @@
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 namespace {
@@ -47,7 +48,7 @@ std::optional<std::string> ReadBackEntry(const YAML::Node& entry, const Resource
   }
   std::vector<const Attribute*> parts;
   for (const auto& p : path) {
-    const Attribute* a = TopAttribute(r, p.IsScalar() ? p.Scalar() : std::string());
+    const Attribute* a = TopAttribute(r, ScalarText(p));
     if (a == nullptr || a->pair >= 0 || a->kind != Kind::kString) {
       return fmt::format("{}: {}: path: {:?} is not a top-level string attribute", kReadBackKey, call, p.Scalar());
     }

@@ -5,6 +5,7 @@
 #include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 
@@ -15,7 +16,7 @@ std::optional<std::string> ReadSettledUpdate(const YAML::Node& n, Api& api) {
   const YAML::Node update = n["update"];
   if (!update || !update.IsMap() || !update["settled_by"]) return std::nullopt;
   const YAML::Node by = update["settled_by"];
-  const std::string name = by.IsScalar() ? by.Scalar() : std::string();
+  const std::string name = ScalarText(by);
   if (!IsAreaFunction(name)) return "update: settled_by names the area's function (compute::settleUpdatedInstance)";
   const ApiCall* u = api.update ? &*api.update : nullptr;
   const bool frame_form = u != nullptr && !u->call.empty() && !u->body.empty() && !u->rereads && u->refused.empty() &&

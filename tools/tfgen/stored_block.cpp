@@ -6,13 +6,11 @@
 
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 
 namespace {
-
-// A non-empty text of `n`, or "".
-std::string Text(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
 
 // The keys of `n` are among `keys` and name every one of `required`.
 std::optional<std::string> Keys(const YAML::Node& n, const std::string& where, const std::set<std::string>& keys,
@@ -22,14 +20,14 @@ std::optional<std::string> Keys(const YAML::Node& n, const std::string& where, c
     if (!keys.contains(kv.first.Scalar())) return fmt::format("{}: unknown key {:?}", where, kv.first.Scalar());
   }
   for (const auto& key : required) {
-    if (Text(n[key]).empty() && !(n[key] && n[key].IsSequence())) return fmt::format("{} names its {}", where, key);
+    if (ScalarText(n[key]).empty() && !(n[key] && n[key].IsSequence())) return fmt::format("{} names its {}", where, key);
   }
   return std::nullopt;
 }
 
 std::optional<std::string> Path(const YAML::Node& n, const std::string& where, std::vector<std::string>& out) {
   if (!n.IsSequence() || n.size() == 0) return fmt::format("{}: path is a list of attributes", where);
-  for (const auto& p : n) out.push_back(Text(p));
+  for (const auto& p : n) out.push_back(ScalarText(p));
   return std::nullopt;
 }
 
@@ -66,14 +64,14 @@ std::optional<std::string> ReadStoredBlock(const YAML::Node& stored, Attribute& 
     return refused;
   }
   auto s = std::make_shared<StoredBlock>();
-  s->created = Text(stored["created"]);
-  s->read_call = Text(read["call"]);
-  s->read_summary = Text(read["summary"]);
+  s->created = ScalarText(stored["created"]);
+  s->read_call = ScalarText(read["call"]);
+  s->read_summary = ScalarText(read["summary"]);
   if (auto refused = Path(read["path"], where + ": read", s->read_path)) return refused;
-  s->new_call = Text(made["call"]);
-  s->new_summary = Text(made["summary"]);
-  s->new_answer = Text(made["answer"]);
-  s->id = Text(made["id"]);
+  s->new_call = ScalarText(made["call"]);
+  s->new_summary = ScalarText(made["summary"]);
+  s->new_answer = ScalarText(made["answer"]);
+  s->id = ScalarText(made["id"]);
   if (auto refused = Path(made["path"], where + ": new", s->new_path)) return refused;
   a.api->stored = std::move(s);
   return std::nullopt;
