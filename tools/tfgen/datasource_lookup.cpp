@@ -22,10 +22,6 @@ const std::set<std::string, std::less<>> kTaken = {"ctx",    "client", "project"
                                                            "kept",   "query",  "c",       "token", "answer",
                                                            "page_query", "ids"};
 
-bool IsUpperCamel(std::string_view name) {
-  return !name.empty() && std::isupper(static_cast<unsigned char>(name.front())) &&
-         std::ranges::all_of(name, [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; });
-}
 
 const Attribute* TopLevel(const Resource& r, std::string_view name) {
   for (const auto& a : r.attributes) {
@@ -135,7 +131,7 @@ std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r
     if (const YAML::Node by_id = n["by_id"]) {
       const Attribute* id = TopLevel(r, "id");
       if (!by_id.IsMap() || by_id.size() != 2 || !by_id["call"] || !by_id["summary"] || !by_id["call"].IsScalar() ||
-          !IsUpperCamel(by_id["call"].Scalar()) || !by_id["summary"].IsScalar() || by_id["summary"].Scalar().empty()) {
+          !IsUpperCamelName(by_id["call"].Scalar()) || !by_id["summary"].IsScalar() || by_id["summary"].Scalar().empty()) {
         return "by_id names the call that reads a record by its id and its summary";
       }
       if (!id || id->kind != Kind::kString || !id->optional) return "by_id reads by id, an optional string attribute";
@@ -145,16 +141,16 @@ std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r
   } else if (!own_read) {
     // The read the lookup makes: every listed record, sorted, copied as their list.
     if (n["by_id"]) return "by_id is of the read of the one record chosen";
-    if (!n["records"] || !n["records"].IsScalar() || !IsUpperCamel(n["records"].Scalar())) {
+    if (!n["records"] || !n["records"].IsScalar() || !IsUpperCamelName(n["records"].Scalar())) {
       return "records names the listed record, whose list the section's record is (Items)";
     }
     l.records = n["records"].Scalar();
-    if (n["sort"] && (!n["sort"].IsScalar() || !IsUpperCamel(n["sort"].Scalar()))) {
+    if (n["sort"] && (!n["sort"].IsScalar() || !IsUpperCamelName(n["sort"].Scalar()))) {
       return "sort names the records' member they are sorted by (Id)";
     }
     if (n["sort"]) l.sort = n["sort"].Scalar();
   }
-  if (!n["list"] || !n["list"].IsScalar() || !IsUpperCamel(n["list"].Scalar())) {
+  if (!n["list"] || !n["list"].IsScalar() || !IsUpperCamelName(n["list"].Scalar())) {
     return "list names the call that lists the records (ListThings)";
   }
   l.list = n["list"].Scalar();
@@ -171,7 +167,7 @@ std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r
     for (const auto& kv : query) {
       const std::string member = kv.first.Scalar();
       const Attribute* a = kv.second.IsScalar() ? TopLevel(r, kv.second.Scalar()) : nullptr;
-      if (!IsUpperCamel(member) || !a || a->kind != Kind::kString || !a->optional || kTaken.contains(a->name)) {
+      if (!IsUpperCamelName(member) || !a || a->kind != Kind::kString || !a->optional || kTaken.contains(a->name)) {
         return fmt::format("query: {} names a member of the call's parameters (Domain) and an optional string "
                            "attribute",
                            member);

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/naming.h"
+
 namespace tfgen {
 
 bool SetsParams(const YAML::Node& n) { return n["params"] && n["params"].IsMap(); }
@@ -13,9 +15,7 @@ std::optional<std::string> ReadDeleteParams(const YAML::Node& n, const std::stri
   if (step != "delete" || n["wait"]) return "params: a mapping of fixed values is a delete's that waits for nothing";
   for (const auto& kv : n["params"]) {
     const std::string member = kv.first.Scalar();
-    const auto alnum = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; };
-    const bool camel = !member.empty() && std::isupper(static_cast<unsigned char>(member.front())) &&
-                       std::ranges::all_of(member, alnum);
+    const bool camel = IsUpperCamelName(member);
     bool flag = false;
     if (!camel || !kv.second.IsScalar() || !YAML::convert<bool>::decode(kv.second, flag)) {
       return fmt::format("params: {} names a member of the call's parameters (Force) and a flag", member);

@@ -14,9 +14,7 @@ std::optional<std::string> ReadDeleteWaitFunction(const YAML::Node& n, ApiCall& 
   const YAML::Node as = n["as"];
   if (!as) return std::nullopt;
   c.wait_function = ScalarText(as);
-  const bool name = !c.wait_function.empty() && std::isupper(static_cast<unsigned char>(c.wait_function.front())) &&
-                    std::ranges::all_of(c.wait_function, [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); });
-  if (!name) return "wait: as names the wait's function (WaitSnapshotDeleted)";
+  if (!IsUpperCamelName(c.wait_function)) return "wait: as names the wait's function (WaitSnapshotDeleted)";
   return std::nullopt;
 }
 

@@ -58,9 +58,7 @@ std::string LoopReasonLambdas(const std::string& record, const StateWait& w) {
 std::optional<std::string> ReadUntilGoneWait(const YAML::Node& wait, ApiCall& c) {
   if (wait["by"]) return "wait: until_gone is the description's wait, by the area's own: name one of them";
   c.wait_by = ScalarText(wait["until_gone"]);
-  const bool function = !c.wait_by.empty() && std::isupper(static_cast<unsigned char>(c.wait_by.front())) &&
-                        std::ranges::all_of(c.wait_by, [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); });
-  if (!function) return "wait: until_gone names a wait of waits: by its function (WaitGone)";
+  if (!IsUpperCamelName(c.wait_by)) return "wait: until_gone names a wait of waits: by its function (WaitGone)";
   c.wait_by_timeout = ScalarText(wait["timeout"]);
   if (!IsAreaFunction(c.wait_by_timeout)) return "wait: until_gone waits its timeout, the area's constant (db::kDeleteTimeout)";
   return std::nullopt;

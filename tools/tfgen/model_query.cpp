@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/delete_params.h"
+#include "tools/tfgen/naming.h"
 
 namespace tfgen {
 
@@ -20,9 +21,7 @@ std::optional<std::string> ReadModelQuery(const YAML::Node& n, const std::string
   if (!query.IsMap() || query.size() == 0) return "query is a mapping of the call's parameters to attributes";
   for (const auto& kv : query) {
     const std::string member = kv.first.Scalar();
-    const auto alnum = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; };
-    const bool camel = !member.empty() && std::isupper(static_cast<unsigned char>(member.front())) &&
-                       std::ranges::all_of(member, alnum);
+    const bool camel = IsUpperCamelName(member);
     const std::string from = kv.second.IsScalar() ? field(kv.second.Scalar()) : "";
     if (!camel || from.empty()) {
       return fmt::format("query: {} names a member of the call's parameters (VpcId) and a string attribute", member);

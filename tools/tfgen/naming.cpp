@@ -1,5 +1,6 @@
 #include "tools/tfgen/naming.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <fmt/format.h>
@@ -34,6 +35,11 @@ bool IsAttributeName(std::string_view name) {
     previous = c;
   }
   return true;
+}
+
+bool IsUpperCamelName(std::string_view name) {
+  return !name.empty() && std::isupper(static_cast<unsigned char>(name.front())) &&
+         std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 std::string CppString(std::string_view text) {

@@ -24,6 +24,10 @@ std::string MemberField(std::string_view object, std::string_view member);
 // lower-case letters, digits and single underscores, not ending in one.
 bool IsAttributeName(std::string_view name);
 
+// True for an UpperCamel C++ name (a function, a client member): an
+// upper-case letter, then letters and digits.
+bool IsUpperCamelName(std::string_view name);
+
 // A C++ string literal holding `text` exactly ("a\"b\n" -> "\"a\\\"b\\n\"").
 std::string CppString(std::string_view text);
 

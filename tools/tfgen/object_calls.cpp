@@ -10,14 +10,6 @@
 #include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
-namespace {
-
-bool IsFunctionName(const std::string& name) {
-  return !name.empty() && std::isupper(static_cast<unsigned char>(name[0])) &&
-         std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-}  // namespace
 
 std::optional<std::string> ReadObjectCalls(const YAML::Node& n, const Resource& r, Api& api) {
   const YAML::Node calls = n["calls"];
@@ -26,7 +18,7 @@ std::optional<std::string> ReadObjectCalls(const YAML::Node& n, const Resource& 
   std::string o;
   for (const auto& kv : calls) {
     const std::string name = kv.first.Scalar();
-    if (!IsFunctionName(name)) return fmt::format("calls: {:?} is no function's name (UpperCamel)", name);
+    if (!IsUpperCamelName(name)) return fmt::format("calls: {:?} is no function's name (UpperCamel)", name);
     const YAML::Node c = kv.second;
     if (!c.IsMap()) return fmt::format("calls: {}: maps its call, path, body and summary", name);
     for (const auto& key : c) {

@@ -96,10 +96,6 @@ std::optional<std::string> ReadWait(const std::string& until, const YAML::Node& 
 const std::set<std::string> kLoopKeys = {"by", "not_found", "done", "failed", "gone", "late", "pending", "empty_reason"};
 const std::set<std::string> kPlaceholders = {"status", "reason", "(reason)", "timeout"};
 
-bool IsFunctionName(const std::string& name) {
-  if (name.empty() || !std::isupper(static_cast<unsigned char>(name.front()))) return false;
-  return std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
 
 // The placeholders of `text` are known ones: {status}, {reason} and, in the
 // late text alone, {timeout}.
@@ -165,7 +161,7 @@ std::optional<std::string> ReadLoopWait(const std::string& function, const YAML:
   for (const auto& path : api.read->path) {
     if (!path.ends_with(".ValueString()")) return where + ": the read's path is of text attributes";
   }
-  if (!IsFunctionName(w.function)) return fmt::format("{}: a wait's name is its function's (WaitAvailable)", where);
+  if (!IsUpperCamelName(w.function)) return fmt::format("{}: a wait's name is its function's (WaitAvailable)", where);
   for (const auto& key : m) {
     if (!kLoopKeys.contains(key.first.Scalar())) {
       return fmt::format("{}: unknown key {:?}", where, key.first.Scalar());
