@@ -7,15 +7,11 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
 
 namespace tfgen {
 namespace {
-
-const Attribute* Named(const Resource& r, const std::string& name) {
-  const auto a = std::ranges::find(r.attributes, name, &Attribute::name);
-  return a == r.attributes.end() ? nullptr : &*a;
-}
 
 // The text's parts in order: literals, and the attributes the braces name
 // (`second` true).
@@ -48,7 +44,7 @@ std::optional<std::string> ReadComposedTexts(const YAML::Node& n, const Resource
   if (api.record.empty()) return "composed_texts: the copy of the record makes them: name the record";
   for (const auto& kv : texts) {
     const std::string name = kv.first.Scalar();
-    const Attribute* a = Named(r, name);
+    const Attribute* a = TopAttribute(r, name);
     if (a == nullptr) return fmt::format("composed_texts: {:?} is no attribute", name);
     if (a->kind != Kind::kString || !a->computed || a->optional || a->required || (a->api && !a->api->read.empty())) {
       return fmt::format("composed_texts: {}: names a computed text that no field of the answer gives", name);
@@ -64,7 +60,7 @@ std::optional<std::string> ReadComposedTexts(const YAML::Node& n, const Resource
         composed.parts.emplace_back(part, false);
         continue;
       }
-      const Attribute* other = Named(r, part);
+      const Attribute* other = TopAttribute(r, part);
       if (other == nullptr || other->kind != Kind::kString || other->name == name) {
         return fmt::format("composed_texts: {}: {{{}}} names no other top-level string attribute", name, part);
       }

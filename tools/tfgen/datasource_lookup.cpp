@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
 
 namespace tfgen {
@@ -21,14 +22,6 @@ const std::set<std::string, std::less<>> kChooseKeys = {"match", "none", "severa
 const std::set<std::string, std::less<>> kTaken = {"ctx",    "client", "project", "diags", "listed",
                                                            "kept",   "query",  "c",       "token", "answer",
                                                            "page_query", "ids"};
-
-
-const Attribute* TopLevel(const Resource& r, std::string_view name) {
-  for (const auto& a : r.attributes) {
-    if (a.name == name) return &a;
-  }
-  return nullptr;
-}
 
 // `detail` with its placeholders (each of `names`, in braces) made fmt's
 // positional arguments, in the order of `names`; nothing when another brace
@@ -81,7 +74,7 @@ std::optional<std::string> ReadChoice(const YAML::Node& n, const Resource& r, Da
   const YAML::Node match = n["match"];
   if (!match || !match.IsSequence() || match.size() == 0) return "choose: match lists the attributes a record equals";
   for (const auto& m : match) {
-    const Attribute* a = m.IsScalar() ? TopLevel(r, m.Scalar()) : nullptr;
+    const Attribute* a = m.IsScalar() ? TopAttribute(r, m.Scalar()) : nullptr;
     if (!a || a->kind != Kind::kString || !a->optional || !a->api || a->api->member.empty() ||
         kTaken.contains(a->name)) {
       return fmt::format("choose: match: {} is no optional string attribute of the record",
@@ -89,7 +82,7 @@ std::optional<std::string> ReadChoice(const YAML::Node& n, const Resource& r, Da
     }
     l.match.emplace_back(a->api->member, a->name);
   }
-  const Attribute* id = TopLevel(r, "id");
+  const Attribute* id = TopAttribute(r, "id");
   if (!id || !id->api || id->api->member.empty()) return "choose: the record's id attribute (id) names those several";
   l.id_member = id->api->member;
   if (auto refused = ReadError(n["none"], "none", {"project"}, l.none_summary, l.none_detail)) return refused;
@@ -120,7 +113,7 @@ std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r
     return "records, sort and by_id are of the read the lookup makes: no Read hook";
   }
   if (!own_read) {
-    const Attribute* project = TopLevel(r, "project_id");
+    const Attribute* project = TopAttribute(r, "project_id");
     if (!project || project->kind != Kind::kString || !project->optional) {
       return "the read the lookup makes lists in project_id, an optional string attribute";
     }
@@ -129,7 +122,7 @@ std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r
     // The read of the one record chosen, or read by its id.
     if (n["records"] || n["sort"]) return "records and sort are of the read of every record: no choose";
     if (const YAML::Node by_id = n["by_id"]) {
-      const Attribute* id = TopLevel(r, "id");
+      const Attribute* id = TopAttribute(r, "id");
       if (!by_id.IsMap() || by_id.size() != 2 || !by_id["call"] || !by_id["summary"] || !by_id["call"].IsScalar() ||
           !IsUpperCamelName(by_id["call"].Scalar()) || !by_id["summary"].IsScalar() || by_id["summary"].Scalar().empty()) {
         return "by_id names the call that reads a record by its id and its summary";
@@ -166,7 +159,7 @@ std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r
     if (!query.IsMap()) return "query is a mapping of the call's parameters to attributes, or given";
     for (const auto& kv : query) {
       const std::string member = kv.first.Scalar();
-      const Attribute* a = kv.second.IsScalar() ? TopLevel(r, kv.second.Scalar()) : nullptr;
+      const Attribute* a = kv.second.IsScalar() ? TopAttribute(r, kv.second.Scalar()) : nullptr;
       if (!IsUpperCamelName(member) || !a || a->kind != Kind::kString || !a->optional || kTaken.contains(a->name)) {
         return fmt::format("query: {} names a member of the call's parameters (Domain) and an optional string "
                            "attribute",
@@ -305,7 +298,7 @@ std::string DataSourceLookupReadLines(const Resource& r) {
   const auto texts = [&](const std::vector<std::pair<std::string, std::string>>& of) {
     std::string out;
     for (const auto& [member, name] : of) {
-      out += fmt::format(", common::OptionalString(model.{})", TopLevel(r, name)->field);
+      out += fmt::format(", common::OptionalString(model.{})", TopAttribute(r, name)->field);
     }
     return out;
   };
@@ -315,7 +308,7 @@ std::string DataSourceLookupReadLines(const Resource& r) {
   }
   if (!l.match.empty()) {
     // One record: read by its id when one is configured, else chosen.
-    const std::string id = TopLevel(r, "id")->field;
+    const std::string id = TopAttribute(r, "id")->field;
     line("    const std::string project = model.ProjectId.ValueString();");
     line(fmt::format("    std::optional<::gen::{}> found;", api.record));
     std::string indent = "    ";

@@ -7,17 +7,13 @@
 #include <fmt/format.h>
 
 #include "tools/apigen/naming.h"
+#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 namespace {
 
 const std::set<std::string> kKeyedMapKeys = {"of", "key", "value", "read"};
-
-const Attribute* MapSource(const Resource& r, const std::string& name) {
-  const auto a = std::ranges::find(r.attributes, name, &Attribute::name);
-  return a == r.attributes.end() ? nullptr : &*a;
-}
 
 // An element's field by its JSON name, "" when `n` is no plain one.
 std::string KeyedElementField(const YAML::Node& n) {
@@ -34,7 +30,7 @@ std::optional<std::string> ReadKeyedMaps(const YAML::Node& n, const Resource& r,
   if (!maps.IsMap() || maps.size() == 0) return "keyed_maps maps attributes to the lists they are made of";
   for (const auto& kv : maps) {
     const std::string name = kv.first.Scalar();
-    const Attribute* a = MapSource(r, name);
+    const Attribute* a = TopAttribute(r, name);
     if (a == nullptr) return fmt::format("keyed_maps: {:?} is no attribute", name);
     if (a->kind != Kind::kMap || a->element != Kind::kString || !a->computed || a->optional || a->required ||
         a->api) {
@@ -47,7 +43,7 @@ std::optional<std::string> ReadKeyedMaps(const YAML::Node& n, const Resource& r,
         return fmt::format("keyed_maps: {}: unknown key {:?}", name, key.first.Scalar());
       }
     }
-    const Attribute* list = MapSource(r, ScalarText(spec["of"]));
+    const Attribute* list = TopAttribute(r, ScalarText(spec["of"]));
     if (list == nullptr || (list->kind != Kind::kListNested && list->kind != Kind::kSetNested) || !list->api ||
         list->api->read.empty()) {
       return fmt::format("keyed_maps: {}: of names no list or set nested attribute the answer gives", name);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "tools/apigen/naming.h"
+#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -16,13 +17,6 @@ namespace {
 
 const std::set<std::string> kListingKeys = {"list", "path", "pages", "match", "missing", "summary", "unlisted_after_delete",
                                            "query"};
-
-const Attribute* TopLevel(const Resource& r, const std::string& name) {
-  for (const auto& a : r.attributes) {
-    if (a.name == name) return &a;
-  }
-  return nullptr;
-}
 
 std::string ListingGuard(const Resource& r) {
   std::string g = "VELMORA_CODEGEN_GENERATED_";
@@ -56,7 +50,7 @@ std::optional<std::string> ReadListing(const YAML::Node& n, Resource& r) {
   if (const YAML::Node path = n["path"]) {
     if (!path.IsSequence()) return "path lists attributes";
     for (const auto& p : path) {
-      const Attribute* a = TopLevel(r, p.Scalar());
+      const Attribute* a = TopAttribute(r, p.Scalar());
       if (a == nullptr) return fmt::format("path: no attribute {:?}", p.Scalar());
       if (a->kind == Kind::kString) {
         l.path.push_back(a->field + ".ValueString()");
@@ -74,7 +68,7 @@ std::optional<std::string> ReadListing(const YAML::Node& n, Resource& r) {
   const YAML::Node match = n["match"];
   if (!match || !match.IsSequence() || match.size() == 0) return "match lists the attributes a member must equal";
   for (const auto& m : match) {
-    const Attribute* a = TopLevel(r, m.Scalar());
+    const Attribute* a = TopAttribute(r, m.Scalar());
     if (a == nullptr) return fmt::format("match: no attribute {:?}", m.Scalar());
     if (a->kind != Kind::kString) return fmt::format("match: {} is not a string", a->name);
     // The member's field is the attribute's API field, or named as the
@@ -92,7 +86,7 @@ std::optional<std::string> ReadListing(const YAML::Node& n, Resource& r) {
   if (const YAML::Node query = n["query"]) {
     if (!query.IsMap() || query.size() == 0) return "query maps each parameter's JSON name to a string attribute";
     for (const auto& kv : query) {
-      const Attribute* a = kv.second.IsScalar() ? TopLevel(r, kv.second.Scalar()) : nullptr;
+      const Attribute* a = kv.second.IsScalar() ? TopAttribute(r, kv.second.Scalar()) : nullptr;
       if (a == nullptr || a->kind != Kind::kString) {
         return fmt::format("query: {}: {:?} is not a string attribute", kv.first.Scalar(), kv.second.Scalar());
       }
@@ -105,7 +99,7 @@ std::optional<std::string> ReadListing(const YAML::Node& n, Resource& r) {
         !u["id"] || !u["id"].IsScalar()) {
       return "unlisted_after_delete: a mapping of the wait's kind and the attribute of its id";
     }
-    const Attribute* id = TopLevel(r, u["id"].Scalar());
+    const Attribute* id = TopAttribute(r, u["id"].Scalar());
     if (id == nullptr || id->kind != Kind::kString) {
       return fmt::format("unlisted_after_delete: id: {:?} is not a string attribute", u["id"].Scalar());
     }

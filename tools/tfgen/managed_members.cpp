@@ -4,6 +4,7 @@
 
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/composite_import.h"
+#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/id_from.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -11,13 +12,6 @@
 
 namespace tfgen {
 namespace {
-
-const Attribute* MembersSet(const Resource& r, const std::string& name) {
-  for (const auto& a : r.attributes) {
-    if (a.name == name) return &a;
-  }
-  return nullptr;
-}
 
 // A call of the form: `{call: C, summary: S}`, both texts.
 std::optional<std::string> ReadMembersCall(const YAML::Node& n, const char* key, std::string& call,
@@ -51,7 +45,7 @@ std::optional<std::string> ReadManagedMembers(const YAML::Node& n, const Resourc
     }
   }
   Api::ManagedMembers out;
-  const Attribute* set = MembersSet(r, ScalarText(m["attribute"]));
+  const Attribute* set = TopAttribute(r, ScalarText(m["attribute"]));
   if (set == nullptr || set->kind != Kind::kSet || set->element != Kind::kString || !(set->required || set->optional) ||
       set->api) {
     return "managed_members: attribute: names a set of strings the configuration sets, of no answer's field";
