@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "tools/apigen/naming.h"
 #include "tools/tfgen/naming.h"
 
 namespace tfgen {
@@ -23,15 +22,7 @@ std::optional<std::string> ReadBodyConstants(const YAML::Node& n, ApiBody& body)
       return fmt::format("sets: {:?} is not a JSON path", path);
     }
     if (!kv.second.IsScalar()) return fmt::format("sets: {}: a text", path);
-    std::string member;
-    for (std::size_t start = 0;;) {
-      const std::size_t dot = path.find('.', start);
-      if (!member.empty()) member += '.';
-      member += apigen::UpperCamel(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-      if (dot == std::string::npos) break;
-      start = dot + 1;
-    }
-    body.constants.emplace_back(member, kv.second.Scalar());
+    body.constants.emplace_back(MemberPath(path), kv.second.Scalar());
   }
   return std::nullopt;
 }

@@ -12,7 +12,6 @@
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
 
-#include "tools/apigen/naming.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/after_create.h"
@@ -165,21 +164,6 @@ const std::map<std::string, std::string> kSendRules = {
     {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}, {"changed", "kChanged"},
     {"as_element", "kAsElement"}, {"known_if_any", "kKnownIfAny"}, {"known_or_empty", "kKnownOrEmpty"},
     {"with_final_dot", "kWithFinalDot"}};
-
-// A JSON name (or a dotted path of them) as the client's C++ member path,
-// in the client generator's own spelling.
-std::string MemberPath(std::string_view path) {
-  std::string out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = path.find('.', start);
-    if (!out.empty()) out += '.';
-    out += apigen::UpperCamel(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-    if (dot == std::string_view::npos) break;
-    start = dot + 1;
-  }
-  return out;
-}
 
 // The fields and methods of a generated value class that a member's field
 // must not take.

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "tools/apigen/naming.h"
+
 namespace tfgen {
 
 std::string UpperCamel(std::string_view name) {
@@ -40,6 +42,19 @@ bool IsAttributeName(std::string_view name) {
 bool IsUpperCamelName(std::string_view name) {
   return !name.empty() && std::isupper(static_cast<unsigned char>(name.front())) &&
          std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::string MemberPath(std::string_view path) {
+  std::string out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t dot = path.find('.', start);
+    if (!out.empty()) out += '.';
+    out += apigen::UpperCamel(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  return out;
 }
 
 std::string CppString(std::string_view text) {

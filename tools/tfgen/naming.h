@@ -20,6 +20,11 @@ std::string UpperCamel(std::string_view name);
 // the "type" of "alias_target").
 std::string MemberField(std::string_view object, std::string_view member);
 
+// A JSON name (or a dotted path of them) as the client's C++ member path,
+// in the client generator's own spelling ("default_action.type" ->
+// "DefaultAction.Type").
+std::string MemberPath(std::string_view path);
+
 // True for the names the descriptions may use: a lower-case letter, then
 // lower-case letters, digits and single underscores, not ending in one.
 bool IsAttributeName(std::string_view name);
