@@ -4,11 +4,14 @@
 
 namespace tfgen {
 
+bool FrameUpdates(const Api& api) {
+  return api.update && !api.update->call.empty() && !api.update->rereads && api.update->answer != "none" &&
+         !Hooked(api, "Update") && !Hooked(api, "UpdateStep");
+}
+
 std::optional<std::string> CheckAfterUpdate(const Api& api) {
   if (!Hooked(api, "AfterUpdate")) return std::nullopt;
-  const bool frame_update = api.update && !api.update->call.empty() && !api.update->rereads &&
-                            api.update->answer != "none" && !Hooked(api, "Update") && !Hooked(api, "UpdateStep");
-  if (!frame_update || api.record.empty()) {
+  if (!FrameUpdates(api) || api.record.empty()) {
     return "hooks: AfterUpdate follows the frame's update and its copy; name update with its call and the record, "
            "and no Update or UpdateStep hook";
   }

@@ -4,7 +4,8 @@
 // copied into the plan without an error, before the plan is written as the
 // state, for a call of the resource's own that the change asks for too.
 //
-// CheckAfterUpdate checks the hook against the update. Pure.
+// CheckAfterUpdate checks the hook against the update; FrameUpdates tells
+// whether the frame's update runs at all. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_AFTER_UPDATE_H_
 #define VELMORA_TOOLS_TFGEN_AFTER_UPDATE_H_
 
@@ -19,6 +20,10 @@ namespace tfgen {
 // frame's update of a record (its call, with an answer that holds the
 // record), which no `Update` or `UpdateStep` hook replaces.
 std::optional<std::string> CheckAfterUpdate(const Api& api);
+
+// True when the frame's own update runs: the description's call, not read
+// again, answered with the record, and no `Update` or `UpdateStep` hook.
+bool FrameUpdates(const Api& api);
 
 }  // namespace tfgen
 

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "tools/apigen/naming.h"
+#include "tools/tfgen/after_update.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -133,9 +134,7 @@ std::optional<std::string> ReadReadBack(const YAML::Node& n, const Resource& r, 
   }
   api.hooks.emplace_back("AfterRead", r.module + "::ReadBack");
   // The frame's update copies the record too: the read-back follows it.
-  const bool frame_update = api.update && !api.update->call.empty() && !api.update->rereads &&
-                            api.update->answer != "none" && !Hooked(api, "Update") && !Hooked(api, "UpdateStep");
-  if (frame_update && !Hooked(api, "AfterUpdate")) {
+  if (FrameUpdates(api) && !Hooked(api, "AfterUpdate")) {
     api.read_back += "\n// The read-back after the frame's update copied its answer.\n"
                      "inline void ReadBackUpdated(const common::frameTools& t, const base::Context& ctx, " +
                      r.camel + "Model& plan,\n"

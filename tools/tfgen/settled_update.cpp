@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/after_update.h"
 #include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -18,10 +19,9 @@ std::optional<std::string> ReadSettledUpdate(const YAML::Node& n, Api& api) {
   const YAML::Node by = update["settled_by"];
   const std::string name = ScalarText(by);
   if (!IsAreaFunction(name)) return "update: settled_by names the area's function (compute::settleUpdatedInstance)";
-  const ApiCall* u = api.update ? &*api.update : nullptr;
-  const bool frame_form = u != nullptr && !u->call.empty() && !u->body.empty() && !u->rereads && u->refused.empty() &&
-                          u->answer != "none" && !SparseUpdate(*u) && u->sent_when_changed.empty();
-  if (!frame_form || api.record.empty() || Hooked(api, "Update") || Hooked(api, "UpdateStep")) {
+  const bool frame_form = FrameUpdates(api) && !api.update->body.empty() && api.update->refused.empty() &&
+                          !SparseUpdate(*api.update) && api.update->sent_when_changed.empty();
+  if (!frame_form || api.record.empty()) {
     return "update: settled_by settles the record of an update of the frame's form (call, path and body, answered "
            "with the record): name the record, and no Update or UpdateStep hook";
   }
