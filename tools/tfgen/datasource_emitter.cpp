@@ -10,18 +10,12 @@
 #include "tools/tfgen/datasource_query.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/text_lines.h"
+#include "tools/tfgen/unit_emitter.h"
 
 namespace tfgen {
 namespace {
 
 std::string DataSourceGuard(const Resource& r) { return GeneratedGuard(r.module, "_DATASOURCE_H_"); }
-
-const std::string* HookNamed(const Api& api, std::string_view name) {
-  for (const auto& [hook, function] : api.hooks) {
-    if (hook == name) return &function;
-  }
-  return nullptr;
-}
 
 class DataSourceLines {
  public:

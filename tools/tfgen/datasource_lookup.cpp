@@ -11,6 +11,7 @@
 
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/unit_emitter.h"
 
 namespace tfgen {
 namespace {
@@ -104,7 +105,7 @@ std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r
   for (const auto& kv : n) {
     if (!kLookupKeys.contains(kv.first.Scalar())) return fmt::format("unknown key {:?}", kv.first.Scalar());
   }
-  const bool own_read = std::ranges::any_of(api.hooks, [](const auto& h) { return h.first == "Read"; });
+  const bool own_read = Hooked(api, "Read");
   if (api.read || api.record.empty()) {
     return "a lookup is the data source's read, or its Read hook's, and names the record";
   }
@@ -302,10 +303,7 @@ std::string DataSourceLookupReadLines(const Resource& r) {
     }
     return out;
   };
-  const std::string* listed_hook = nullptr;
-  for (const auto& [hook, function] : api.hooks) {
-    if (hook == "Listed") listed_hook = &function;
-  }
+  const std::string* listed_hook = HookNamed(api, "Listed");
   if (!l.match.empty()) {
     // One record: read by its id when one is configured, else chosen.
     const std::string id = TopAttribute(r, "id")->field;

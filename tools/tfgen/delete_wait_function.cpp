@@ -1,11 +1,10 @@
 #include "tools/tfgen/delete_wait_function.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include <fmt/format.h>
 
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/state_waits.h"
+#include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
@@ -34,16 +33,10 @@ std::string DeleteWaitFunction(const Resource& r) {
   const ApiCall& d = *api.del;
   std::string params, args;
   for (const auto& p : api.read->path) {
-    std::string name = p.substr(0, p.find('.'));
-    name.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(name.front())));
-    params += fmt::format(", const std::string& {}", name);
-    args += ", " + name;
+    params += fmt::format(", const std::string& {}", ParameterOf(p));
+    args += ", " + ParameterOf(p);
   }
-  std::string late = CppString(d.wait_late);
-  if (const std::size_t at = d.wait_late.find("{timeout}"); at != std::string::npos) {
-    late = fmt::format("{} + base::FormatDuration({}) + {}", CppString(d.wait_late.substr(0, at)), d.wait_timeout,
-                       CppString(d.wait_late.substr(at + 9)));
-  }
+  const std::string late = LateText(d.wait_late, d.wait_timeout);
   std::string o = "\n";
   o += "// The delete's wait, for a caller that sent the delete itself: reads the\n";
   o += fmt::format("// object by {} until it reads 404, in the delete's time; its error is\n", api.read->call);

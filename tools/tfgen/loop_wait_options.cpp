@@ -1,7 +1,6 @@
 #include "tools/tfgen/loop_wait_options.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <fmt/format.h>
 

@@ -1,7 +1,6 @@
 #include "tools/tfgen/object_calls.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <fmt/format.h>
 

@@ -141,13 +141,6 @@ std::string TextExpression(const std::string& text) {
   return out;
 }
 
-// "ProjectId.ValueString()" -> "projectId".
-std::string ParameterOf(const std::string& path) {
-  std::string field = path.substr(0, path.find('.'));
-  if (!field.empty()) field.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(field.front())));
-  return field;
-}
-
 // Reads the wait `function` the area's loop runs (`by`) from `m`: the
 // statuses of `done` and `failed` (each with its text), and the texts of a
 // 404, a gone status and lateness; the record's status is its `Status`.
@@ -288,6 +281,13 @@ void LoopWaitFunction(const Api& api, const StateWait& w, std::string& o) {
 }
 
 }  // namespace
+
+// "ProjectId.ValueString()" -> "projectId".
+std::string ParameterOf(const std::string& path) {
+  std::string field = path.substr(0, path.find('.'));
+  if (!field.empty()) field.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(field.front())));
+  return field;
+}
 
 std::optional<std::string> ReadStateWaits(const YAML::Node& n, Resource& r) {
   Api& api = *r.api;

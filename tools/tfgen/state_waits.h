@@ -51,6 +51,10 @@ std::string StateWaitFunctions(const Resource& r);
 // options `c.settle_poll`, the object the create answered as `made`.
 std::string AwaitSettleLine(const Resource& r, const ApiCall& c);
 
+// The parameter a read path's member is passed as to a wait function:
+// "ProjectId.ValueString()" -> "projectId".
+std::string ParameterOf(const std::string& path);
+
 // Reads a judged delete's `judge:` mapping `n` (`failed` and, optional,
 // `gone` states of the record's `field`, `failure` a text whose "{id}" is
 // the record's id and "{reason}" its `reason`, `no_reason` standing for one

@@ -145,12 +145,14 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
   return std::nullopt;
 }
 
-bool Hooked(const Api& api, std::string_view name) {
+const std::string* HookNamed(const Api& api, std::string_view name) {
   for (const auto& [hook, function] : api.hooks) {
-    if (hook == name) return true;
+    if (hook == name) return &function;
   }
-  return false;
+  return nullptr;
 }
+
+bool Hooked(const Api& api, std::string_view name) { return HookNamed(api, name) != nullptr; }
 
 bool StepHooked(const Api& api, std::string_view step) {
   // A Find hook is a read's call too (common::ReadFound).

@@ -27,6 +27,10 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api);
 // True when the description binds the frame's static `name` to a hook.
 bool Hooked(const Api& api, std::string_view name);
 
+// The function the description binds the frame's static `name` to; none
+// when it binds none.
+const std::string* HookNamed(const Api& api, std::string_view name);
+
 // True when a hook takes the call of `step` ("read", "delete", "update",
 // "create"): its mapping then gives the step's summary (and a create's
 // project) alone. An `AfterCreateStep` hook takes a create that names no

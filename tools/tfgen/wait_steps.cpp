@@ -56,14 +56,6 @@ const std::map<std::string, timedAccepted> kTimedAccepted = {
     {"accepted_or_no_content", {"common::AcceptedOrNoContent", "common::GoneAcceptedOrNoContent"}},
     {"ok_accepted_or_no_content", {"common::OkAcceptedOrNoContent", "common::GoneOrTaken"}}};
 
-// The late text as C++: "{timeout}" becomes the time as a duration.
-std::string LateText(const std::string& late, const std::string& timeout) {
-  const std::size_t at = late.find("{timeout}");
-  if (at == std::string::npos) return CppString(late);
-  return fmt::format("{} + base::FormatDuration({}) + {}", CppString(late.substr(0, at)), timeout,
-                     CppString(late.substr(at + 9)));
-}
-
 
 // The arguments after `ctx` of `call` from the model `m`: its path, the last
 // part `last` when given, and a nullptr for the call's parameters when the
@@ -75,6 +67,14 @@ std::string WaitArgs(const ApiCall& call, const std::string& m, const std::strin
 std::string WaitView(const Resource& r) { return "t.client." + r.api->file + "->"; }
 
 }  // namespace
+
+// The late text as C++: "{timeout}" becomes the time as a duration.
+std::string LateText(const std::string& late, const std::string& timeout) {
+  const std::size_t at = late.find("{timeout}");
+  if (at == std::string::npos) return CppString(late);
+  return fmt::format("{} + base::FormatDuration({}) + {}", CppString(late.substr(0, at)), timeout,
+                     CppString(late.substr(at + 9)));
+}
 
 std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& step, ApiCall& c) {
   if (IsTextedDelete(n)) return ReadTextedDelete(n, step, c);

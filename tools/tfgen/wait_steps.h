@@ -38,6 +38,9 @@ std::vector<std::string> EmitWaitedDelete(const Resource& r);
 std::vector<std::string> EmitUpdateAt(const Resource& r);
 std::vector<std::string> EmitAwaitedCreate(const Resource& r);
 
+// A wait's late text as C++: "{timeout}" becomes `timeout` as a duration.
+std::string LateText(const std::string& late, const std::string& timeout);
+
 }  // namespace tfgen
 
 #endif  // VELMORA_TOOLS_TFGEN_WAIT_STEPS_H_
