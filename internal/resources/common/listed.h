@@ -111,7 +111,8 @@ base::Result<int> UnlistedOrGone(const base::Context& ctx, Page&& page, Match&& 
           unsure = true;
           return velmoraclient::Page<Item>{};
         }
-        return velmoraclient::Page<Item>{.Items = answer->JSON200->Items, .NextPageToken = answer->JSON200->NextPageToken};
+        return velmoraclient::Page<Item>{.Items = std::move(answer->JSON200->Items),
+                                         .NextPageToken = std::move(answer->JSON200->NextPageToken)};
       });
   if (!items) return std::unexpected(items.error());
   if (parent_gone) return velmoraclient::kGone;
