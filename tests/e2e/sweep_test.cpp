@@ -68,7 +68,9 @@ constexpr std::string_view kProperties[] = {"settle", "remove", "change", "drift
 // Those whose values both modes answer alike (see the top).
 bool Shared(std::string_view property) { return property == "change" || property == "drift"; }
 
-// A failure that exists today. `attribute` "*" matches any, `mode` "*" both.
+// A failure that exists today. `attribute` "*" matches any; `mode` is
+// "normal", "terse", "*" (both) or "terraform" (the terse mode under
+// Terraform alone, for a failure that CLI alone finds).
 struct KnownFault {
   std::string_view type;
   std::string_view property;
@@ -431,7 +433,7 @@ std::vector<std::string> Pieces(const std::string& output) {
     if (line.starts_with("Error: ") || line.starts_with("Warning: ")) {
       flush();
       in = kDiagnostic;
-    } else if (line.starts_with("  # ")) {
+    } else if (line.starts_with("  # ") && !line.starts_with("  # (")) {
       flush();
       in = kChange;
     } else if (in == kChange && !line.empty() && line[0] != ' ') {
@@ -449,10 +451,15 @@ struct Finding {
   std::string type, property, attribute, mode, words;
 };
 
+bool ModeMatches(std::string_view known, const Finding& f) {
+  if (known == "terraform") return TerraformCLI();
+  return known == "*" || known == f.mode || f.mode == "both";
+}
+
 const KnownFault* Known(const Finding& f) {
   for (const KnownFault& k : kKnownFaults) {
     if (k.type == f.type && k.property == f.property && (k.attribute == "*" || k.attribute == f.attribute) &&
-        (k.mode == "*" || k.mode == f.mode || f.mode == "both")) {
+        ModeMatches(k.mode, f)) {
       return &k;
     }
   }
@@ -561,8 +568,6 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
       WriteSubjects(edits);
       const RunResult r = Cli({"validate", "-no-color"});
       if (r.exit_code == 0) return edits;
-      std::vector<size_t> all;
-      for (const Edit& e : edits) all.push_back(e.subject);
       const auto words = WordsBySubject(r, {});
       if (words.empty()) break;
       std::erase_if(edits, [&](const Edit& e) {
@@ -591,12 +596,27 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
   // Applies the configuration `edits` make and plans again; each edit whose
   // apply or plan fails, or whose record does not hold `want`, is a failure
   // of `property`. Gives the edits that held.
-  std::vector<Edit> Round(std::string_view property, const std::vector<Edit>& edits) {
+  std::vector<Edit> Round(std::string_view property, std::vector<Edit> edits) {
     WriteSubjects(edits);
     std::vector<size_t> touched;
     for (const Edit& e : edits) touched.push_back(e.subject);
     std::map<size_t, std::string> failed;
     const RunResult apply = Cli({"apply", "-input=false", "-no-color", "-auto-approve"});
+    if (apply.exit_code != 0 && RefusedWhilePlanning(apply)) {
+      // The provider's plan refuses the value (a change the platform does
+      // not allow, in its own words): left out, as a validator's refusal is.
+      // Nothing was applied, so the round runs again without it.
+      const auto words = WordsBySubject(apply, {});
+      const size_t before = edits.size();
+      std::erase_if(edits, [&](const Edit& e) {
+        if (!words.contains(e.subject)) return false;
+        fmt::print("sweep: {} {} {}: refused by the provider's plan, left out: {}\n", subjects_[e.subject].example.type,
+                   property, e.attribute, Flat(words.at(e.subject)).substr(0, 300));
+        ++tally_[std::string(property)].skipped;
+        return true;
+      });
+      if (edits.size() < before) return edits.empty() ? edits : Round(property, std::move(edits));
+    }
     for (auto& [s, w] : WordsBySubject(apply, touched)) {
       if (apply.exit_code != 0) failed[s] += "apply: " + w;
     }
@@ -629,6 +649,12 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
       }
     }
     return held;
+  }
+
+  // Whether `apply` failed before it changed anything: while planning.
+  static bool RefusedWhilePlanning(const RunResult& apply) {
+    static const std::regex acting(": (Creating|Modifying|Destroying|Importing)\\.\\.\\.");
+    return !std::regex_search(apply.stdout_text, acting);
   }
 
   // Rounds of `per_subject` edits, the k-th edit of each subject in round k.
@@ -714,6 +740,25 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
         ++tally_["settle"].held;
       }
     }
+    if (failed.empty()) return;
+    // An example that does not settle is left out of the other properties,
+    // whose failures would follow from this one: its module call goes, and
+    // the next apply destroys what it made.
+    std::vector<Subject> kept;
+    std::vector<Example> examples;
+    for (size_t s = 0; s < subjects_.size(); ++s) {
+      if (failed.contains(s)) {
+        fmt::print("sweep: {}: does not settle, left out of the other properties\n", subjects_[s].example.type);
+        continue;
+      }
+      kept.push_back(std::move(subjects_[s]));
+      examples.push_back(kept.back().example);
+    }
+    subjects_ = std::move(kept);
+    auto calls = WriteExampleModules(ws().dir(), examples);
+    ASSERT_TRUE(calls) << calls.error().Text();
+    ASSERT_TRUE(ws().WriteFile("main.tf", VelmoraRootModule("", *calls)));
+    Cli({"apply", "-input=false", "-no-color", "-auto-approve"});
   }
 
   void Remove() {
@@ -888,12 +933,17 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
 
   void DestroyAll() {
     WriteSubjects({});
-    std::vector<size_t> all;
-    for (size_t s = 0; s < subjects_.size(); ++s) all.push_back(s);
     const RunResult r = Cli({"destroy", "-input=false", "-no-color", "-auto-approve"});
     std::map<size_t, std::string> failed;
     if (r.exit_code != 0) {
-      for (auto& [s, w] : WordsBySubject(r, all)) failed[s] += "destroy: " + w;
+      // Not every error names its resource: each example is destroyed
+      // alone, so that each failure names its own.
+      for (size_t s = 0; s < subjects_.size(); ++s) {
+        const RunResult one = Cli({"destroy", "-input=false", "-no-color", "-auto-approve",
+                                   "-target=module." + subjects_[s].example.Module()});
+        if (one.exit_code == 0) continue;
+        for (auto& [f, w] : WordsBySubject(one, {s})) failed[f] += "destroy: " + w;
+      }
     }
     const auto objects = Objects();
     for (size_t s = 0; s < subjects_.size(); ++s) {
@@ -931,7 +981,7 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
     for (const Subject& s : subjects_) here.insert(s.example.type);
     for (const KnownFault& k : kKnownFaults) {
       if (!here.contains(std::string(k.type)) || matched.contains(&k)) continue;
-      if (k.mode != "*" && k.mode != mode_) continue;
+      if (k.mode == "terraform" ? !TerraformCLI() : (k.mode != "*" && k.mode != mode_)) continue;
       if (Shared(k.property) && !shared_here_) continue;
       fmt::print("sweep: {} {} {} [{}] holds: mended, remove from kKnownFaults\n", k.type, k.property, k.attribute, k.mode);
     }
@@ -942,7 +992,8 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
                                     t.skipped ? fmt::format(", {} left out", t.skipped) : ""));
       if (Shared(p) && !shared_here_) figures.back() = fmt::format("{} shared with the terse mode", p);
     }
-    fmt::print("sweep summary [{} mode, shard {}]: {} types swept, {} CLI runs; {}\n", mode_, GetParam(),
+    fmt::print("sweep summary [{} mode, {}, shard {}]: {} types swept, {} CLI runs; {}\n", mode_,
+               TerraformCLI() ? "terraform" : "tofu", GetParam(),
                subjects_.size(), runs_, fmt::join(figures, "; "));
   }
 };
