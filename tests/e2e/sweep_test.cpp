@@ -83,6 +83,53 @@ constexpr KnownFault kKnownFaults[] = {
     {"", "", "", "", ""},
 };
 
+// Values the description cannot give, by type, property and attribute: an
+// edit the sweep adds (for "change") or makes in place of the derived one
+// (for "empty"), in HCL. Each names the case it reaches.
+struct Override {
+  std::string_view type;
+  std::string_view property;
+  std::string_view attribute;
+  std::string_view hcl;
+  std::string_view why;
+};
+
+constexpr Override kOverrides[] = {
+    {"velmora_dns_health_check", "change", "protocol", R"("tcp")",
+     "a required input; tcp leaves the schema's defaults of path and expected_status unanswered"},
+    {"velmora_compute_image_recipe", "empty", "step",
+     R"([{ name = "packages", run_command = "apt-get install -y nginx", sudo = false, timeout_seconds = 600 }])",
+     "the empty value of a nested member: a step's sudo = false, which a terse answer leaves out"},
+    {"velmora_network_security_group_rules", "change", "rules",
+     R"([{ direction = "egress", protocol = "all", source_type = "cidr", source = "10.1.2.3/8" }])",
+     "a rule without ports and a source with host bits set, which the platform answers in its own form"},
+};
+
+const Override* OverrideOf(std::string_view type, std::string_view property, std::string_view attribute) {
+  for (const Override& o : kOverrides) {
+    if (o.type == type && o.property == property && o.attribute == attribute) return &o;
+  }
+  return nullptr;
+}
+
+// The types whose record stays on the platform after a destroy, as their
+// pages say (beside those whose description keeps it: `destroy: keeps`).
+struct KeptOnDestroy {
+  std::string_view type;
+  std::string_view page;  // the page's words
+};
+
+constexpr KeptOnDestroy kKeptOnDestroy[] = {
+    {"velmora_admin_meta_fip_pool", "Destroying drains the pool (no hard delete)."},
+    {"velmora_compute_image_build", "Destroy cancels a build that is still running and forgets a finished one."},
+    {"velmora_user", "Soft-delete on destroy."},
+};
+
+bool KeptAfterDestroy(std::string_view type) {
+  return std::any_of(std::begin(kKeptOnDestroy), std::end(kKeptOnDestroy),
+                     [&](const KeptOnDestroy& k) { return k.type == type; });
+}
+
 // What the sweep takes of one attribute of a type's description.
 struct Attribute {
   std::string kind;  // string, int64, bool, float64, map, list, set, list_nested, ...
@@ -694,7 +741,7 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
   }
 
   // Finds each subject's values in the state and its record on the fake
-  // (by its id, else by the last part of its id ending the record's path).
+  // (by its id, else by a plain id ending the record's path).
   void Locate(const std::set<std::string>& seeded) {
     ++runs_;
     auto shown = ws().ShowJSON();
@@ -706,14 +753,16 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
       const std::string id = subject.values.value("id", nlohmann::json("")).is_string()
                                  ? subject.values.value("id", std::string())
                                  : subject.values["id"].dump();
-      const std::string last = id.substr(id.find_last_of("/:") == std::string::npos ? 0 : id.find_last_of("/:") + 1);
       for (const auto& [path, object] : objects) {
         if (seeded.contains(path)) continue;
         if (!id.empty() && object.is_object() && object.value("id", nlohmann::json()) == subject.values["id"]) {
           subject.record_path = path;
           break;
         }
-        if (!last.empty() && path.ends_with("/" + last)) subject.record_path = path;
+        // A composite id's last part may be another object's (a member's).
+        if (id.find_first_of("/:") == std::string::npos && !id.empty() && path.ends_with("/" + id)) {
+          subject.record_path = path;
+        }
       }
       if (subject.record_path.empty()) fmt::print("sweep: {}: no record found on the fake for id {:?}\n", subject.example.type, id);
     }
@@ -797,6 +846,11 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
         Edit e{.subject = s, .attribute = name, .value = HCLValue(*other)};
         if (!a.field.empty()) e.want = *other;
         edits.push_back(e);
+      }
+      for (const Override& o : kOverrides) {
+        if (o.type == subject.example.type && o.property == "change") {
+          edits.push_back({.subject = s, .attribute = std::string(o.attribute), .value = std::string(o.hcl)});
+        }
       }
       per.push_back(edits);
     }
@@ -924,7 +978,11 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
       std::vector<Edit> edits;
       for (const auto& [name, a] : subjects_[s].description.attributes) {
         if (!a.optional) continue;
-        if (const auto empty = EmptyValue(a)) edits.push_back({.subject = s, .attribute = name, .value = *empty});
+        if (const Override* o = OverrideOf(subjects_[s].example.type, "empty", name)) {
+          edits.push_back({.subject = s, .attribute = name, .value = std::string(o->hcl)});
+        } else if (const auto empty = EmptyValue(a)) {
+          edits.push_back({.subject = s, .attribute = name, .value = *empty});
+        }
       }
       per.push_back(edits);
     }
@@ -950,7 +1008,7 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
       const Subject& subject = subjects_[s];
       ++tally_["destroy"].tried;
       if (!failed.contains(s) && !subject.record_path.empty() && objects.contains(subject.record_path) &&
-          !subject.description.keeps_on_destroy) {
+          !subject.description.keeps_on_destroy && !KeptAfterDestroy(subject.example.type)) {
         failed[s] = fmt::format("{} is left on the platform: {}", subject.record_path,
                                 objects.at(subject.record_path).dump().substr(0, 300));
       }
@@ -992,9 +1050,20 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
                                     t.skipped ? fmt::format(", {} left out", t.skipped) : ""));
       if (Shared(p) && !shared_here_) figures.back() = fmt::format("{} shared with the terse mode", p);
     }
-    fmt::print("sweep summary [{} mode, {}, shard {}]: {} types swept, {} CLI runs; {}\n", mode_,
-               TerraformCLI() ? "terraform" : "tofu", GetParam(),
+    const std::string cli = TerraformCLI() ? "terraform" : "tofu";
+    fmt::print("sweep summary [{} mode, {}, shard {}]: {} types swept, {} CLI runs; {}\n", mode_, cli, GetParam(),
                subjects_.size(), runs_, fmt::join(figures, "; "));
+    // The figures for SweepFigures.Totals, which sums the shards.
+    if (const char* dir = std::getenv("VELMORA_SWEEP_FIGURES"); dir != nullptr && *dir != '\0') {
+      nlohmann::json figures_json = {{"mode", mode_}, {"cli", cli}, {"types", subjects_.size()}, {"runs", runs_},
+                                     {"shared_here", shared_here_}};
+      for (const auto& [p, t] : tally_) {
+        figures_json["properties"][p] = {{"tried", t.tried}, {"held", t.held}, {"known", t.known}, {"skipped", t.skipped}};
+      }
+      std::error_code ec;
+      fs::create_directories(dir, ec);
+      EXPECT_TRUE(WriteTextFile(fs::path(dir) / fmt::format("{}-{}-{}.json", cli, mode_, GetParam()), figures_json.dump()));
+    }
   }
 };
 
@@ -1055,6 +1124,43 @@ TEST_P(TypeSweep, HoldsEveryProperty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweep, TypeSweep, ::testing::Range(0, kSweepShards));
+
+// The whole sweep's figures, per CLI and mode: the sums of the figures the
+// shards left in VELMORA_SWEEP_FIGURES (ctest runs this after them all).
+TEST(SweepFigures, Totals) {
+  const char* dir = std::getenv("VELMORA_SWEEP_FIGURES");
+  if (dir == nullptr || !fs::is_directory(dir)) GTEST_SKIP() << "no figures: VELMORA_SWEEP_FIGURES names no directory";
+  std::map<std::string, nlohmann::json> totals;  // "<cli> <mode>"
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    auto text = ReadText(entry.path());
+    if (!text) continue;
+    const auto shard = nlohmann::json::parse(*text, nullptr, false);
+    if (shard.is_discarded()) continue;
+    nlohmann::json& t = totals[shard.value("cli", "") + " " + shard.value("mode", "")];
+    t["shards"] = t.value("shards", 0) + 1;
+    t["types"] = t.value("types", 0) + shard.value("types", 0);
+    t["runs"] = t.value("runs", 0) + shard.value("runs", 0);
+    t["shared_here"] = shard.value("shared_here", false);
+    for (const auto& [p, f] : shard.value("properties", nlohmann::json::object()).items()) {
+      for (const char* k : {"tried", "held", "known", "skipped"}) t[p][k] = t[p].value(k, 0) + f.value(k, 0);
+    }
+  }
+  if (totals.empty()) GTEST_SKIP() << "no shard left its figures in " << dir;
+  for (const auto& [key, t] : totals) {
+    std::vector<std::string> figures;
+    for (std::string_view p : kProperties) {
+      const nlohmann::json f = t.value(std::string(p), nlohmann::json::object());
+      if (Shared(p) && !t.value("shared_here", false)) {
+        figures.push_back(fmt::format("{} shared with the terse mode", p));
+        continue;
+      }
+      figures.push_back(fmt::format("{} {}/{} hold ({} known, {} left out)", p, f.value("held", 0), f.value("tried", 0),
+                                    f.value("known", 0), f.value("skipped", 0)));
+    }
+    fmt::print("sweep totals [{}]: {} shards, {} types swept, {} CLI runs; {}\n", key, t.value("shards", 0),
+               t.value("types", 0), t.value("runs", 0), fmt::join(figures, "; "));
+  }
+}
 
 }  // namespace
 }  // namespace e2e
