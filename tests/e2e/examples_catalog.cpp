@@ -9,6 +9,9 @@
 
 #include <fmt/format.h>
 
+#include "tests/e2e/velmora_module.h"
+#include "tests/e2e/workspace.h"
+
 namespace e2e {
 namespace {
 
@@ -255,6 +258,107 @@ base::Result<std::string> ImportID(std::string_view form, const nlohmann::json& 
     id += value;
   }
   return id;
+}
+
+namespace {
+
+// The attributes an import leaves to the next apply, by resource type: the
+// values the platform never answers or answers in its own form, and so an
+// import cannot find as configured.
+struct ImportedChange {
+  std::string_view type;
+  std::string_view attribute;
+  std::string_view why;
+};
+
+constexpr ImportedChange kImportedChanges[] = {
+    {"velmora_acm_dns_credential", "token", "never answered; the next apply sends the configured one"},
+    {"velmora_iam_user_password", "password", "the platform keeps no password to read back"},
+    {"velmora_db_instance", "skip_final_snapshot", "a setting of the destroy alone; an import reads it as false"},
+    {"velmora_notification_channel", "config_json", "the platform answers header values as REDACTED"},
+    {"velmora_compute_image_build", "triggers", "kept in the configuration alone; the next apply builds again"},
+};
+
+}  // namespace
+
+const std::vector<PlatformSeed> kPlatformSeeds = {
+    {"/v1/projects/p-web/network/fip-pools/pfip-web",
+     R"({"id": "pfip-web", "projectId": "p-web", "metaPoolId": "mfp-public", "cidr": "203.0.113.0/28",
+         "region": "region-1", "state": "active", "createdAt": "2026-03-01T10:00:00Z"})"},
+};
+
+base::Result<std::string> WriteExampleModules(const fs::path& work, const std::vector<Example>& examples) {
+  const std::string versions = fmt::format(R"(terraform {{
+  required_providers {{
+    velmora = {{
+      source  = "{}"
+      version = "{}"
+    }}
+  }}
+}}
+)",
+                                           kVelmoraAddress, kVelmoraVersion);
+  std::string calls;
+  for (const Example& example : examples) {
+    std::string inputs;
+    const fs::path dir = work / "modules" / example.Module();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return base::Fail(fmt::format("create {}: {}", dir.string(), ec.message()), base::ErrorKind::kIo);
+    for (const auto& entry : fs::directory_iterator(example.dir)) {
+      if (entry.path().extension() != ".tf") continue;
+      auto text = ReadText(entry.path());
+      if (!text) return std::unexpected(text.error());
+      if (auto st = WriteTextFile(dir / entry.path().filename(), *text); !st) return std::unexpected(st.error());
+      for (const std::string& name : VariablesWithoutDefault(*text)) {
+        inputs += fmt::format("  {} = {}\n", name, HCLQuote(kExampleInput));
+      }
+    }
+    if (auto st = WriteTextFile(dir / "versions.tf", versions); !st) return std::unexpected(st.error());
+    calls += fmt::format("module \"{0}\" {{\n  source = \"./modules/{0}\"\n{1}}}\n\n", example.Module(), inputs);
+  }
+  return calls;
+}
+
+base::Result<ImportScript> ExampleImportScript(const Example& example) {
+  auto text = ReadText(example.dir / "import.sh");
+  if (!text) return std::unexpected(text.error());
+  return ParseImportScript(*text);
+}
+
+std::string ImportBlock(std::string_view address, std::string_view id) {
+  return fmt::format("import {{\n  to = {}\n  id = {}\n}}\n\n", address, HCLQuote(id));
+}
+
+bool ImportMayChange(std::string_view type, std::string_view attribute) {
+  return std::any_of(std::begin(kImportedChanges), std::end(kImportedChanges),
+                     [&](const ImportedChange& c) { return c.type == type && c.attribute == attribute; });
+}
+
+std::vector<ImportChange> UnexpectedImportChanges(const nlohmann::json& plan, size_t& imported) {
+  std::vector<ImportChange> out;
+  imported = 0;
+  for (const auto& change : plan.value("resource_changes", nlohmann::json::array())) {
+    const nlohmann::json c = change.value("change", nlohmann::json::object());
+    const nlohmann::json actions = c.value("actions", nlohmann::json::array());
+    const bool importing = c.contains("importing");
+    imported += importing ? 1 : 0;
+    if (actions == nlohmann::json::array({"no-op"}) || actions == nlohmann::json::array({"read"})) continue;
+    const nlohmann::json before = c.value("before", nlohmann::json::object());
+    const nlohmann::json after_all = c.value("after", nlohmann::json::object());
+    ImportChange found{.address = change.value("address", ""),
+                       .type = change.value("type", ""),
+                       .importing = importing,
+                       .actions = actions.dump()};
+    bool allowed = importing;
+    for (const auto& [name, after] : after_all.items()) {
+      if (before.is_object() && before.value(name, nlohmann::json()) == after) continue;
+      found.differing.push_back(name);
+      allowed = allowed && ImportMayChange(found.type, name);
+    }
+    if (!allowed) out.push_back(std::move(found));
+  }
+  return out;
 }
 
 }  // namespace e2e

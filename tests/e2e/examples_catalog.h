@@ -74,6 +74,54 @@ base::Status SampleLooksReal(const ImportScript& script, std::string_view real_i
 // decimal); an error for an attribute that is missing, null or empty.
 base::Result<std::string> ImportID(std::string_view form, const nlohmann::json& values);
 
+// What the end-to-end runs of the examples share: how a root module calls
+// them, what the fake platform is seeded with, and what an import cannot
+// find.
+
+// The value given to each variable an example leaves to its caller: the
+// secrets a user passes in (a password, a token, a key), so one that every
+// such input accepts.
+inline constexpr std::string_view kExampleInput = "Example-Input-7f3a9c2e";
+
+// What an installation holds that no configuration makes, seeded on the
+// fake before the examples are applied: the floating IP carve-out the
+// operators gave the project the fip_pool example reads.
+struct PlatformSeed {
+  std::string_view path;
+  std::string_view object;
+};
+extern const std::vector<PlatformSeed> kPlatformSeeds;
+
+// Copies each example's .tf files under `work`/modules/<module>/ with the
+// module's own versions.tf (without it a module's "velmora" would be looked
+// up under the CLI's default namespace); gives the module blocks that call
+// them, each variable without a default given kExampleInput.
+base::Result<std::string> WriteExampleModules(const std::filesystem::path& work, const std::vector<Example>& examples);
+
+// The import script beside `example` (an importable resource's).
+base::Result<ImportScript> ExampleImportScript(const Example& example);
+
+// An import block of `address` by `id`.
+std::string ImportBlock(std::string_view address, std::string_view id);
+
+// Whether an import may leave `attribute` of `type` to the next apply: a
+// value the platform never answers or answers in its own form.
+bool ImportMayChange(std::string_view type, std::string_view attribute);
+
+// A change of an import's plan that is not allowed: anything but a no-op or
+// a read, unless it imports and differs only in what ImportMayChange allows.
+struct ImportChange {
+  std::string address;
+  std::string type;
+  bool importing = false;
+  std::string actions;                 // ["update"]
+  std::vector<std::string> differing;  // the attributes the plan changes
+};
+
+// The changes of `plan` (`show -json` of a saved plan) that are not
+// allowed, and in `imported` how many resources it imports.
+std::vector<ImportChange> UnexpectedImportChanges(const nlohmann::json& plan, size_t& imported);
+
 }  // namespace e2e
 
 #endif  // VELMORA_TESTS_E2E_EXAMPLES_CATALOG_H_

@@ -1,0 +1,1166 @@
+// The sweep over every resource type: each type's example under
+// examples/resources/<type>/, called as a module as examples_apply_test.cpp
+// calls it, is put through the properties every type must hold, on the
+// example's main resource (the one of the type the example is named for):
+//   settle   apply, then a plan with no changes;
+//   remove   each optional attribute the example sets that does not force
+//            replacement removed: apply, a plan with no changes, and the
+//            platform's record no longer holds the old value (or holds the
+//            description's default);
+//   change   each such literal scalar given another valid value: apply, a
+//            plan with no changes, and the record holds the new value;
+//   drift    one such input changed on the platform: `plan -refresh-only`
+//            shows it, an apply restores it and a plan has no changes;
+//   import   the resource forgotten and imported by the identifier of its
+//            import.sh: a plan with nothing to change;
+//   empty    each optional attribute set in turn to "", {}, [] or false,
+//            where its validators allow it: apply, a plan with no changes;
+//   destroy  nothing of the example's resource left on the platform, but
+//            what the type's description keeps (`destroy: keeps`).
+// What to edit and which value is valid comes from the type's description
+// (codegen/<type>.yaml): optional, forces replacement, the API's field, the
+// default and the validators; an empty value the provider refuses at
+// validation is left out, as its validators rule it out.
+//
+// The examples are dealt over shards (Sweep/TypeSweep.HoldsEveryProperty/N,
+// each its own fake and workspace, so ctest runs them side by side). One
+// apply carries one edit of each type of the shard at once; a failure names
+// its type by the module its resource or diagnostic is in. The fake answers
+// as the platform would (normal mode) or tersely (VELMORA_E2E_TERSE=1: every
+// optional field that is false, empty, zero or the default left out, every
+// list reversed). A change and a drift use non-empty values that both modes
+// answer alike, so they run in the terse mode alone and count for both.
+//
+// Every failure is printed with its type, property, attribute, mode and the
+// CLI's words. kKnownFaults lists those that exist today: they are reported
+// as known and do not fail the test; an entry that holds again is printed
+// as mended. The last line is the shard's figures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <yaml-cpp/yaml.h>
+
+#include "tests/e2e/examples_catalog.h"
+#include "tests/e2e/velmora_fixture.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSweepShards = 8;
+
+// The properties, in the order the sweep runs them.
+constexpr std::string_view kProperties[] = {"settle", "remove", "change", "drift", "import", "empty", "destroy"};
+// Those whose values both modes answer alike (see the top).
+bool Shared(std::string_view property) { return property == "change" || property == "drift"; }
+
+// A failure that exists today. `attribute` "*" matches any; `mode` is
+// "normal", "terse", "*" (both) or "terraform" (the terse mode under
+// Terraform alone, for a failure that CLI alone finds).
+struct KnownFault {
+  std::string_view type;
+  std::string_view property;
+  std::string_view attribute;
+  std::string_view mode;
+  std::string_view why;
+};
+
+constexpr KnownFault kKnownFaults[] = {
+    {"", "", "", "", ""},
+};
+
+// Values the description cannot give, by type, property and attribute: an
+// edit the sweep adds (for "change") or makes in place of the derived one
+// (for "empty"), in HCL. Each names the case it reaches.
+struct Override {
+  std::string_view type;
+  std::string_view property;
+  std::string_view attribute;
+  std::string_view hcl;
+  std::string_view why;
+};
+
+constexpr Override kOverrides[] = {
+    {"velmora_dns_health_check", "change", "protocol", R"("tcp")",
+     "a required input; tcp leaves the schema's defaults of path and expected_status unanswered"},
+    {"velmora_compute_image_recipe", "empty", "step",
+     R"([{ name = "packages", run_command = "apt-get install -y nginx", sudo = false, timeout_seconds = 600 }])",
+     "the empty value of a nested member: a step's sudo = false, which a terse answer leaves out"},
+    {"velmora_network_security_group_rules", "change", "rules",
+     R"([{ direction = "egress", protocol = "all", source_type = "cidr", source = "10.1.2.3/8" }])",
+     "a rule without ports and a source with host bits set, which the platform answers in its own form"},
+};
+
+const Override* OverrideOf(std::string_view type, std::string_view property, std::string_view attribute) {
+  for (const Override& o : kOverrides) {
+    if (o.type == type && o.property == property && o.attribute == attribute) return &o;
+  }
+  return nullptr;
+}
+
+// The types whose record stays on the platform after a destroy, as their
+// pages say (beside those whose description keeps it: `destroy: keeps`).
+struct KeptOnDestroy {
+  std::string_view type;
+  std::string_view page;  // the page's words
+};
+
+constexpr KeptOnDestroy kKeptOnDestroy[] = {
+    {"velmora_admin_meta_fip_pool", "Destroying drains the pool (no hard delete)."},
+    {"velmora_compute_image_build", "Destroy cancels a build that is still running and forgets a finished one."},
+    {"velmora_user", "Soft-delete on destroy."},
+};
+
+bool KeptAfterDestroy(std::string_view type) {
+  return std::any_of(std::begin(kKeptOnDestroy), std::end(kKeptOnDestroy),
+                     [&](const KeptOnDestroy& k) { return k.type == type; });
+}
+
+// What the sweep takes of one attribute of a type's description.
+struct Attribute {
+  std::string kind;  // string, int64, bool, float64, map, list, set, list_nested, ...
+  bool optional = false;
+  bool required = false;
+  bool replaces = false;  // a plan modifier that forces replacement
+  std::string field;      // the record's member, "" when none is sent
+  std::optional<nlohmann::json> fallback;  // the description's default
+  std::vector<nlohmann::json> one_of;
+  std::vector<std::string> patterns;
+  long long min_length = 0, max_length = -1;  // strings
+  long long min_size = 0;                     // collections
+  std::optional<double> at_least, at_most;    // numbers
+  std::vector<std::string> shared;            // shared validators' names
+
+  bool Scalar() const { return kind == "string" || kind == "int64" || kind == "bool" || kind == "float64"; }
+  bool Comparable() const { return Scalar() || kind == "map" || kind == "list" || kind == "set"; }
+};
+
+struct TypeDescription {
+  std::map<std::string, Attribute> attributes;
+  bool keeps_on_destroy = false;
+};
+
+nlohmann::json ToJSON(const YAML::Node& node) {
+  if (node.IsSequence()) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& n : node) out.push_back(ToJSON(n));
+    return out;
+  }
+  if (node.IsMap()) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& kv : node) out[kv.first.as<std::string>()] = ToJSON(kv.second);
+    return out;
+  }
+  const std::string text = node.as<std::string>();
+  if (text == "true" || text == "false") return text == "true";
+  char* end = nullptr;
+  const long long n = std::strtoll(text.c_str(), &end, 10);
+  if (!text.empty() && *end == '\0') return n;
+  return text;
+}
+
+// The member `key` of a YAML map, or an undefined node (never an invalid one).
+YAML::Node At(const YAML::Node& node, const char* key) {
+  if (!node.IsMap()) return YAML::Node(YAML::NodeType::Undefined);
+  for (const auto& kv : node) {
+    if (kv.first.as<std::string>() == key) return kv.second;
+  }
+  return YAML::Node(YAML::NodeType::Undefined);
+}
+
+std::string Text(const YAML::Node& node) { return node.IsScalar() ? node.as<std::string>() : ""; }
+bool Flag(const YAML::Node& node) { return node.IsScalar() && node.as<std::string>() == "true"; }
+
+base::Result<TypeDescription> Describe(std::string_view type) {
+  const fs::path path = fs::path(VELMORA_SOURCE_DIR) / "codegen" / (std::string(type.substr(8)) + ".yaml");
+  auto text = ReadText(path);
+  if (!text) return std::unexpected(text.error());
+  TypeDescription out;
+  out.keeps_on_destroy = text->find("destroy: keeps") != std::string::npos;
+  YAML::Node root;
+  try {
+    root = YAML::Load(*text);
+  } catch (const YAML::Exception& e) {
+    return base::Fail(fmt::format("{}: {}", path.string(), e.what()));
+  }
+  try {
+  for (const auto& kv : At(root, "attributes")) {
+    const YAML::Node a = kv.second;
+    Attribute attr;
+    attr.kind = Text(At(a, "kind"));
+    attr.optional = Flag(At(a, "optional"));
+    attr.required = Flag(At(a, "required"));
+    for (const auto& m : At(a, "plan_modifiers")) {
+      const std::string name = m.IsMap() ? m.begin()->first.as<std::string>() : Text(m);
+      attr.replaces = attr.replaces || name.starts_with("requires_replace");
+    }
+    const YAML::Node api = At(a, "api");
+    attr.field = api.IsScalar() ? Text(api) : Text(At(api, "field"));
+    if (const YAML::Node send = At(api, "send"); send.IsSequence() && send.size() == 0) attr.field.clear();
+    if (const YAML::Node d = At(a, "default"); d.IsDefined()) attr.fallback = ToJSON(d);
+    for (const auto& v : At(a, "validators")) {
+      if (!v.IsMap()) continue;
+      const std::string name = v.begin()->first.as<std::string>();
+      const YAML::Node arg = v.begin()->second;
+      if (name == "one_of") {
+        for (const auto& o : arg) attr.one_of.push_back(ToJSON(o));
+      } else if (name == "regex") {
+        attr.patterns.push_back(Text(arg));
+      } else if (name == "length_between") {
+        attr.min_length = arg[0].as<long long>();
+        attr.max_length = arg[1].as<long long>();
+      } else if (name == "length_at_least") {
+        attr.min_length = arg.as<long long>();
+      } else if (name == "length_at_most") {
+        attr.max_length = arg.as<long long>();
+      } else if (name == "size_at_least") {
+        attr.min_size = arg.as<long long>();
+      } else if (name == "size_between") {
+        attr.min_size = arg[0].as<long long>();
+      } else if (name == "at_least") {
+        attr.at_least = arg.as<double>();
+      } else if (name == "between") {
+        attr.at_least = arg[0].as<double>();
+        attr.at_most = arg[1].as<double>();
+      } else if (name == "shared") {
+        attr.shared.push_back(arg.IsMap() ? Text(At(arg, "name")) : Text(arg));
+      }
+    }
+    out.attributes[kv.first.as<std::string>()] = std::move(attr);
+  }
+  } catch (const YAML::Exception& e) {
+    return base::Fail(fmt::format("{}: {}", path.string(), e.what()));
+  }
+  return out;
+}
+
+// Whether `value` passes the string validators of `attr` (a pattern std::regex
+// cannot read passes none).
+bool StringAllowed(const Attribute& attr, const std::string& value) {
+  const long long n = static_cast<long long>(value.size());
+  if (n < attr.min_length || (attr.max_length >= 0 && n > attr.max_length)) return false;
+  if (!attr.one_of.empty() && std::find(attr.one_of.begin(), attr.one_of.end(), nlohmann::json(value)) == attr.one_of.end()) {
+    return false;
+  }
+  for (const std::string& p : attr.patterns) {
+    try {
+      if (!std::regex_search(value, std::regex(p))) return false;
+    } catch (const std::regex_error&) {
+      return false;
+    }
+  }
+  // Every shared validator of a string checks a shape (an ID, a name, a
+  // CIDR, a port) that no derived value is sure to keep.
+  return attr.shared.empty();
+}
+
+// ---- The main resource's block in an example's HCL ----
+
+// One top-level `name = value` of a block: its whole lines and its value.
+struct Assignment {
+  size_t line_begin = 0, line_end = 0;    // the lines, newline included
+  size_t value_begin = 0, value_end = 0;  // the value's text
+};
+
+struct Block {
+  std::string local;  // "example"
+  size_t open = 0, close = 0;  // the braces
+  std::map<std::string, Assignment> assignments;
+};
+
+// The end of the value starting at `i`: the first newline outside brackets,
+// strings and heredocs.
+size_t ValueEnd(std::string_view text, size_t i) {
+  int depth = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+      ++i;
+      continue;
+    }
+    if (c == '<' && text.substr(i, 2) == "<<") {
+      size_t m = i + 2 + (text.substr(i + 2, 1) == "-" ? 1 : 0);
+      const size_t eol = text.find('\n', m);
+      const std::string marker(text.substr(m, eol - m));
+      size_t at = eol;
+      while (at != std::string_view::npos) {
+        const size_t next = text.find('\n', at + 1);
+        std::string line(text.substr(at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1));
+        line.erase(0, line.find_first_not_of(" \t"));
+        if (line == marker) {
+          i = next == std::string_view::npos ? text.size() : next;
+          break;
+        }
+        at = next;
+      }
+      if (at == std::string_view::npos) return text.size();
+      continue;
+    }
+    if (c == '#' || (c == '/' && text.substr(i, 2) == "//")) {
+      const size_t eol = text.find('\n', i);
+      return eol == std::string_view::npos ? text.size() : eol;
+    }
+    if (c == '(' || c == '[' || c == '{') ++depth;
+    if (c == ')' || c == ']' || c == '}') {
+      if (depth == 0) return i;
+      --depth;
+    }
+    if (c == '\n' && depth == 0) return i;
+    ++i;
+  }
+  return i;
+}
+
+std::optional<Block> FindBlock(std::string_view text, std::string_view type) {
+  const std::regex head("(^|\\n)resource\\s+\"" + std::string(type) + "\"\\s+\"([^\"]+)\"\\s*\\{");
+  std::match_results<std::string_view::const_iterator> m;
+  if (!std::regex_search(text.begin(), text.end(), m, head)) return std::nullopt;
+  Block block;
+  block.local = m[2].str();
+  block.open = static_cast<size_t>(m.position(0) + m.length(0) - 1);
+  size_t i = text.find('\n', block.open) + 1;
+  static const std::regex assign("^[ \\t]*([A-Za-z_][A-Za-z0-9_]*)[ \\t]*=[ \\t]*(?!=)");
+  while (i < text.size()) {
+    const size_t eol = std::min(text.find('\n', i), text.size());
+    const std::string line(text.substr(i, eol - i));
+    const std::string trimmed = line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
+    if (trimmed.starts_with("}")) {
+      block.close = i + line.find('}');
+      return block;
+    }
+    std::smatch a;
+    if (std::regex_search(line, a, assign)) {
+      Assignment s{.line_begin = i, .value_begin = i + static_cast<size_t>(a.length(0))};
+      s.value_end = ValueEnd(text, s.value_begin);
+      const size_t after = text.find('\n', s.value_end);
+      s.line_end = after == std::string_view::npos ? text.size() : after + 1;
+      block.assignments[a[1].str()] = s;
+      i = s.line_end;
+      continue;
+    }
+    if (trimmed.ends_with("{")) {  // a nested block: skip to its end
+      const size_t end = ValueEnd(text, i + line.find('{'));
+      i = text.find('\n', end) + 1;
+      continue;
+    }
+    i = eol + 1;
+  }
+  return std::nullopt;
+}
+
+// `text` with `attribute` of `block` given `value` (HCL), or removed
+// when `value` is std::nullopt.
+std::string Edited(const std::string& text, const Block& block, const std::string& attribute,
+                   const std::optional<std::string>& value) {
+  const auto it = block.assignments.find(attribute);
+  if (it == block.assignments.end()) {
+    if (!value) return text;
+    return text.substr(0, block.close) + fmt::format("  {} = {}\n", attribute, *value) + text.substr(block.close);
+  }
+  const Assignment& a = it->second;
+  if (!value) return text.substr(0, a.line_begin) + text.substr(a.line_end);
+  return text.substr(0, a.value_begin) + *value + text.substr(a.value_end);
+}
+
+// The value of a literal (a quoted string without templates, a number, a
+// bool); std::nullopt for an expression.
+std::optional<nlohmann::json> Literal(std::string_view hcl) {
+  std::string v(hcl);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\r')) v.pop_back();
+  if (v == "true" || v == "false") return v == "true";
+  if (std::regex_match(v, std::regex("-?[0-9]+"))) return std::stoll(v);
+  if (std::regex_match(v, std::regex("-?[0-9]+\\.[0-9]+"))) return std::stod(v);
+  if (v.size() >= 2 && v.front() == '"' && v.back() == '"' && v.find("${") == std::string::npos &&
+      v.find("%{") == std::string::npos && v.find('\\') == std::string::npos &&
+      v.find('"', 1) == v.size() - 1) {
+    return v.substr(1, v.size() - 2);
+  }
+  return std::nullopt;
+}
+
+// Another value `attr` accepts in place of `old`, or std::nullopt.
+std::optional<nlohmann::json> OtherValue(const Attribute& attr, const nlohmann::json& old) {
+  if (old.is_boolean()) return !old.get<bool>();
+  for (const auto& o : attr.one_of) {
+    if (o != old) return o;
+  }
+  if (!attr.one_of.empty()) return std::nullopt;
+  if (old.is_number_integer()) {
+    const long long v = old.get<long long>();
+    // A size in bytes or a large count stays a multiple of what it was.
+    for (const long long n : {v >= 1024 ? v * 2 : v + 1, v - 1}) {
+      if ((!attr.at_least || n >= *attr.at_least) && (!attr.at_most || n <= *attr.at_most)) return n;
+    }
+    return std::nullopt;
+  }
+  if (old.is_number_float()) {
+    const double v = old.get<double>();
+    const double n = attr.at_most ? (v + *attr.at_most) / 2 : v + 0.5;
+    if (n != v) return n;
+    return std::nullopt;
+  }
+  if (!old.is_string()) return std::nullopt;
+  const std::string v = old.get<std::string>();
+  std::vector<std::string> candidates;
+  if (const size_t at = v.find('@'); at != std::string::npos) candidates.push_back(v.substr(0, at) + "2" + v.substr(at));
+  candidates.push_back(v + "2");
+  candidates.push_back(v + " 2");
+  if (!v.empty()) candidates.push_back(v.substr(0, v.size() - 1) + (v.back() == 'x' ? "y" : "x"));
+  for (const std::string& c : candidates) {
+    if (c != v && StringAllowed(attr, c)) return c;
+  }
+  return std::nullopt;
+}
+
+// The empty value of `attr` in HCL, where its validators allow one.
+std::optional<std::string> EmptyValue(const Attribute& attr) {
+  if (attr.kind == "bool") return "false";
+  if (attr.kind == "string") return StringAllowed(attr, "") ? std::optional<std::string>("\"\"") : std::nullopt;
+  if (attr.min_size > 0) return std::nullopt;
+  if (attr.kind == "map") return "{}";
+  if (attr.kind == "list" || attr.kind == "set" || attr.kind == "list_nested" || attr.kind == "set_nested") return "[]";
+  return std::nullopt;
+}
+
+std::string HCLValue(const nlohmann::json& value) {
+  return value.is_string() ? HCLQuote(value.get<std::string>()) : value.dump();
+}
+
+bool EmptyJSON(const nlohmann::json& v) {
+  return v.is_null() || ((v.is_string() || v.is_object() || v.is_array()) && v.empty());
+}
+
+// Numbers of either kind compare by value.
+bool SameJSON(const nlohmann::json& a, const nlohmann::json& b) {
+  if (a.is_number() && b.is_number()) return a.get<double>() == b.get<double>();
+  return a == b;
+}
+
+// The member at `field` ("a.b") of `record`, null when missing.
+nlohmann::json Member(const nlohmann::json& record, const std::string& field) {
+  const nlohmann::json* at = &record;
+  std::istringstream parts(field);
+  for (std::string part; std::getline(parts, part, '.');) {
+    if (!at->is_object() || !at->contains(part)) return nullptr;
+    at = &(*at)[part];
+  }
+  return *at;
+}
+
+// The diagnostics ("Error: ..." to the next) and planned changes
+// ("  # <address> ..." and its indented lines) of a CLI's output without
+// colour, each whole.
+std::vector<std::string> Pieces(const std::string& output) {
+  std::vector<std::string> pieces;
+  std::istringstream lines(output);
+  std::string current;
+  enum { kNone, kDiagnostic, kChange } in = kNone;
+  auto flush = [&] {
+    if (!current.empty()) pieces.push_back(current);
+    current.clear();
+  };
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("Error: ") || line.starts_with("Warning: ")) {
+      flush();
+      in = kDiagnostic;
+    } else if (line.starts_with("  # ") && !line.starts_with("  # (")) {
+      flush();
+      in = kChange;
+    } else if (in == kChange && !line.empty() && line[0] != ' ') {
+      flush();
+      in = kNone;
+    }
+    if (in != kNone) current += line + "\n";
+  }
+  flush();
+  return pieces;
+}
+
+// One failure of a property.
+struct Finding {
+  std::string type, property, attribute, mode, words;
+};
+
+bool ModeMatches(std::string_view known, const Finding& f) {
+  if (known == "terraform") return TerraformCLI();
+  return known == "*" || known == f.mode || f.mode == "both";
+}
+
+const KnownFault* Known(const Finding& f) {
+  for (const KnownFault& k : kKnownFaults) {
+    if (k.type == f.type && k.property == f.property && (k.attribute == "*" || k.attribute == f.attribute) &&
+        ModeMatches(k.mode, f)) {
+      return &k;
+    }
+  }
+  return nullptr;
+}
+
+// The example's main resource and what the sweep knows of it.
+struct Subject {
+  Example example;
+  TypeDescription description;
+  fs::path file;         // the module's file holding the main block
+  std::string baseline;  // its text as the example has it
+  Block block;
+  std::string address;      // in the root module
+  std::string record_path;  // on the fake, "" when not found
+  nlohmann::json values;    // in the state after the first apply
+};
+
+// One edit of a round: `attribute` of subject `subject` set to `value`
+// (HCL; removed when std::nullopt), and what its record must hold after.
+struct Edit {
+  size_t subject = 0;
+  std::string attribute;
+  std::optional<std::string> value;
+  std::optional<nlohmann::json> want;  // the record's member, when checked
+};
+
+struct Tally {
+  int tried = 0, held = 0, known = 0, skipped = 0;
+};
+
+class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> {
+ protected:
+  std::string mode_ = std::getenv("VELMORA_E2E_TERSE") && std::string_view(std::getenv("VELMORA_E2E_TERSE")) == "1"
+                          ? "terse"
+                          : "normal";
+  // Whether the properties both modes answer alike run here: in the terse
+  // mode, or in any with VELMORA_SWEEP_SHARED=1.
+  bool shared_here_ = mode_ == "terse" || (std::getenv("VELMORA_SWEEP_SHARED") &&
+                                           std::string_view(std::getenv("VELMORA_SWEEP_SHARED")) == "1");
+  std::vector<Subject> subjects_;
+  std::vector<Finding> findings_;
+  std::map<std::string, Tally> tally_;
+  int runs_ = 0;
+
+  RunResult Cli(const std::vector<std::string>& args) {
+    ++runs_;
+    RunResult r = ws().Run(args);
+    return r;
+  }
+
+  std::string ModeOf(std::string_view property) const { return Shared(property) && mode_ == "terse" ? "both" : mode_; }
+
+  void Fail(size_t s, std::string_view property, std::string_view attribute, std::string words) {
+    findings_.push_back({subjects_[s].example.type, std::string(property), std::string(attribute),
+                         ModeOf(property), std::move(words)});
+  }
+
+  // The subject whose module `piece` of the CLI's output names, or -1.
+  int SubjectOf(const std::string& piece) const {
+    for (size_t s = 0; s < subjects_.size(); ++s) {
+      const std::string module = subjects_[s].example.Module();
+      if (piece.find("module." + module + ".") != std::string::npos ||
+          piece.find("modules/" + module + "/") != std::string::npos) {
+        return static_cast<int>(s);
+      }
+    }
+    return -1;
+  }
+
+  // The CLI's words of `result` per subject; those no module names go to
+  // each of `fallback`.
+  // An apply's or a destroy's words are its errors; a plan's its changes too.
+  std::map<size_t, std::string> WordsBySubject(const RunResult& result, const std::vector<size_t>& fallback) {
+    std::map<size_t, std::string> out;
+    const bool plan = !result.args.empty() && result.args[0] == "plan";
+    for (const std::string& piece : Pieces(result.stdout_text + "\n" + result.stderr_text)) {
+      if (piece.starts_with("Warning: ") || (!plan && !piece.starts_with("Error: "))) continue;
+      const int s = SubjectOf(piece);
+      if (s >= 0) {
+        out[static_cast<size_t>(s)] += piece;
+      } else {
+        for (size_t f : fallback) out[f] += piece;
+      }
+    }
+    if (out.empty() && result.exit_code != 0 && result.exit_code != kPlanHasChanges) {
+      for (size_t f : fallback) out[f] = result.exit_text + ": " + Flat(result.stderr_text).substr(0, 600);
+    }
+    return out;
+  }
+
+  void WriteSubjects(const std::vector<Edit>& edits) {
+    for (size_t s = 0; s < subjects_.size(); ++s) {
+      std::string text = subjects_[s].baseline;
+      for (const Edit& e : edits) {
+        if (e.subject == s) text = Edited(text, subjects_[s].block, e.attribute, e.value);
+      }
+      ASSERT_TRUE(WriteTextFile(subjects_[s].file, text));
+    }
+  }
+
+  // Leaves out of `edits` those the provider refuses at validation (their
+  // validators rule the value out).
+  std::vector<Edit> Valid(std::vector<Edit> edits, std::string_view property) {
+    for (int tries = 0; tries < 4 && !edits.empty(); ++tries) {
+      WriteSubjects(edits);
+      const RunResult r = Cli({"validate", "-no-color"});
+      if (r.exit_code == 0) return edits;
+      const auto words = WordsBySubject(r, {});
+      if (words.empty()) break;
+      std::erase_if(edits, [&](const Edit& e) {
+        if (!words.contains(e.subject)) return false;
+        fmt::print("sweep: {} {} {}: refused at validation, left out\n", subjects_[e.subject].example.type, property,
+                   e.attribute);
+        ++tally_[std::string(property)].skipped;
+        return true;
+      });
+    }
+    WriteSubjects(edits);
+    return edits;
+  }
+
+  // The record of every subject on the fake, read again.
+  std::map<std::string, nlohmann::json> Objects() {
+    auto reply = fake().Control("GET", "objects");
+    EXPECT_TRUE(reply && reply->status == 200);
+    std::map<std::string, nlohmann::json> out;
+    if (!reply) return out;
+    const nlohmann::json objects = reply->body.value("objects", nlohmann::json::object());
+    for (const auto& [path, object] : objects.items()) out[path] = object;
+    return out;
+  }
+
+  // Applies the configuration `edits` make and plans again; each edit whose
+  // apply or plan fails, or whose record does not hold `want`, is a failure
+  // of `property`. Gives the edits that held.
+  std::vector<Edit> Round(std::string_view property, std::vector<Edit> edits) {
+    WriteSubjects(edits);
+    std::vector<size_t> touched;
+    for (const Edit& e : edits) touched.push_back(e.subject);
+    std::map<size_t, std::string> failed;
+    const RunResult apply = Cli({"apply", "-input=false", "-no-color", "-auto-approve"});
+    if (apply.exit_code != 0 && RefusedWhilePlanning(apply)) {
+      // The provider's plan refuses the value (a change the platform does
+      // not allow, in its own words): left out, as a validator's refusal is.
+      // Nothing was applied, so the round runs again without it.
+      const auto words = WordsBySubject(apply, {});
+      const size_t before = edits.size();
+      std::erase_if(edits, [&](const Edit& e) {
+        if (!words.contains(e.subject)) return false;
+        fmt::print("sweep: {} {} {}: refused by the provider's plan, left out: {}\n", subjects_[e.subject].example.type,
+                   property, e.attribute, Flat(words.at(e.subject)).substr(0, 300));
+        ++tally_[std::string(property)].skipped;
+        return true;
+      });
+      if (edits.size() < before) return edits.empty() ? edits : Round(property, std::move(edits));
+    }
+    for (auto& [s, w] : WordsBySubject(apply, touched)) {
+      if (apply.exit_code != 0) failed[s] += "apply: " + w;
+    }
+    const RunResult plan = Cli({"plan", "-input=false", "-no-color", "-detailed-exitcode"});
+    if (plan.exit_code != 0) {
+      for (auto& [s, w] : WordsBySubject(plan, touched)) failed[s] += "plan again: " + w;
+    }
+    const auto objects = Objects();
+    std::vector<Edit> held;
+    for (const Edit& e : edits) {
+      Tally& t = tally_[std::string(property)];
+      ++t.tried;
+      const Subject& subject = subjects_[e.subject];
+      std::string words = failed.contains(e.subject) ? failed[e.subject] : "";
+      const auto rec = objects.find(subject.record_path);
+      if (words.empty() && e.want && !subject.record_path.empty()) {
+        const Attribute& attr = subject.description.attributes.at(e.attribute);
+        const nlohmann::json got = rec == objects.end() ? nlohmann::json() : Member(rec->second, attr.field);
+        if (e.value) {
+          if (!SameJSON(got, *e.want)) words = fmt::format("the record's {} is {}, not {}", attr.field, got.dump(), e.want->dump());
+        } else if (!EmptyJSON(got) && SameJSON(got, *e.want) && !(attr.fallback && SameJSON(got, *attr.fallback))) {
+          words = fmt::format("the record's {} still holds {} after its removal", attr.field, got.dump());
+        }
+      }
+      if (words.empty()) {
+        ++t.held;
+        held.push_back(e);
+      } else {
+        Fail(e.subject, property, e.attribute, words);
+      }
+    }
+    return held;
+  }
+
+  // Whether `apply` failed before it changed anything: while planning.
+  static bool RefusedWhilePlanning(const RunResult& apply) {
+    static const std::regex acting(": (Creating|Modifying|Destroying|Importing)\\.\\.\\.");
+    return !std::regex_search(apply.stdout_text, acting);
+  }
+
+  // Rounds of `per_subject` edits, the k-th edit of each subject in round k.
+  void Rounds(std::string_view property, const std::vector<std::vector<Edit>>& per_subject, bool validate) {
+    size_t rounds = 0;
+    for (const auto& edits : per_subject) rounds = std::max(rounds, edits.size());
+    for (size_t k = 0; k < rounds; ++k) {
+      std::vector<Edit> round;
+      for (const auto& edits : per_subject) {
+        if (k < edits.size()) round.push_back(edits[k]);
+      }
+      if (validate) round = Valid(round, property);
+      if (!round.empty()) Round(property, round);
+    }
+  }
+
+  // The attributes of the subject's block that the removal and the change
+  // sweep: optional, set in the example, not forcing replacement.
+  std::vector<std::string> Removable(const Subject& subject) const {
+    std::vector<std::string> out;
+    for (const auto& [name, a] : subject.block.assignments) {
+      const auto it = subject.description.attributes.find(name);
+      if (it != subject.description.attributes.end() && it->second.optional && !it->second.replaces) out.push_back(name);
+    }
+    return out;
+  }
+
+  nlohmann::json StateOf(const nlohmann::json& shown, const std::string& address) {
+    const nlohmann::json modules = shown["values"]["root_module"].value("child_modules", nlohmann::json::array());
+    for (const auto& module : modules) {
+      const nlohmann::json resources = module.value("resources", nlohmann::json::array());
+      for (const auto& r : resources) {
+        if (r.value("address", "") == address) return r.value("values", nlohmann::json::object());
+      }
+    }
+    return nullptr;
+  }
+
+  // Finds each subject's values in the state and its record on the fake
+  // (by its id, else by a plain id ending the record's path).
+  void Locate(const std::set<std::string>& seeded) {
+    ++runs_;
+    auto shown = ws().ShowJSON();
+    ASSERT_TRUE(shown) << shown.error().Text();
+    const auto objects = Objects();
+    for (Subject& subject : subjects_) {
+      subject.values = StateOf(*shown, subject.address);
+      if (!subject.values.is_object()) continue;
+      const std::string id = subject.values.value("id", nlohmann::json("")).is_string()
+                                 ? subject.values.value("id", std::string())
+                                 : subject.values["id"].dump();
+      for (const auto& [path, object] : objects) {
+        if (seeded.contains(path)) continue;
+        if (!id.empty() && object.is_object() && object.value("id", nlohmann::json()) == subject.values["id"]) {
+          subject.record_path = path;
+          break;
+        }
+        // A composite id's last part may be another object's (a member's).
+        if (id.find_first_of("/:") == std::string::npos && !id.empty() && path.ends_with("/" + id)) {
+          subject.record_path = path;
+        }
+      }
+      if (subject.record_path.empty()) fmt::print("sweep: {}: no record found on the fake for id {:?}\n", subject.example.type, id);
+    }
+  }
+
+  void Settle() {
+    std::vector<size_t> all;
+    for (size_t s = 0; s < subjects_.size(); ++s) all.push_back(s);
+    WriteSubjects({});
+    const RunResult apply = Cli({"apply", "-input=false", "-no-color", "-auto-approve"});
+    std::map<size_t, std::string> failed;
+    if (apply.exit_code != 0) {
+      for (auto& [s, w] : WordsBySubject(apply, all)) failed[s] += "apply: " + w;
+    }
+    const RunResult plan = Cli({"plan", "-input=false", "-no-color", "-detailed-exitcode"});
+    if (plan.exit_code != 0) {
+      for (auto& [s, w] : WordsBySubject(plan, all)) failed[s] += "plan again: " + w;
+    }
+    for (size_t s = 0; s < subjects_.size(); ++s) {
+      ++tally_["settle"].tried;
+      if (failed.contains(s)) {
+        Fail(s, "settle", "*", failed[s]);
+      } else {
+        ++tally_["settle"].held;
+      }
+    }
+    if (failed.empty()) return;
+    // An example that does not settle is left out of the other properties,
+    // whose failures would follow from this one: its module call goes, and
+    // the next apply destroys what it made.
+    std::vector<Subject> kept;
+    std::vector<Example> examples;
+    for (size_t s = 0; s < subjects_.size(); ++s) {
+      if (failed.contains(s)) {
+        fmt::print("sweep: {}: does not settle, left out of the other properties\n", subjects_[s].example.type);
+        continue;
+      }
+      kept.push_back(std::move(subjects_[s]));
+      examples.push_back(kept.back().example);
+    }
+    subjects_ = std::move(kept);
+    auto calls = WriteExampleModules(ws().dir(), examples);
+    ASSERT_TRUE(calls) << calls.error().Text();
+    ASSERT_TRUE(ws().WriteFile("main.tf", VelmoraRootModule("", *calls)));
+    Cli({"apply", "-input=false", "-no-color", "-auto-approve"});
+  }
+
+  void Remove() {
+    std::vector<std::vector<Edit>> per;
+    for (size_t s = 0; s < subjects_.size(); ++s) {
+      std::vector<Edit> edits;
+      for (const std::string& name : Removable(subjects_[s])) {
+        const Attribute& a = subjects_[s].description.attributes.at(name);
+        Edit e{.subject = s, .attribute = name};
+        const nlohmann::json old = subjects_[s].values.value(name, nlohmann::json());
+        if (a.Comparable() && !a.field.empty() && !old.is_null()) e.want = old;
+        edits.push_back(e);
+      }
+      per.push_back(edits);
+    }
+    Rounds("remove", per, false);
+  }
+
+  // The change of each literal scalar the removal sweeps.
+  std::vector<std::vector<Edit>> Changes() {
+    std::vector<std::vector<Edit>> per;
+    for (size_t s = 0; s < subjects_.size(); ++s) {
+      std::vector<Edit> edits;
+      const Subject& subject = subjects_[s];
+      for (const std::string& name : Removable(subject)) {
+        const Attribute& a = subject.description.attributes.at(name);
+        const Assignment& at = subject.block.assignments.at(name);
+        const auto old = Literal(std::string_view(subject.baseline).substr(at.value_begin, at.value_end - at.value_begin));
+        if (!a.Scalar() || !old) continue;
+        const auto other = OtherValue(a, *old);
+        if (!other) {
+          fmt::print("sweep: {} change {}: no other valid value derived from {}\n", subject.example.type, name, old->dump());
+          ++tally_["change"].skipped;
+          continue;
+        }
+        Edit e{.subject = s, .attribute = name, .value = HCLValue(*other)};
+        if (!a.field.empty()) e.want = *other;
+        edits.push_back(e);
+      }
+      for (const Override& o : kOverrides) {
+        if (o.type == subject.example.type && o.property == "change") {
+          edits.push_back({.subject = s, .attribute = std::string(o.attribute), .value = std::string(o.hcl)});
+        }
+      }
+      per.push_back(edits);
+    }
+    return per;
+  }
+
+  // One input of each subject changed on the platform: a refresh shows it,
+  // an apply restores it.
+  void Drift(const std::vector<std::vector<Edit>>& changes) {
+    WriteSubjects({});
+    Cli({"apply", "-input=false", "-no-color", "-auto-approve"});
+    auto objects = Objects();
+    std::vector<Edit> drifted;
+    for (const auto& edits : changes) {
+      for (const Edit& e : edits) {
+        const Subject& subject = subjects_[e.subject];
+        if (!e.want || subject.record_path.empty() || !objects.contains(subject.record_path)) continue;
+        const Attribute& a = subject.description.attributes.at(e.attribute);
+        if (a.field.find('.') != std::string::npos) continue;
+        nlohmann::json record = objects[subject.record_path];
+        Edit d = e;
+        d.want = Member(record, a.field);
+        record[a.field] = *e.want;
+        ASSERT_TRUE(fake().PutObject(subject.record_path, record));
+        drifted.push_back(d);
+        break;
+      }
+    }
+    if (drifted.empty()) return;
+    std::vector<size_t> touched;
+    for (const Edit& e : drifted) touched.push_back(e.subject);
+    const RunResult refresh = Cli({"plan", "-refresh-only", "-input=false", "-no-color", "-detailed-exitcode"});
+    std::map<size_t, std::string> shown;
+    for (const std::string& piece : Pieces(refresh.stdout_text)) {
+      if (const int s = SubjectOf(piece); s >= 0) shown[static_cast<size_t>(s)] += piece;
+    }
+    std::map<size_t, std::string> failed;
+    for (const Edit& e : drifted) {
+      if (!shown[e.subject].contains(" " + e.attribute + " ")) {
+        failed[e.subject] = fmt::format("plan -refresh-only does not show {} changed on the platform: {}", e.attribute,
+                                        shown[e.subject].empty() ? Flat(refresh.stdout_text).substr(0, 400) : shown[e.subject]);
+      }
+    }
+    const RunResult apply = Cli({"apply", "-input=false", "-no-color", "-auto-approve"});
+    if (apply.exit_code != 0) {
+      for (auto& [s, w] : WordsBySubject(apply, touched)) failed[s] += "apply: " + w;
+    }
+    const RunResult plan = Cli({"plan", "-input=false", "-no-color", "-detailed-exitcode"});
+    if (plan.exit_code != 0) {
+      for (auto& [s, w] : WordsBySubject(plan, touched)) failed[s] += "plan again: " + w;
+    }
+    objects = Objects();
+    for (const Edit& e : drifted) {
+      ++tally_["drift"].tried;
+      const Subject& subject = subjects_[e.subject];
+      const nlohmann::json got = Member(objects[subject.record_path], subject.description.attributes.at(e.attribute).field);
+      if (!failed.contains(e.subject) && !SameJSON(got, *e.want)) {
+        failed[e.subject] = fmt::format("the apply did not restore the record's {}: {}, not {}", e.attribute, got.dump(), e.want->dump());
+      }
+      if (failed.contains(e.subject)) {
+        Fail(e.subject, "drift", e.attribute, failed[e.subject]);
+      } else {
+        ++tally_["drift"].held;
+      }
+    }
+  }
+
+  // Each importable subject forgotten and imported by its import.sh's
+  // identifier.
+  void Import() {
+    std::vector<std::string> forget = {"state", "rm", "-no-color"};
+    std::string blocks;
+    std::vector<size_t> imported;
+    for (size_t s = 0; s < subjects_.size(); ++s) {
+      const Subject& subject = subjects_[s];
+      if (!subject.example.Importable() || !subject.values.is_object()) continue;
+      ++tally_["import"].tried;
+      auto script = ExampleImportScript(subject.example);
+      auto id = script ? ImportID(script->form, subject.values) : base::Result<std::string>(std::unexpected(script.error()));
+      if (!id) {
+        Fail(s, "import", "*", id.error().Text());
+        continue;
+      }
+      forget.push_back(subject.address);
+      blocks += ImportBlock(subject.address, *id);
+      imported.push_back(s);
+    }
+    if (imported.empty()) return;
+    WriteSubjects({});
+    std::map<size_t, std::string> failed;
+    RunResult r = Cli(forget);
+    ASSERT_EQ(r.exit_code, 0) << r.Describe();
+    ASSERT_TRUE(ws().WriteFile("imports.tf", blocks));
+    r = Cli({"plan", "-input=false", "-no-color", "-out=imports.plan"});
+    if (r.exit_code != 0) {
+      for (auto& [s, w] : WordsBySubject(r, imported)) failed[s] += "plan: " + w;
+    } else {
+      r = Cli({"show", "-json", "-no-color", "imports.plan"});
+      const auto plan = nlohmann::json::parse(r.stdout_text, nullptr, false);
+      size_t count = 0;
+      for (const ImportChange& c : UnexpectedImportChanges(plan, count)) {
+        const int s = SubjectOf(c.address);
+        const std::string words = fmt::format("{}{}: {}, differing in {}\n", c.address, c.importing ? " imported" : "",
+                                              c.actions, fmt::join(c.differing, ", "));
+        for (size_t f : s >= 0 ? std::vector<size_t>{static_cast<size_t>(s)} : imported) failed[f] += words;
+      }
+      r = Cli({"apply", "-input=false", "-no-color", "imports.plan"});
+      if (r.exit_code != 0) {
+        for (auto& [s, w] : WordsBySubject(r, imported)) failed[s] += "apply: " + w;
+      }
+    }
+    fs::remove(ws().dir() / "imports.tf");
+    for (size_t s : imported) {
+      if (failed.contains(s)) {
+        Fail(s, "import", "*", failed[s]);
+      } else {
+        ++tally_["import"].held;
+      }
+    }
+  }
+
+  void Empties() {
+    std::vector<std::vector<Edit>> per;
+    for (size_t s = 0; s < subjects_.size(); ++s) {
+      std::vector<Edit> edits;
+      for (const auto& [name, a] : subjects_[s].description.attributes) {
+        if (!a.optional) continue;
+        if (const Override* o = OverrideOf(subjects_[s].example.type, "empty", name)) {
+          edits.push_back({.subject = s, .attribute = name, .value = std::string(o->hcl)});
+        } else if (const auto empty = EmptyValue(a)) {
+          edits.push_back({.subject = s, .attribute = name, .value = *empty});
+        }
+      }
+      per.push_back(edits);
+    }
+    Rounds("empty", per, true);
+  }
+
+  void DestroyAll() {
+    WriteSubjects({});
+    const RunResult r = Cli({"destroy", "-input=false", "-no-color", "-auto-approve"});
+    std::map<size_t, std::string> failed;
+    if (r.exit_code != 0) {
+      // Not every error names its resource: each example is destroyed
+      // alone, so that each failure names its own.
+      for (size_t s = 0; s < subjects_.size(); ++s) {
+        const RunResult one = Cli({"destroy", "-input=false", "-no-color", "-auto-approve",
+                                   "-target=module." + subjects_[s].example.Module()});
+        if (one.exit_code == 0) continue;
+        for (auto& [f, w] : WordsBySubject(one, {s})) failed[f] += "destroy: " + w;
+      }
+    }
+    const auto objects = Objects();
+    for (size_t s = 0; s < subjects_.size(); ++s) {
+      const Subject& subject = subjects_[s];
+      ++tally_["destroy"].tried;
+      if (!failed.contains(s) && !subject.record_path.empty() && objects.contains(subject.record_path) &&
+          !subject.description.keeps_on_destroy && !KeptAfterDestroy(subject.example.type)) {
+        failed[s] = fmt::format("{} is left on the platform: {}", subject.record_path,
+                                objects.at(subject.record_path).dump().substr(0, 300));
+      }
+      if (failed.contains(s)) {
+        Fail(s, "destroy", "*", failed[s]);
+      } else {
+        ++tally_["destroy"].held;
+      }
+    }
+  }
+
+  // Prints each finding (known or not) and each known fault that held;
+  // fails the test for the findings not known.
+  void Report() {
+    std::set<const KnownFault*> matched;
+    for (const Finding& f : findings_) {
+      const KnownFault* k = Known(f);
+      const std::string line = fmt::format("{} {} {} [{}]: {}", f.type, f.property, f.attribute, f.mode, Flat(f.words));
+      if (k) {
+        matched.insert(k);
+        ++tally_[f.property].known;
+        fmt::print("sweep: KNOWN FAULT {} ({})\n", line, k->why);
+      } else {
+        ADD_FAILURE() << "sweep: FAILS " << line;
+      }
+    }
+    std::set<std::string> here;
+    for (const Subject& s : subjects_) here.insert(s.example.type);
+    for (const KnownFault& k : kKnownFaults) {
+      if (!here.contains(std::string(k.type)) || matched.contains(&k)) continue;
+      if (k.mode == "terraform" ? !TerraformCLI() : (k.mode != "*" && k.mode != mode_)) continue;
+      if (Shared(k.property) && !shared_here_) continue;
+      fmt::print("sweep: {} {} {} [{}] holds: mended, remove from kKnownFaults\n", k.type, k.property, k.attribute, k.mode);
+    }
+    std::vector<std::string> figures;
+    for (std::string_view p : kProperties) {
+      const Tally& t = tally_[std::string(p)];
+      figures.push_back(fmt::format("{} {}/{} hold ({} known{})", p, t.held, t.tried, t.known,
+                                    t.skipped ? fmt::format(", {} left out", t.skipped) : ""));
+      if (Shared(p) && !shared_here_) figures.back() = fmt::format("{} shared with the terse mode", p);
+    }
+    const std::string cli = TerraformCLI() ? "terraform" : "tofu";
+    fmt::print("sweep summary [{} mode, {}, shard {}]: {} types swept, {} CLI runs; {}\n", mode_, cli, GetParam(),
+               subjects_.size(), runs_, fmt::join(figures, "; "));
+    // The figures for SweepFigures.Totals, which sums the shards.
+    if (const char* dir = std::getenv("VELMORA_SWEEP_FIGURES"); dir != nullptr && *dir != '\0') {
+      nlohmann::json figures_json = {{"mode", mode_}, {"cli", cli}, {"types", subjects_.size()}, {"runs", runs_},
+                                     {"shared_here", shared_here_}};
+      for (const auto& [p, t] : tally_) {
+        figures_json["properties"][p] = {{"tried", t.tried}, {"held", t.held}, {"known", t.known}, {"skipped", t.skipped}};
+      }
+      std::error_code ec;
+      fs::create_directories(dir, ec);
+      EXPECT_TRUE(WriteTextFile(fs::path(dir) / fmt::format("{}-{}-{}.json", cli, mode_, GetParam()), figures_json.dump()));
+    }
+  }
+};
+
+TEST_P(TypeSweep, HoldsEveryProperty) {
+  const auto all = ListExamples(fs::path(VELMORA_SOURCE_DIR) / "examples");
+  ASSERT_TRUE(all) << all.error().Text();
+  std::vector<Example> shard;
+  std::vector<Example> resources;
+  for (const Example& e : *all) {
+    if (e.resource) resources.push_back(e);
+  }
+  for (size_t i = GetParam(); i < resources.size(); i += kSweepShards) shard.push_back(resources[i]);
+  if (shard.empty()) GTEST_SKIP() << "no example falls in this shard";
+
+  auto calls = WriteExampleModules(ws().dir(), shard);
+  ASSERT_TRUE(calls) << calls.error().Text();
+  for (const Example& example : shard) {
+    Subject subject{.example = example};
+    auto description = Describe(example.type);
+    ASSERT_TRUE(description) << description.error().Text();
+    subject.description = std::move(*description);
+    for (const auto& entry : fs::directory_iterator(ws().dir() / "modules" / example.Module())) {
+      auto text = ReadText(entry.path());
+      if (!text) continue;
+      if (auto block = FindBlock(*text, example.type)) {
+        subject.file = entry.path(), subject.baseline = *text, subject.block = *block;
+        break;
+      }
+    }
+    ASSERT_FALSE(subject.file.empty()) << example.type << ": no resource block of the type in its example";
+    subject.address = example.Address(example.type + "." + subject.block.local);
+    subjects_.push_back(std::move(subject));
+  }
+  for (const PlatformSeed& seed : kPlatformSeeds) {
+    ASSERT_TRUE(fake().PutObject(seed.path, nlohmann::json::parse(seed.object)));
+  }
+  std::set<std::string> seeded;
+  for (const auto& [path, object] : Objects()) seeded.insert(path);
+  ASSERT_TRUE(ws().WriteFile("main.tf", VelmoraRootModule("", *calls)));
+  ws().SetEnv("VELMORA_ENDPOINT", fake().endpoint());
+  ws().SetEnv("VELMORA_TOKEN", std::string(kVelmoraToken));
+  ws().SetEnv("VELMORA_PROJECT", std::string(kProject));
+  ++runs_;
+  ASSERT_TRUE(Init());
+
+  Settle();
+  Locate(seeded);
+  Remove();
+  if (shared_here_) {
+    const auto changes = Changes();
+    Rounds("change", changes, true);
+    Drift(changes);
+  }
+  Import();
+  Empties();
+  DestroyAll();
+  Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, TypeSweep, ::testing::Range(0, kSweepShards));
+
+// The whole sweep's figures, per CLI and mode: the sums of the figures the
+// shards left in VELMORA_SWEEP_FIGURES (ctest runs this after them all).
+TEST(SweepFigures, Totals) {
+  const char* dir = std::getenv("VELMORA_SWEEP_FIGURES");
+  if (dir == nullptr || !fs::is_directory(dir)) GTEST_SKIP() << "no figures: VELMORA_SWEEP_FIGURES names no directory";
+  std::map<std::string, nlohmann::json> totals;  // "<cli> <mode>"
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    auto text = ReadText(entry.path());
+    if (!text) continue;
+    const auto shard = nlohmann::json::parse(*text, nullptr, false);
+    if (shard.is_discarded()) continue;
+    nlohmann::json& t = totals[shard.value("cli", "") + " " + shard.value("mode", "")];
+    t["shards"] = t.value("shards", 0) + 1;
+    t["types"] = t.value("types", 0) + shard.value("types", 0);
+    t["runs"] = t.value("runs", 0) + shard.value("runs", 0);
+    t["shared_here"] = shard.value("shared_here", false);
+    for (const auto& [p, f] : shard.value("properties", nlohmann::json::object()).items()) {
+      for (const char* k : {"tried", "held", "known", "skipped"}) t[p][k] = t[p].value(k, 0) + f.value(k, 0);
+    }
+  }
+  if (totals.empty()) GTEST_SKIP() << "no shard left its figures in " << dir;
+  for (const auto& [key, t] : totals) {
+    std::vector<std::string> figures;
+    for (std::string_view p : kProperties) {
+      const nlohmann::json f = t.value(std::string(p), nlohmann::json::object());
+      if (Shared(p) && !t.value("shared_here", false)) {
+        figures.push_back(fmt::format("{} shared with the terse mode", p));
+        continue;
+      }
+      figures.push_back(fmt::format("{} {}/{} hold ({} known, {} left out)", p, f.value("held", 0), f.value("tried", 0),
+                                    f.value("known", 0), f.value("skipped", 0)));
+    }
+    fmt::print("sweep totals [{}]: {} shards, {} types swept, {} CLI runs; {}\n", key, t.value("shards", 0),
+               t.value("types", 0), t.value("runs", 0), fmt::join(figures, "; "));
+  }
+}
+
+}  // namespace
+}  // namespace e2e
