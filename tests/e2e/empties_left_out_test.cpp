@@ -3,10 +3,11 @@
 // settings a DNS probe's protocol does not use, which the platform keeps
 // none of. Every plan after an apply, a refresh and an import must settle.
 //
-// The fake echoes what it is sent; the platform leaves out of its answers
-// what is empty and what does not apply. Each scenario applies, then takes
-// the members out of the stored object, as such a platform would answer
-// it, and plans again.
+// The fake answers tersely (its terse switch: the optional members that are
+// empty, false or zero left out of every answer, a create's and an
+// update's too), and each scenario also takes the members out of the
+// stored object, as a platform that keeps none of them holds it (what does
+// not apply to a probe's protocol is not empty, so only that shows it).
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -104,12 +105,12 @@ const EmptiesCase kEmptiesCases[] = {
   metric_name          = "cpu_percent"
   statistic            = "Average"
   comparison_operator  = "GreaterThanThreshold"
-  threshold            = 80
+  threshold            = 0
   expression           = ""
   composite_expression = ""
 }
 )",
-     {"expression", "compositeExpression"}},
+     {"expression", "compositeExpression", "threshold"}},
     {"ExpressionAlarm", "velmora_alarm.a", R"(resource "velmora_alarm" "a" {
   name                = "cpu-raw"
   period_seconds      = 60
@@ -153,6 +154,7 @@ class EmptiesLeftOut : public EmptiesE2E, public ::testing::WithParamInterface<E
 
 TEST_P(EmptiesLeftOut, AConfiguredEmptyValueTheAnswerLeavesOutSettles) {
   const EmptiesCase& c = GetParam();
+  ASSERT_TRUE(fake().SetTerse(true));
   Configure(c.hcl);
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   ASSERT_TRUE(LeaveOut(c.address, c.left_out));
@@ -176,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Types, EmptiesLeftOut, ::testing::ValuesIn(kEmptiesCase
 // platform leaves them out; the plan keeps the schema's defaults, after an
 // apply, a refresh and an import alike.
 TEST_F(EmptiesE2E, AnIcmpTargetsDefaultPathSettlesAfterARefreshAndAnImport) {
+  ASSERT_TRUE(fake().SetTerse(true));
   Configure(R"(resource "velmora_dns_latency_target" "example" {
   name           = "edge-eu"
   address        = "198.51.100.1"
@@ -209,6 +212,7 @@ TEST_F(EmptiesE2E, AnIcmpTargetsDefaultPathSettlesAfterARefreshAndAnImport) {
 }
 
 TEST_F(EmptiesE2E, AHealthCheckTurnedTcpSettlesWithoutItsPathAndExpectedStatus) {
+  ASSERT_TRUE(fake().SetTerse(true));
   Configure(R"(resource "velmora_dns_health_check" "web" {
   name     = "web"
   address  = "10.0.0.5"

@@ -43,7 +43,7 @@ enum class ReadRule {
                       // answers, answers empty) stays: StringKeepingEmpty, TagsKeepingEmpty; so does a
                       // configured empty list of strings the answer leaves out or answers empty
   kTextKeepingEmpty,  // the same, an answered "" counted as left out (TextKeepingEmpty)
-  kNullIfEmpty,       // an answered "" is null (a held "" stays)
+  kNullIfEmpty,       // an answered "" is null
   kUTCTime,           // a time as the same instant in UTC
   kSameMembers,       // the held list stays while the answer holds the same members in another order
   kSameJSON,          // the held text stays while the answer is the same JSON value
@@ -299,11 +299,13 @@ bool HeldEmpty(const V& held) {
 }
 
 // The held value where the answer leaves the field out and the held one is
-// its type's empty value (the two mean the same); a member that only tells
-// whether its object is there is read as answered.
+// its type's empty value (the two mean the same). A member that only tells
+// whether its object is there is read as answered, and so is a text the
+// platform alone writes and answers "" or nothing for none (null_if_empty;
+// an input says text_keeping_empty).
 template <ReadRule rule, class V, class A>
 bool KeepsHeldEmpty(const V& held, const A& got) {
-  if constexpr (rule == ReadRule::kHoldsObject) {
+  if constexpr (rule == ReadRule::kHoldsObject || rule == ReadRule::kNullIfEmpty) {
     return false;
   } else {
     return LeftOut(got) && HeldEmpty(held);
@@ -314,8 +316,9 @@ bool KeepsHeldEmpty(const V& held, const A& got) {
 
 // The state of an attribute holding `held` (the plan or the prior state)
 // from the answer's field `got`, under `rule`. Under every rule but
-// kHoldsObject, a held empty value ("", false, 0, none) stays where the
-// answer leaves the field out: the platform leaves out what is empty.
+// kHoldsObject and kNullIfEmpty, a held empty value ("", false, 0, none)
+// stays where the answer leaves the field out: the platform leaves out
+// what is empty.
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
   static_assert(rule != ReadRule::kKeptAfterWrite && rule != ReadRule::kKeptOrEmpty &&
@@ -371,8 +374,7 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
       }
       if constexpr (rule == ReadRule::kKeepEmpty) return StringKeepingEmpty(held, text);
       if constexpr (rule == ReadRule::kTextKeepingEmpty) return TextKeepingEmpty(held, text);
-      // An answered "" is none, which a held "" says as well.
-      if constexpr (rule == ReadRule::kNullIfEmpty) return TextKeepingEmpty(held, text);
+      if constexpr (rule == ReadRule::kNullIfEmpty) return NullIfEmpty(text);
     }
   } else if constexpr (rule == ReadRule::kZeroIfAbsent) {
     static_assert(isOptional<A>::value, "only a field the answer may leave out has a zero in its place");

@@ -1,7 +1,8 @@
 // The empty values the platform leaves out of its answers: a held "",
 // false, 0 or collection without elements stays where the answer leaves
-// the field out, under every rule of the copy, while any other held value
-// that the answer leaves out goes as the rule says (a refresh shows it).
+// the field out, under every rule of the copy but holds_object and
+// null_if_empty, while any other held value that the answer leaves out goes
+// as the rule says (a refresh shows it).
 #include "internal/resources/common/api_fields.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ TEST(ApiFieldsEmptyValues, AHeldEmptyTextStaysUnderEveryRuleWhereTheAnswerLeaves
   const StringValue empty = StringValue::Known("");
   // Rules told nothing about the answer.
   EXPECT_EQ(Read<ReadRule::kAsAnswered>(empty, kNoText, diags), empty);
-  EXPECT_EQ(Read<ReadRule::kNullIfEmpty>(empty, kNoText, diags), empty);
+  EXPECT_EQ(Read<ReadRule::kTextKeepingEmpty>(empty, kNoText, diags), empty);
   EXPECT_EQ(Read<ReadRule::kTrailingDot>(empty, kNoText, diags), empty);
   EXPECT_EQ(Read<ReadRule::kIgnoreCase>(empty, kNoText, diags), empty);
   EXPECT_EQ(Read<ReadRule::kTrimmed>(empty, kNoText, diags), empty);
@@ -44,8 +45,10 @@ TEST(ApiFieldsEmptyValues, AHeldEmptyTextStaysUnderEveryRuleWhereTheAnswerLeaves
     EXPECT_EQ(Read<ReadRule::kGivenAfterWrite>(empty, kNoText, to, diags), empty);
     EXPECT_EQ(Read<ReadRule::kAsAnswered>(empty, kNoText, to, diags), empty);
   }
-  // An answered "" is none to null_if_empty, which a held "" says too.
-  EXPECT_EQ(Read<ReadRule::kNullIfEmpty>(empty, std::optional<std::string>(""), diags), empty);
+  // A text the platform alone writes, answered "" or not at all for none,
+  // is null whatever was held.
+  EXPECT_TRUE(Read<ReadRule::kNullIfEmpty>(empty, kNoText, diags).IsNull());
+  EXPECT_TRUE(Read<ReadRule::kNullIfEmpty>(empty, std::optional<std::string>(""), diags).IsNull());
   EXPECT_FALSE(diags.HasError());
 }
 
