@@ -263,10 +263,62 @@ V Answered(const A& got, tf::diag::Diagnostics& diags) {
   }
 }
 
+// True when the answer leaves the field out: an optional field unset, a
+// list, map or bytes value never given one. A required scalar is always
+// there.
+template <class A>
+bool LeftOut(const A& got) {
+  if constexpr (isOptional<A>::value) {
+    return !got.has_value();
+  } else if constexpr (requires { got.IsNull(); }) {
+    return got.IsNull();
+  } else {
+    return false;
+  }
+}
+
+// True when `held` is a known value that is its type's empty one: "",
+// false, 0, or a collection without elements. The platform leaves such a
+// member out of its answers, so an answer without it holds the same.
+template <class V>
+bool HeldEmpty(const V& held) {
+  if (held.IsNull() || held.IsUnknown()) return false;
+  if constexpr (std::is_same_v<V, tf::types::StringValue>) {
+    return held.ValueString().empty();
+  } else if constexpr (std::is_same_v<V, tf::types::BoolValue>) {
+    return !held.ValueBool();
+  } else if constexpr (std::is_same_v<V, tf::types::Int64Value>) {
+    return held.ValueInt64() == 0;
+  } else if constexpr (std::is_same_v<V, tf::types::Float64Value>) {
+    return held.ValueFloat64() == 0;
+  } else if constexpr (requires { held.Elements(); }) {
+    return held.Elements().empty();
+  } else {
+    return false;
+  }
+}
+
+// The held value where the answer leaves the field out and the held one is
+// its type's empty value (the two mean the same). A member that only tells
+// whether its object is there is read as answered, and so is a text the
+// platform alone writes and answers "" or nothing for none (null_if_empty;
+// an input says text_keeping_empty).
+template <ReadRule rule, class V, class A>
+bool KeepsHeldEmpty(const V& held, const A& got) {
+  if constexpr (rule == ReadRule::kHoldsObject || rule == ReadRule::kNullIfEmpty) {
+    return false;
+  } else {
+    return LeftOut(got) && HeldEmpty(held);
+  }
+}
+
 }  // namespace detail
 
 // The state of an attribute holding `held` (the plan or the prior state)
-// from the answer's field `got`, under `rule`.
+// from the answer's field `got`, under `rule`. Under every rule but
+// kHoldsObject and kNullIfEmpty, a held empty value ("", false, 0, none)
+// stays where the answer leaves the field out: the platform leaves out
+// what is empty.
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
   static_assert(rule != ReadRule::kKeptAfterWrite && rule != ReadRule::kKeptOrEmpty &&
@@ -274,6 +326,7 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
                     rule != ReadRule::kTextKeptOrEmpty,
                 "a kept field is read by a copy told what the answer is to");
   using detail::isOptional;
+  if (detail::KeepsHeldEmpty<rule>(held, got)) return held;
   if constexpr (rule == ReadRule::kAsAnswered || rule == ReadRule::kHoldsObject) {
     return detail::Answered<V>(got, diags);
   } else if constexpr (rule == ReadRule::kSameMembersEmptyUnlessNull || rule == ReadRule::kSameMembersKeepingEmpty ||
@@ -434,6 +487,7 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
 // every other rule as above.
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
+  if (detail::KeepsHeldEmpty<rule>(held, got)) return held;
   if constexpr (rule == ReadRule::kKeptOrEmpty) {
     static_assert(std::is_same_v<V, tf::types::StringValue> && detail::isOptional<A>::value,
                   "only a text the answer may leave out keeps an empty one");
@@ -700,8 +754,11 @@ Coll ReadObjects(const Coll& held, const A& got, F&& element, tf::diag::Diagnost
     return element(detail::AsValue<Value>(held), *present).ToObjectValue(diags);
   } else {
     const bool empty = present == nullptr || present->empty();
+    const bool held_empty = !held.IsNull() && !held.IsUnknown() && held.Elements().empty();
+    // A held, known empty collection is what an answer without the field
+    // holds, and what an empty one holds where the rule makes that null.
+    if (held_empty && (present == nullptr || (empty && rule == ReadRule::kNullIfEmpty))) return held;
     if (empty && rule == ReadRule::kKeepEmpty) {
-      const bool held_empty = !held.IsNull() && !held.IsUnknown() && held.Elements().empty();
       return held_empty ? held : Coll::Null(held.ElementType());
     }
     if (present == nullptr || (empty && rule == ReadRule::kNullIfEmpty)) return Coll::Null(held.ElementType());

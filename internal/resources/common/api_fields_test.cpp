@@ -332,7 +332,8 @@ TEST(ApiFields, AKeptFieldGoesByWhatTheAnswerIsTo) {
   } cases[] = {
       {StringValue::Known("a"), AnswerTo::kWrite, StringValue::Known("a"), StringValue::Known("a")},
       {StringValue::Known("a"), AnswerTo::kRead, StringValue::Null(), StringValue::Null()},
-      {StringValue::Known(""), AnswerTo::kRead, StringValue::Null(), StringValue::Known("")},
+      // A held "" is what an answer without the field holds, after a read too.
+      {StringValue::Known(""), AnswerTo::kRead, StringValue::Known(""), StringValue::Known("")},
       {StringValue::Null(), AnswerTo::kWrite, StringValue::Null(), StringValue::Null()},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,5 @@
 // The probe resources' own steps: the bodies they send and how an answer
-// becomes their state.
+// becomes their state (the generated copy, and the area's around it).
 #include <gtest/gtest.h>
 
 #include "api/gen/dns.gen.h"
@@ -171,6 +171,63 @@ TEST(SyncLatencyTargetState, AbsentFieldsKeepThePlanAfterAWriteAndAreNullAfterAR
   t.EwmaAlpha = 0.25;
   resource_dns_latency_target::SyncAnswer(imported, t, common::AnswerTo::kRead, diags);
   EXPECT_EQ(imported.EwmaAlpha, Float64Value::Known(0.25));
+  EXPECT_FALSE(diags.HasError());
+}
+
+// The settings a probe's protocol does not use are left out of every
+// answer: the held value stands, else the schema's default; a protocol
+// that uses them reads them as the generated copy does.
+TEST(SyncProbeState, SettingsTheProtocolDoesNotUseKeepTheHeldValueElseTheDefault) {
+  tf::diag::Diagnostics diags;
+  gen::HealthCheck tcp = Check();
+  tcp.Protocol = gen::HealthCheckProtocol("tcp");
+  DnsHealthCheckModel held = PlannedCheck();
+  held.Path = StringValue::Known("/healthz");
+  held.ExpectedStatus = Int64Value::Known(204);
+  syncHealthCheckState(held, tcp, common::AnswerTo::kRead, diags);
+  EXPECT_EQ(held.Path, StringValue::Known("/healthz"));
+  EXPECT_EQ(held.ExpectedStatus, Int64Value::Known(204));
+  EXPECT_TRUE(held.TimeoutSeconds.IsNull());  // a setting tcp uses: cleared on the platform
+  DnsHealthCheckModel imported;
+  syncHealthCheckState(imported, tcp, common::AnswerTo::kRead, diags);
+  EXPECT_EQ(imported.Path, StringValue::Known("/"));
+  EXPECT_EQ(imported.ExpectedStatus, Int64Value::Known(200));
+  tcp.Path = "/answered";
+  syncHealthCheckState(imported, tcp, common::AnswerTo::kRead, diags);
+  EXPECT_EQ(imported.Path, StringValue::Known("/answered"));
+  // An https check that lost its path shows it.
+  DnsHealthCheckModel https = PlannedCheck();
+  syncHealthCheckState(https, Check(), common::AnswerTo::kRead, diags);
+  EXPECT_TRUE(https.Path.IsNull());
+
+  gen::LatencyTarget icmp;
+  icmp.Id = 7;
+  icmp.ProjectId = "p-a";
+  icmp.Name = "edge";
+  icmp.Address = "198.51.100.1";
+  icmp.ProbeProtocol = gen::LatencyTargetProbeProtocol("icmp");
+  icmp.Enabled = true;
+  DnsLatencyTargetModel target = PlannedTarget();
+  target.ProbePort = Int64Value::Known(7);
+  syncLatencyTargetState(target, icmp, common::AnswerTo::kRead, diags);
+  EXPECT_EQ(target.ProbePath, StringValue::Known("/"));
+  EXPECT_EQ(target.ProbePort, Int64Value::Known(7));
+  DnsLatencyTargetModel imported_target;
+  syncLatencyTargetState(imported_target, icmp, common::AnswerTo::kRead, diags);
+  EXPECT_EQ(imported_target.ProbePath, StringValue::Known("/"));
+  EXPECT_TRUE(imported_target.ProbePort.IsNull());
+  gen::LatencyTarget tcp_target = icmp;
+  tcp_target.ProbeProtocol = gen::LatencyTargetProbeProtocol("tcp");
+  DnsLatencyTargetModel with_port = PlannedTarget();
+  with_port.ProbePort = Int64Value::Known(443);
+  syncLatencyTargetState(with_port, tcp_target, common::AnswerTo::kRead, diags);
+  EXPECT_EQ(with_port.ProbePath, StringValue::Known("/"));
+  EXPECT_TRUE(with_port.ProbePort.IsNull());  // tcp uses its port: cleared on the platform
+  gen::LatencyTarget http_target = icmp;
+  http_target.ProbeProtocol = gen::LatencyTargetProbeProtocol("http");
+  DnsLatencyTargetModel http = PlannedTarget();
+  syncLatencyTargetState(http, http_target, common::AnswerTo::kRead, diags);
+  EXPECT_TRUE(http.ProbePath.IsNull());
   EXPECT_FALSE(diags.HasError());
 }
 

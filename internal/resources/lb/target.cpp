@@ -20,7 +20,10 @@ void syncTargetState(targetModel& m, const gen::Target& t) {
     // The group's type applies, and the answer does not say which it is.
     m.TargetType = types::StringValue::Null();
   }
-  m.Weight = types::Int64Value::Known(t.Weight.value_or(1));
+  // An answer without a weight reads as 1, but the platform also leaves a
+  // weight of 0 out: a held 0 is what it holds.
+  const bool held_zero = types::Known(m.Weight) && m.Weight.ValueInt64() == 0;
+  if (t.Weight || !held_zero) m.Weight = types::Int64Value::Known(t.Weight.value_or(1));
 }
 
 }  // namespace lb

@@ -81,6 +81,8 @@ TEST(SyncTargetState, CopiesTheTarget) {
       {"a configured empty address stays beside a resolved one",
        [](targetModel& m) { m.IpAddress = StringValue::Known(""); },
        [](gen::Target& t) { t.IpAddress = "10.0.1.7"; }, StringValue::Null(), StringValue::Known(""), 1},
+      {"a weight of 0 the platform leaves out stays", [](targetModel& m) { m.Weight = Int64Value::Known(0); },
+       [](gen::Target&) {}, StringValue::Null(), StringValue::Known(""), 0},
   };
   for (const auto& c : cases) {
     targetModel m = PlannedTarget();

@@ -36,7 +36,9 @@ void syncAlarmState(const base::Context&, AlarmModel& m, const gen::Alarm& a, tf
       types::Known(m.TreatMissingData) &&
       (to == common::AnswerTo::kWrite || m.TreatMissingData.ValueString() == kDefaultTreatMissingData);
   if (a.TreatMissingData || !kept_policy) m.TreatMissingData = nullableEnum(a.TreatMissingData);
-  const bool same_threshold = a.Threshold && types::Known(m.Threshold) && m.Threshold.ValueFloat64() == *a.Threshold;
+  // The platform leaves a threshold of 0 out: a held 0 is what it holds.
+  const bool same_threshold =
+      types::Known(m.Threshold) && m.Threshold.ValueFloat64() == (a.Threshold ? *a.Threshold : 0.0);
   if (!same_threshold) m.Threshold = a.Threshold ? types::Float64Value::Known(*a.Threshold) : types::Float64Value::Null();
 }
 

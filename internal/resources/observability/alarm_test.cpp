@@ -123,6 +123,8 @@ TEST(Alarm, SyncCopiesTheRecord) {
          EXPECT_EQ(m.MetricDimensions, types::MapValue::Must(types::StringType(), {}));
          EXPECT_EQ(m.Description, types::StringValue::Known(""));
        }},
+      {"a threshold of 0 the platform leaves out", [](AlarmModel& m) { m.Threshold = types::Float64Value::Known(0); },
+       "", [](const AlarmModel& m) { EXPECT_EQ(m.Threshold, types::Float64Value::Known(0)); }},
   };
   for (const Case& tc : cases) {
     AlarmModel m = Planned();
