@@ -110,7 +110,9 @@ base::Result<Client> NewWithOptions(std::string_view endpoint, std::string_view 
   auto transport = buildTransport(options.Insecure, options.CABundleFile);
   if (!transport) return std::unexpected(transport.error());
 
-  auto retrying = NewRetryTransport(std::move(*transport), retryConfigFor(options));
+  // Under the retries, so that each attempt of a create is counted.
+  auto keys = std::make_shared<SentKeys>();
+  auto retrying = NewRetryTransport(CountingSends(std::move(*transport), keys), retryConfigFor(options));
   auto http = std::make_shared<base::http::Client>(base::http::ClientOptions{
       .transport = std::move(retrying), .timeout = requestTimeoutFor(options)});
 
@@ -121,7 +123,8 @@ base::Result<Client> NewWithOptions(std::string_view endpoint, std::string_view 
                                              gen::WithRequestEditorFn(IdempotencyKeyEditor()),
                                          });
   if (!api) return std::unexpected(base::Wrapf(api.error(), "build openapi client"));
-  return Client{.API = std::move(*api), .DefaultProject = "", .Sealing = SealingKey::FromToken(token)};
+  return Client{.API = std::move(*api), .DefaultProject = "", .Sealing = SealingKey::FromToken(token),
+                .Keys = std::move(keys)};
 }
 
 }  // namespace velmoraclient

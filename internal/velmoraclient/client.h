@@ -21,6 +21,7 @@
 #include "base/http/http.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/retry_transport.h"
+#include "internal/velmoraclient/sent_keys.h"
 
 namespace velmoraclient {
 
@@ -34,6 +35,10 @@ struct Client {
   // Seals the fingerprints of creates whose inputs hold a secret; derived
   // from the token NewWithOptions was given.
   SealingKey Sealing;
+  // The deterministic keys this client's creates hold and what they took
+  // (sent_keys.h); its transport counts their attempts. Null in a client
+  // made without NewWithOptions.
+  std::shared_ptr<SentKeys> Keys;
 };
 
 struct ClientOpts {

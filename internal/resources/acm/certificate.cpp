@@ -24,8 +24,8 @@ namespace {
 // earlier create's). Reports a failure in `diags`; gives the certificate
 // whenever the platform made one, with the read-back's error in `diags`
 // when that failed.
-std::optional<gen::AcmCertificate> create(const common::frameTools& t, const base::Context& ctx,
-                                          const certificateModel& model, tf::diag::Diagnostics& diags) {
+common::CreatedObject<gen::AcmCertificate> create(const common::frameTools& t, const base::Context& ctx,
+                                                  const certificateModel& model, tf::diag::Diagnostics& diags) {
   const std::string project = model.ProjectId.ValueString();
   // post(editor): the typed create call; typed: its answer's record.
   const velmoraclient::IdempotentRequest key = certificateCreateRequest(t.client, model);
@@ -41,7 +41,7 @@ std::optional<gen::AcmCertificate> create(const common::frameTools& t, const bas
   common::CreatedObject<gen::AcmCertificate> got;
   if (imported) {
     const gen::AcmImportCertificateRequest body = resource_certificate::ImportBody(model, diags);
-    if (diags.HasError()) return std::nullopt;
+    if (diags.HasError()) return got;
     got = send(
         [&](const gen::RequestEditorFn& editor) {
           return t.client.loadbalancing->ImportAcmCertificateWithResponse(ctx, project, body, {editor});
@@ -49,7 +49,7 @@ std::optional<gen::AcmCertificate> create(const common::frameTools& t, const bas
         &gen::ImportAcmCertificateResponse::JSON201);
   } else {
     const gen::AcmRequestCertificateRequest body = resource_certificate::RequestBody(model, diags);
-    if (diags.HasError()) return std::nullopt;
+    if (diags.HasError()) return got;
     got = send(
         [&](const gen::RequestEditorFn& editor) {
           return t.client.loadbalancing->RequestAcmCertificateWithResponse(ctx, project, body, {editor});
@@ -57,7 +57,7 @@ std::optional<gen::AcmCertificate> create(const common::frameTools& t, const bas
         &gen::RequestAcmCertificateResponse::JSON202);
   }
   if (!got.error.empty()) diags.AddError(imported ? "Import certificate" : "Request certificate", got.error);
-  return std::move(got.object);
+  return got;
 }
 
 }  // namespace
@@ -69,8 +69,19 @@ void syncCertificate(const base::Context& ctx, certificateModel& m, const gen::A
 
 void createCertificate(const common::frameTools& t, const base::Context& ctx, certificateModel& model,
                        tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
-  std::optional<gen::AcmCertificate> created = create(t, ctx, model, diags);
-  if (!created) return;
+  common::CreatedObject<gen::AcmCertificate> got = create(t, ctx, model, diags);
+  if (!got.object) return;
+  std::optional<gen::AcmCertificate> created = std::move(got.object);
+  if (got.replayed && !diags.HasError()) {
+    certificateModel copy = model;
+    diags.Append(applyCertificate(ctx, copy, *created));
+    const bool imported = model.Type.ValueString() == "imported";
+    if (diags.HasError() ||
+        !common::TakesReplayed(state, model, copy, got, {.type = "velmora_certificate", .parts = {}},
+                               imported ? "Import certificate" : "Request certificate", diags)) {
+      return;
+    }
+  }
   // From here on the certificate exists and stays tracked, with the error
   // of a read-back that failed.
   diags.Append(applyCertificate(ctx, model, *created));

@@ -53,6 +53,8 @@ std::string clientAPI::SealedFingerprint(std::string_view fingerprint) const {
   return inner_->Sealing.Seal(fingerprint);
 }
 
+velmoraclient::SentKeys* clientAPI::Keys() const { return inner_->Keys.get(); }
+
 std::shared_ptr<const clientAPI> NewClientAPI(std::shared_ptr<const velmoraclient::Client> inner) {
   return std::make_shared<const clientAPI>(std::move(inner));
 }

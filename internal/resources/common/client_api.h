@@ -64,6 +64,7 @@ class clientAPI final : public clientBase {
   std::string DefaultProject() const override;
   base::Error HTTPError(int status, std::string_view body) const override;
   std::string SealedFingerprint(std::string_view fingerprint) const override;
+  velmoraclient::SentKeys* Keys() const override;
 
   // One per API description file, named after it.
   const gen::AutoscalingAPI* autoscaling;

@@ -10,6 +10,10 @@
 
 #include "base/error.h"
 
+namespace velmoraclient {
+class SentKeys;
+}  // namespace velmoraclient
+
 namespace common {
 
 class clientBase {
@@ -25,6 +29,9 @@ class clientBase {
   // (velmoraclient::SealingKey::Seal), so that its idempotency key lets
   // nobody test a guess of the secret.
   virtual std::string SealedFingerprint(std::string_view fingerprint) const = 0;
+  // The deterministic keys the client's creates hold and what each took
+  // (velmoraclient::SentKeys); null for a view without them.
+  virtual velmoraclient::SentKeys* Keys() const { return nullptr; }
 };
 
 }  // namespace common

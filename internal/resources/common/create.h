@@ -30,8 +30,10 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "api/gen/runtime.h"
+#include "api/gen/types.h"
 #include "base/context.h"
 #include "base/error.h"
 #include "framework/diag/diagnostics.h"
@@ -42,8 +44,18 @@
 #include "internal/resources/common/sync_model.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/replay_create.h"
+#include "internal/velmoraclient/sent_keys.h"
 
 namespace common {
+
+// An object a create's answer named by a replay of an earlier create's:
+// the object's noun ("volume"), its id ("" when the record has none) and
+// when it was made (RFC 3339; "" when the record does not say).
+struct ReplayedObject {
+  std::string noun;
+  std::string id;
+  std::string made_at;
+};
 
 // What one create came to.
 //   object set, error empty: the object as its read-back or wait ended;
@@ -55,11 +67,24 @@ namespace common {
 //                            an object that reads 404 or a gone state.
 //   gone with an object:     the call keeps such an answer (GoneAnswer::
 //                            kTracked): the object is the answer's record.
+//   taken:                   no object: the answer named one another
+//                            resource of this process took under the key.
+//   replayed:                the object came in the platform's replay
+//                            (`Idempotent-Replayed`) of an answer to a
+//                            request this create did not send: an earlier
+//                            create's under the same key, this
+//                            configuration's after a lost answer or
+//                            another's. WriteCreated takes it only when it
+//                            holds every planned value.
 template <typename T>
 struct CreatedObject {
   std::optional<T> object;
   bool gone = false;
   std::string error;
+  std::optional<ReplayedObject> replayed;
+  // The answer named an object another resource of this process took under
+  // the same key: nothing is tracked, whatever a later step would keep.
+  bool taken = false;
 };
 
 // What a read-back or wait of a created object gives: the object as it
@@ -186,9 +211,76 @@ template <typename T>
 std::string IdOf(const T& record) {
   if constexpr (requires { std::string_view(record.Id); }) {
     return std::string(record.Id);
+  } else if constexpr (requires { std::string_view(record.AccessKeyId); }) {
+    return std::string(record.AccessKeyId);
+  } else if constexpr (requires { std::string_view(record.BucketId); }) {
+    return std::string(record.BucketId);
   } else {
     return std::string();
   }
+}
+
+// When `record` was made, as its createdAt says; "" when it has none.
+template <typename T>
+std::string MadeAtOf(const T& record) {
+  if constexpr (requires { gen::FormatTime(record.CreatedAt); }) {
+    return gen::FormatTime(record.CreatedAt);
+  } else if constexpr (requires { gen::FormatTime(*record.CreatedAt); }) {
+    return record.CreatedAt ? gen::FormatTime(*record.CreatedAt) : std::string();
+  } else {
+    return std::string();
+  }
+}
+
+// True when the platform says `answer` is the replay of an answer it gave
+// before to the same Idempotency-Key.
+bool ReplayedHeader(const gen::ResponseRecord& answer);
+template <typename Response>
+bool Replayed(const Response& answer) {
+  if constexpr (std::is_base_of_v<gen::ResponseRecord, Response>) {
+    return ReplayedHeader(answer);
+  } else if constexpr (requires { answer.replayed; }) {
+    return answer.replayed;
+  } else {
+    return false;
+  }
+}
+
+// The error of a create whose key another resource of this process already
+// took `earlier` under.
+std::string TakenText(const CreateCall& call, const std::string& earlier);
+
+// The hold on `key` of `client`'s SentKeys; an empty hold without them.
+template <typename Client>
+velmoraclient::SentKeys::Hold HoldOf(const Client& client, std::string key) {
+  if constexpr (requires { client.Keys(); }) {
+    if (velmoraclient::SentKeys* keys = client.Keys(); keys != nullptr) return keys->HoldKey(std::move(key));
+  }
+  return {};
+}
+
+// What a replay the first answer under a deterministic key held comes to:
+// an object another create of this process took under the key (whatever
+// this create sent: the platform replays that create's answer to every
+// attempt) is this create's error, with nothing to track; the answer to
+// this create's own earlier attempt (asked for again, resent by the
+// transport) stands as it is; any other is kept as replayed, for
+// WriteCreated to judge.
+template <typename Record>
+void JudgeReplay(const CreateCall& call, velmoraclient::SentKeys::Hold& hold, CreatedObject<Record>& got) {
+  if (!got.object || got.gone) return;
+  const std::string id = IdOf(*got.object);
+  if (got.replayed) {
+    if (std::optional<std::string> earlier = hold.Earlier(); earlier) {
+      got.error = TakenText(call, earlier->empty() ? id : *earlier);
+      got.object.reset();
+      got.taken = true;
+      got.replayed.reset();
+      return;
+    }
+    if (hold.SentAgain()) got.replayed.reset();
+  }
+  hold.Took(id);
 }
 
 }  // namespace create_internal
@@ -239,6 +331,11 @@ CreatedObject<Record> CreateOnce(const Client&, const CreateCall& call, const ge
     return out;
   }
   out.object = std::move(*((*answer).*typed));
+  if (create_internal::Replayed(static_cast<const Response&>(*answer))) {
+    out.replayed = ReplayedObject{.noun = call.noun,
+                                  .id = create_internal::IdOf(*out.object),
+                                  .made_at = create_internal::MadeAtOf(*out.object)};
+  }
   Settled<Record> now =
       create_internal::Outcome<Record>(settle(static_cast<const Record&>(*out.object)), out.object);
   if (!now) {
@@ -271,20 +368,37 @@ CreatedObject<Record> CreateUnderKey(const Client& client, const tf::log::Logger
   const auto once = [&](const gen::RequestEditorFn& editor) {
     return CreateOnce(client, call, editor, post, typed, settle, failure);
   };
+  // A replay under a key of this create's own answers its own earlier
+  // attempt.
+  const auto own = [](CreatedObject<Record> got) {
+    got.replayed.reset();
+    return got;
+  };
   switch (call.keyed) {
     case KeyChoice::kClientRandom:
-      return once(create_internal::ClientKeyEditor());
+      return own(once(create_internal::ClientKeyEditor()));
     case KeyChoice::kOwnRandom:
-      return once(velmoraclient::FreshKeyEditor());
+      return own(once(velmoraclient::FreshKeyEditor()));
     case KeyChoice::kDeterministic:
       break;
   }
-  return velmoraclient::SendIdempotent(
-      {.what = call.what, .scope = call.key.scope, .fingerprint = call.key.fingerprint, .revision = {}}, logger,
-      once,
-      [](const CreatedObject<Record>& got) {
-        return got.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh;
+  const velmoraclient::IdempotentRequest request{
+      .what = call.what, .scope = call.key.scope, .fingerprint = call.key.fingerprint, .revision = {}};
+  velmoraclient::SentKeys::Hold hold = create_internal::HoldOf(client, velmoraclient::FirstKeyOf(request));
+  int sends = 0;
+  CreatedObject<Record> got = velmoraclient::SendIdempotent(
+      request, logger,
+      [&](const gen::RequestEditorFn& editor) {
+        ++sends;
+        return once(editor);
+      },
+      [](const CreatedObject<Record>& first) {
+        return first.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh;
       });
+  // Sent again under a fresh key: the answer is that key's own.
+  if (sends > 1) return own(std::move(got));
+  create_internal::JudgeReplay(call, hold, got);
+  return got;
 }
 template <typename Client, typename Record, typename Response, typename Post, typename Settle>
 CreatedObject<Record> CreateUnderKey(const Client& client, const tf::log::Logger* logger, const CreateCall& call,
@@ -374,22 +488,74 @@ inline constexpr auto kAsAnswered = []<typename Record>(const Record& made) -> S
   return std::optional<Record>(made);
 };
 
+// How a resource's import names an object, for the import command an error
+// shows: the resource's type ("velmora_volume") and the attributes whose
+// values, joined by "/", are its import identifier; with none, the object's
+// id after its project ("<project_id>/<id>", the id alone when the state
+// has no project).
+struct ImportForm {
+  std::string type;
+  std::vector<std::string> parts;
+};
+
+namespace create_internal {
+
+// Whether a create may take the replayed object `replayed`, whose copy is
+// `got` (the state it would write), for the plan `planned`: when `got`
+// holds every value the plan knows (nulls too, as the CLI checks a
+// create's result), with a warning that names the object; otherwise not,
+// with `summary`'s error naming the object, the values it does not hold and
+// the import command of `form`.
+bool TakesReplayed(const tf::tftypes::Value& planned, const tf::tftypes::Value& got, const ReplayedObject& replayed,
+                   const ImportForm& form, const std::string& summary, tf::diag::Diagnostics& diags);
+
+}  // namespace create_internal
+
+// Whether a create may keep what `got` made: true when it came in no
+// replay of an earlier create's answer (CreatedObject::replayed), or when
+// `synced`, the model as the object's copy made it, holds every value the
+// plan `planned` knows, with a warning naming the object; false with
+// `summary`'s error naming the object, what it does not hold and the import
+// command of `form` (and nothing should be written then). `state` lends its
+// schema.
+template <typename Model, typename Record>
+bool TakesReplayed(const tf::tfsdk::State& state, const Model& planned, const Model& synced,
+                   const CreatedObject<Record>& got, const ImportForm& form, const std::string& summary,
+                   tf::diag::Diagnostics& diags) {
+  if (!got.replayed) return true;
+  tf::tfsdk::State want = state;
+  tf::tfsdk::State have = state;
+  diags.Append(want.Set(planned));
+  diags.Append(have.Set(synced));
+  return !diags.HasError() &&
+         create_internal::TakesReplayed(want.Raw(), have.Raw(), *got.replayed, form, summary, diags);
+}
+
 // Writes what a create made. No object: `summary` with the error, and no
-// state. An object: `sync` copies it into `model` (SyncModel's forms); when
-// a later step failed (`got.error`) or sync added an error, `summary` with
-// the error, and every unknown of the model made null; then the model is the
-// state, so that an object that exists is tracked whatever went wrong.
+// state. An object: `sync` copies it into `model` (SyncModel's forms); an
+// object that came in a replay of an earlier create's answer is kept only
+// when TakesReplayed holds (with `form`), else nothing is written. When a
+// later step failed (`got.error`) or sync added an error, `summary` with
+// the error, and every unknown of the model made null; then the model is
+// the state, so that an object that exists is tracked whatever went wrong.
 // True when the object was made and written with no error: the caller may
 // go on with steps of its own (and write the state again). A step of the
-// resource's own gives its state and diagnostics, a create step its response.
+// resource's own gives its state and diagnostics, a create step its
+// response.
 template <typename Model, typename Record, typename Sync>
 bool WriteCreated(const base::Context& ctx, tf::tfsdk::State& state, tf::diag::Diagnostics& diags,
-                  const std::string& summary, Model& model, const CreatedObject<Record>& got, Sync&& sync) {
+                  const std::string& summary, Model& model, const CreatedObject<Record>& got, Sync&& sync,
+                  const ImportForm& form = {}) {
   if (!got.object) {
     diags.AddError(summary, got.error);
     return false;
   }
+  std::optional<Model> planned;
+  if (got.replayed) planned = model;
   SyncModel(ctx, sync, model, *got.object, diags);
+  if (planned && !diags.HasError() && !TakesReplayed(state, *planned, model, got, form, summary, diags)) {
+    return false;
+  }
   if (!got.error.empty()) diags.AddError(summary, got.error);
   if (diags.HasError()) NullUnknowns(model);
   diags.Append(state.Set(model));
@@ -397,8 +563,8 @@ bool WriteCreated(const base::Context& ctx, tf::tfsdk::State& state, tf::diag::D
 }
 template <typename Model, typename Record, typename Sync>
 bool WriteCreated(const base::Context& ctx, tf::resource::CreateResponse& resp, const std::string& summary,
-                  Model& model, const CreatedObject<Record>& got, Sync&& sync) {
-  return WriteCreated(ctx, resp.state, resp.diagnostics, summary, model, got, std::forward<Sync>(sync));
+                  Model& model, const CreatedObject<Record>& got, Sync&& sync, const ImportForm& form = {}) {
+  return WriteCreated(ctx, resp.state, resp.diagnostics, summary, model, got, std::forward<Sync>(sync), form);
 }
 
 }  // namespace common

@@ -1,7 +1,9 @@
 // The create protocol against the fake platform over loopback HTTP, which
 // keeps every answer under its Idempotency-Key as a platform does: the key
 // each choice sends, the answer asked for again, the replay of a deleted
-// object sent again under a fresh key, and what a failed read-back leaves.
+// object sent again under a fresh key, what a failed read-back leaves, and
+// a replay of an object another create made: an error when another create
+// of this process took it, taken only when it holds the plan otherwise.
 // The calls are made with the HTTP client alone (the fake's IAM groups), so
 // that this unit does not parse the generated client.
 #include "internal/resources/common/create.h"
@@ -17,6 +19,8 @@
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/velmoraclient/headers.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/retry_transport.h"
+#include "internal/velmoraclient/sent_keys.h"
 
 namespace common {
 namespace {
@@ -30,20 +34,26 @@ constexpr const char* kGroups = "/v1/iam/groups";
 struct group {
   std::string Id;
   std::string State;
+  std::string Description;
+  gen::Time CreatedAt;
 };
 struct groupAnswer {
   int status = 0;
+  bool replayed = false;  // Idempotent-Replayed
   std::string Body;
   std::optional<group> JSON201;
   std::optional<group> JSON200;
   int StatusCode() const { return status; }
 };
 
-// What the protocol asks of a client view.
+// What the protocol asks of a client view; with `keys`, the deterministic
+// keys its creates hold, as a configured client's.
 struct view {
   base::Error HTTPError(int status, std::string_view body) const {
     return velmoraclient::HTTPErrorFromBody(status, body);
   }
+  velmoraclient::SentKeys* Keys() const { return keys.get(); }
+  std::shared_ptr<velmoraclient::SentKeys> keys;
 };
 
 class CreateOverHTTP : public testing::FakePlatformTest {
@@ -63,23 +73,41 @@ class CreateOverHTTP : public testing::FakePlatformTest {
     for (const auto& edit : {velmoraclient::IdempotencyKeyEditor(), editor}) {
       if (auto ok = edit(base::Context::Background(), req); !ok) return std::unexpected(ok.error());
     }
-    base::http::Client http({});
-    auto got = http.Do(req);
+    auto got = Sender().Do(req);
     if (!got) return std::unexpected(got.error());
-    groupAnswer out{.status = got->status_code, .Body = got->body};
+    groupAnswer out{.status = got->status_code,
+                    .replayed = got->header.Get("Idempotent-Replayed") == "true",
+                    .Body = got->body};
     if (got->status_code != 200 && got->status_code != 201) return out;
     const testing::Json json = testing::Json::parse(got->body, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return base::Fail("decode group: not a JSON object");
-    group g{.Id = json.value("id", ""), .State = json.value("state", "")};
+    group g{.Id = json.value("id", ""),
+            .State = json.value("state", ""),
+            .Description = json.value("description", ""),
+            .CreatedAt = gen::ParseTime(json.value("createdAt", "")).value_or(gen::Time{})};
     (got->status_code == 201 ? out.JSON201 : out.JSON200) = g;
     return out;
   }
 
   // A create of a group named `name`, by default a name of its own, so that
   // no two calls collide; the key is the call's.
-  CreatedObject<group> CreateGroup(const CreateCall& call, std::string name = "") {
+  // The HTTP client of the calls: with the view's keys, as a configured
+  // client's, its attempts counted under up to three retries.
+  base::http::Client Sender() const {
+    if (!client_.keys) return base::http::Client({});
+    auto curl = base::http::NewCurlTransport({});
+    EXPECT_TRUE(curl) << curl.error().Text();
+    return base::http::Client(
+        {.transport = velmoraclient::NewRetryTransport(
+             velmoraclient::CountingSends(*curl, client_.keys),
+             {.MaxAttempts = 3, .BaseBackoff = std::chrono::milliseconds(1), .MaxBackoff = std::chrono::milliseconds(5)})});
+  }
+
+  CreatedObject<group> CreateGroup(const CreateCall& call, std::string name = "", std::string description = "") {
     if (name.empty()) name = "ops-" + std::to_string(++made_);
-    const std::string body = R"({"name":")" + name + R"("})";
+    std::string body = R"({"name":")" + name + R"(")";
+    if (!description.empty()) body += R"(,"description":")" + description + R"(")";
+    body += "}";
     const auto post = [&](const gen::RequestEditorFn& editor) { return Call("POST", kGroups, editor, body); };
     const auto get = [&](const std::string& id) {
       return Call("GET", std::string(kGroups) + "/" + id, velmoraclient::IdempotencyKeyEditor());
@@ -382,6 +410,92 @@ TEST_F(CreateOverHTTP, AJudgeOfTheModelIsGivenTheModelTheCreateWasMadeFrom) {
     EXPECT_EQ(got.object.has_value(), tc.alive) << got.error;
     if (!tc.alive) {
       EXPECT_THAT(got.error, HasSubstr("409"));
+    }
+  }
+}
+
+// Another resource of this process took the object its key names: the
+// second create is an error that names it, with nothing to track; a create
+// of its own asked for again, or resent by the transport after a lost
+// answer, takes its own object as it comes.
+TEST_F(CreateOverHTTP, AReplayOfWhatAnotherCreateOfThisProcessTookIsAnError) {
+  client_.keys = std::make_shared<velmoraclient::SentKeys>();
+  CreatedObject<group> first = CreateGroup(Keyed(KeyChoice::kDeterministic), "ops");
+  ASSERT_TRUE(first.object) << first.error;
+  EXPECT_FALSE(first.replayed);
+
+  CreatedObject<group> second = CreateGroup(Keyed(KeyChoice::kDeterministic), "ops");
+  EXPECT_FALSE(second.object);
+  EXPECT_TRUE(second.taken);
+  EXPECT_THAT(second.error, HasSubstr("another resource of this configuration already created group " +
+                                      first.object->Id));
+  EXPECT_THAT(second.error, HasSubstr("give each resource a distinct name"));
+  EXPECT_EQ(testing::Live(fake_, kGroups).size(), 1u);
+
+  for (const fakeapi::Fault::Action lost : {fakeapi::Fault::Action::kMalformedBody,
+                                            fakeapi::Fault::Action::kDropAnswer}) {
+    SCOPED_TRACE(static_cast<int>(lost));
+    fake_.ClearRequests();
+    CreateCall call = Keyed(KeyChoice::kDeterministic);
+    call.key.fingerprint = "own-" + std::to_string(static_cast<int>(lost));
+    FailNext(lost, "POST");
+    CreatedObject<group> own = CreateGroup(call);
+    fake_.ClearFaults();
+    ASSERT_TRUE(own.object) << own.error;
+    EXPECT_EQ(own.error, "");
+    EXPECT_FALSE(own.replayed) << "its own answer, replayed";
+    EXPECT_EQ(PostKeys().size(), 2u);
+  }
+}
+
+// A replay of an answer this create never asked for (another provider
+// process's create under the same key) is kept as replayed, with its id and
+// when it was made; it is taken, with a warning, only when the copy holds
+// every planned value, and is otherwise an error naming it and its import.
+TEST_F(CreateOverHTTP, AReplayThisCreateDidNotAskForIsTakenOnlyWhenItHoldsThePlan) {
+  client_.keys = std::make_shared<velmoraclient::SentKeys>();
+  CreatedObject<group> theirs = CreateGroup(Keyed(KeyChoice::kDeterministic), "ops", "theirs");
+  ASSERT_TRUE(theirs.object) << theirs.error;
+  client_.keys = std::make_shared<velmoraclient::SentKeys>();  // another process
+  CreatedObject<group> got = CreateGroup(Keyed(KeyChoice::kDeterministic), "ops", "ours");
+  ASSERT_TRUE(got.object) << got.error;
+  ASSERT_TRUE(got.replayed);
+  EXPECT_EQ(got.object->Id, theirs.object->Id);
+  EXPECT_EQ(got.replayed->id, theirs.object->Id);
+  EXPECT_EQ(got.replayed->made_at, gen::FormatTime(theirs.object->CreatedAt));
+  EXPECT_FALSE(got.replayed->made_at.empty());
+
+  using tf::tftypes::Type;
+  using tf::tftypes::Value;
+  const Type type = Type::Object({{"project_id", Type::String()}, {"id", Type::String()},
+                                  {"name", Type::String()}, {"description", Type::String()}});
+  const auto model = [&](const std::string& description, const Value& id) {
+    return Value::Object(type, {{"project_id", Value::String("p-1")}, {"id", id}, {"name", Value::String("ops")},
+                                {"description", Value::String(description)}});
+  };
+  const Value copy = model(got.object->Description, Value::String(got.object->Id));
+  const ImportForm form{.type = "velmora_iam_group", .parts = {}};
+  struct Case {
+    std::string planned;
+    bool taken;
+    std::string says;
+  };
+  for (const Case& tc :
+       {Case{"theirs", true, "group " + got.object->Id + " (made at " + got.replayed->made_at + ")"},
+        Case{"ours", false, "terraform import velmora_iam_group.<name> p-1/" + got.object->Id}}) {
+    SCOPED_TRACE(tc.planned);
+    tf::diag::Diagnostics diags;
+    EXPECT_EQ(create_internal::TakesReplayed(model(tc.planned, Value::Unknown(Type::String())), copy,
+                                             *got.replayed, form, "Create group", diags),
+              tc.taken);
+    ASSERT_EQ(diags.size(), 1u);
+    EXPECT_EQ(diags[0].severity, tc.taken ? tf::diag::Severity::kWarning : tf::diag::Severity::kError);
+    EXPECT_THAT(diags[0].detail, HasSubstr(tc.says));
+    if (!tc.taken) {
+      EXPECT_EQ(diags[0].summary, "Create group");
+      EXPECT_THAT(diags[0].detail, HasSubstr("what this configuration sets for description"));
+    } else {
+      EXPECT_THAT(diags[0].detail, HasSubstr("terraform state rm velmora_iam_group.<name>"));
     }
   }
 }

@@ -454,6 +454,21 @@ constexpr auto desiredSync() {
   }
 }
 
+// How the shape's import names an object (ImportForm), for the import
+// command of a create that was answered with another configuration's.
+template <class Shape>
+std::vector<std::string> importParts() {
+  if constexpr (requires { Shape::kImportParts; }) {
+    std::vector<std::string> parts{"project_id"};
+    parts.insert(parts.end(), Shape::kImportParts.begin(), Shape::kImportParts.end());
+    return parts;
+  } else if constexpr (requires { Shape::kImportAttribute; }) {
+    return {std::string(Shape::kImportAttribute)};
+  } else {
+    return {};
+  }
+}
+
 template <class Base>
 class withCreate : public Base {
  public:
@@ -478,7 +493,10 @@ class withCreate : public Base {
       [[maybe_unused]] const typename Base::Model planned = model;
       auto got = Shape::Create(this->tools(), ctx, model, resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
-      if (!WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>())) return;
+      if (!WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>(),
+                        {.type = this->typeName(), .parts = importParts<Shape>()})) {
+        return;
+      }
       if constexpr (requires { &Shape::AfterCreate; }) {
         auto answer =
             Shape::AfterCreate(this->tools(), ctx, planned, static_cast<const typename Base::Model&>(model));

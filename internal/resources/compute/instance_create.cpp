@@ -85,6 +85,16 @@ void createInstance(const common::frameTools& t, const base::Context& ctx, Insta
     keep_tracked();
     return;
   }
+  if (launched.replayed) {
+    // Judged before any step of this resource's own touches it.
+    InstanceModel copy = plan;
+    diags.Append(syncInstanceState(ctx, copy, *launched.object, common::AnswerTo::kWrite));
+    if (diags.HasError() || !common::TakesReplayed(state, plan, copy, launched,
+                                                   {.type = "velmora_instance", .parts = {}}, "Create instance",
+                                                   diags)) {
+      return;
+    }
+  }
   gen::Instance instance = *launched.object;
   if (Known(plan.MetadataOptions)) {
     auto changed = resource_instance::ModifyMetadataOptions(t, ctx, plan, diags);

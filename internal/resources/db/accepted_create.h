@@ -54,7 +54,7 @@ common::CreatedObject<T> createAccepted(const common::frameTools& t, common::Cre
     got.object = as.wait.last ? *as.wait.last : as.accepted;
     got.error = std::move(error);
   };
-  if (!got.object && first) {
+  if (!got.object && first && !got.taken) {
     const std::string why = first->wait.error ? first->wait.error->Text() : std::string("it is gone");
     track(*first, why + " (sent again with a fresh key: " + got.error + ")");
   } else if (got.object && !got.error.empty() && last->wait.error) {

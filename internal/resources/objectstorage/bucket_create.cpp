@@ -39,7 +39,7 @@ void createBucket(const common::frameTools& t, const base::Context& ctx, s3Bucke
         if (!last.error.empty()) return base::Fail(last.error);
         return last.bucket;
       });
-  if (!got.object && first) {
+  if (!got.object && first && !got.taken) {
     // The resend was refused (a name still taken): the first bucket may
     // exist after all, slow to show, so it stays tracked with the error and
     // the next refresh drops it if it is really gone.
@@ -54,8 +54,13 @@ void createBucket(const common::frameTools& t, const base::Context& ctx, s3Bucke
     return;
   }
   if (got.error.empty()) {
+    const auto planned = model;
     resource_s3_bucket::Sync(model, *got.object, diags);
-      if (diags.HasError()) return;
+    if (diags.HasError() ||
+        !common::TakesReplayed(state, planned, model, got, {.type = "velmora_s3_bucket", .parts = {"project_id", "bucket_id"}},
+                               "Create bucket", diags)) {
+      return;
+    }
     diags.Append(state.Set(model));
     return;
   }

@@ -1,0 +1,89 @@
+// The deterministic keys this client's creates send, and what each one
+// made: a platform answers a key it has seen with a replay of its first
+// answer, so a create under a key that another create of this process
+// already sent gets that create's object. SentKeys lets a create tell that
+// replay from the answer to its own earlier attempt (a call asked for again,
+// an attempt the transport resent after a lost answer), and tell an object
+// another resource of this process took from one it may take.
+//
+//   velmoraclient::SentKeys::Hold hold = keys->HoldKey(key);  // one create
+//   ... send the create under `key` ...
+//   if (replayed && !hold.SentAgain() && hold.Earlier()) -> another resource's object
+//   hold.Took(id);
+//
+// The client owns one (Client::Keys) and its transport counts every attempt
+// under a held key (CountingSends). Thread-safe; a Hold waits while another
+// create holds the same key, so that two creates under one key never race.
+#ifndef VELMORA_INTERNAL_VELMORACLIENT_SENT_KEYS_H_
+#define VELMORA_INTERNAL_VELMORACLIENT_SENT_KEYS_H_
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/http/http.h"
+
+namespace velmoraclient {
+
+class SentKeys {
+ public:
+  // One create's hold on its key, from HoldKey until it is destroyed; an
+  // empty Hold (no SentKeys) holds nothing and knows of no earlier create.
+  class Hold {
+   public:
+    Hold() = default;
+    Hold(Hold&& other) noexcept;
+    Hold& operator=(Hold&& other) noexcept;
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    ~Hold();
+
+    // True when an attempt under the key went out before the last one while
+    // this create held it: a replay may then be the answer to this create's
+    // own earlier attempt.
+    bool SentAgain() const;
+    // The object an earlier create of this process took under the key (its
+    // id, "" when the record has none); nullopt when none did.
+    std::optional<std::string> Earlier() const;
+    // Records that this create took the object `id` under the key.
+    void Took(std::string id);
+
+   private:
+    friend class SentKeys;
+    void release();
+    SentKeys* keys_ = nullptr;
+    std::string key_;
+    std::uint64_t sends_at_hold_ = 0;
+  };
+
+  // Waits while another create holds `key`, then holds it.
+  Hold HoldKey(std::string key);
+  // Counts one attempt sent under `key`; nothing when no create holds it.
+  void Sent(std::string_view key);
+
+ private:
+  struct Entry {
+    bool held = false;
+    std::uint64_t sends = 0;
+    std::optional<std::string> taken;
+  };
+  std::mutex mu_;
+  std::condition_variable freed_;
+  std::map<std::string, Entry, std::less<>> entries_;
+};
+
+// A transport that counts every request carrying an Idempotency-Key in
+// `keys` (SentKeys::Sent) and sends it with `inner`. Put under the retrying
+// transport, it sees each attempt.
+std::shared_ptr<base::http::Transport> CountingSends(std::shared_ptr<base::http::Transport> inner,
+                                                     std::shared_ptr<SentKeys> keys);
+
+}  // namespace velmoraclient
+
+#endif  // VELMORA_INTERNAL_VELMORACLIENT_SENT_KEYS_H_
