@@ -1,9 +1,11 @@
 // The generated client against the fake platform over loopback HTTP.
 #include <chrono>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "api/gen/client.gen.h"
+#include "api/gen/compute.gen.h"
 #include "api/gen/foundation.gen.h"
 #include "api/gen/json.h"
 #include "tests/fakeapi/fake_platform.h"
@@ -163,6 +165,91 @@ TEST_F(ClientOverHTTP, EditorHeadersReachTheServer) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].Header("Authorization"), "Bearer t");
   EXPECT_EQ(log[0].method, "GET");
+}
+
+// A path parameter that is empty would name no object
+// (`GET /v1/projects//compute/instances/i-1`): the builders refuse it, and
+// nothing reaches the platform.
+TEST_F(ClientOverHTTP, AnEmptyPathParameterIsRefusedBeforeAnythingIsSent) {
+  struct Case {
+    std::string project;
+    std::string instance;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"", "i-1", "GetInstance: the path parameter projectId is empty; the request was not sent"},
+      {"p1", "", "GetInstance: the path parameter instanceId is empty; the request was not sent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    auto built = NewGetInstanceRequest(fake_.BaseURL(), c.project, c.instance);
+    ASSERT_FALSE(built);
+    EXPECT_EQ(built.error().Text(), c.want);
+    EXPECT_EQ(built.error().Kind(), base::ErrorKind::kInvalidArgument);
+    auto got = client_.GetInstanceWithResponse(ctx_, c.project, c.instance);
+    ASSERT_FALSE(got) << got->StatusCode();
+    EXPECT_EQ(got.error().Text(), c.want);
+    auto deleted = client_.TerminateInstanceWithResponse(ctx_, c.project, c.instance);
+    ASSERT_FALSE(deleted) << deleted->StatusCode();
+  }
+  EXPECT_TRUE(fake_.Requests().empty());
+}
+
+// A read answered 200 with a body that is not the object's record (an empty
+// listing, a proxy's page, another object) is an error that names the
+// operation and the status; the object itself reads as it is.
+TEST_F(ClientOverHTTP, AReadAnsweredWithSomethingElseThanTheObjectFails) {
+  CreateInstanceRequest body;
+  body.Name = "web";
+  body.ImageId = "img-ubuntu-24-04-amd64";
+  body.InstanceType = "m1.small";
+  auto made = client_.CreateInstanceWithResponse(ctx_, "p1", body);
+  ASSERT_TRUE(made) << made.error().Text();
+  ASSERT_TRUE(made->JSON202) << made->StatusCode() << " " << made->Body;
+  const std::string id = made->JSON202->Id;
+  const std::string path = "/v1/projects/p1/compute/instances/" + id;
+  auto read = fake_.Get(path);
+  ASSERT_TRUE(read);
+
+  auto plain = client_.GetInstanceWithResponse(ctx_, "p1", id);
+  ASSERT_TRUE(plain) << plain.error().Text();
+  ASSERT_TRUE(plain->JSON200);
+  EXPECT_EQ(plain->JSON200->Id, id);
+
+  fakeapi::Json other = *read;
+  other["id"] = "i-other";
+  fakeapi::Json missing_id = *read;
+  missing_id.erase("id");
+  struct Case {
+    std::string name;
+    std::string body;
+    std::string want;
+  };
+  const std::vector<Case> cases = {
+      {"an empty listing", R"({"items":[]})",
+       "GetInstance answered 200 with a body that is not its Instance record: it lacks \"id\", which the API requires of it"},
+      {"a page that is not JSON", "<html>sign in</html>", ""},
+      {"null", "null", "GetInstance answered 200 with a body that is not its Instance record: not a JSON object"},
+      {"another object", other.dump(),
+       "GetInstance answered 200 with the record of \"i-other\" when \"" + id + "\" was asked for"},
+      {"the object without its id", missing_id.dump(),
+       "GetInstance answered 200 with a body that is not its Instance record: it lacks \"id\", which the API requires of it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_.ClearFaults();
+    fakeapi::Fault fault;
+    fault.action = fakeapi::Fault::Action::kMalformedBody;
+    fault.method = "GET";
+    fault.body = c.body;
+    fault.times = 1;
+    fake_.AddFault(fault);
+    auto got = client_.GetInstanceWithResponse(ctx_, "p1", id);
+    ASSERT_FALSE(got) << got->StatusCode();
+    if (!c.want.empty()) {
+      EXPECT_TRUE(got.error().Text().starts_with(c.want)) << got.error().Text();
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/json.h"
+#include "base/text.h"
+
 namespace gen {
 namespace {
 
@@ -196,6 +199,40 @@ base::Result<std::string> ResolveURL(std::string_view server, std::string_view p
   out.fragment.reset();
   if (!query.empty()) out.query = std::string(query);
   return out.String();
+}
+
+base::Error EmptyPathParameter(std::string_view operation, std::string_view parameter) {
+  return base::Error(fmt::format("{}: the path parameter {} is empty; the request was not sent", operation, parameter),
+                     base::ErrorKind::kInvalidArgument);
+}
+
+base::Status CheckRecordAnswer(std::string_view body, std::initializer_list<std::string_view> required,
+                               std::string_view operation, int status, std::string_view record) {
+  auto doc = ParseJSON(body);
+  if (!doc || !doc->IsObject()) {
+    return base::Fail(
+        fmt::format("{} answered {} with a body that is not its {} record: not a JSON object", operation, status, record));
+  }
+  const auto holds = [&](std::string_view key) {
+    const JSONValue* member = doc->Find(key);
+    return member != nullptr && !member->IsNull() &&
+           !(member->kind() == JSONValue::Kind::kString && member->AsString().empty());
+  };
+  std::string lacks;
+  for (std::string_view key : required) {
+    if (!holds(key)) lacks += (lacks.empty() ? "" : ", ") + base::Quote(key);
+  }
+  if (lacks.empty()) return {};
+  return base::Fail(fmt::format("{} answered {} with a body that is not its {} record: it lacks {}, which the API "
+                                "requires of it",
+                                operation, status, record, lacks));
+}
+
+base::Status CheckAnsweredId(std::string_view operation, int status, std::string_view answered,
+                             std::string_view answered_name, std::string_view asked) {
+  if (base::ToLower(answered) == base::ToLower(asked) || answered_name == asked) return {};
+  return base::Fail(fmt::format("{} answered {} with the record of {} when {} was asked for", operation, status,
+                                answered.empty() ? std::string("no id") : base::Quote(answered), base::Quote(asked)));
 }
 
 }  // namespace gen

@@ -1,11 +1,13 @@
 // Building requests: path and query styling, URL resolution against the
-// server URL, form bodies, parameter values as text.
+// server URL, form bodies, parameter values as text; and the checks of what
+// a request is sent with and what its answer holds.
 //
 // All functions are pure and thread-safe.
 #ifndef VELMORA_API_GEN_REQUEST_H_
 #define VELMORA_API_GEN_REQUEST_H_
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,27 @@ namespace gen {
 // A value that is exactly "." or ".." is written as "%2E" or "%2E%2E", so
 // that no parameter can step out of its own segment.
 std::string PathSegment(std::string_view value);
+
+// The error of a request that would go out with an empty path parameter
+// (`GET /v1/projects//volumes/...`): such a request names no object, and it
+// is never sent.
+base::Error EmptyPathParameter(std::string_view operation, std::string_view parameter);
+
+// Whether a successful answer's body is its record: a JSON object that
+// holds each of `required` (null and "" count as missing). The generated
+// reads of one object ask for its id, which no answer of the object leaves
+// out, where a terse one may leave out what is false, zero or empty; a wrong
+// endpoint, a proxy's page or `{"items":[]}` would otherwise decode into a
+// record of empty values. The error names the operation, the status and the
+// members missing, never the body.
+base::Status CheckRecordAnswer(std::string_view body, std::initializer_list<std::string_view> required,
+                               std::string_view operation, int status, std::string_view record);
+
+// Whether the record an answer to a read of one object names is that
+// object: its id, or its name where the path takes either, is the one asked
+// for (ids differ in letter case only as spellings of one id).
+base::Status CheckAnsweredId(std::string_view operation, int status, std::string_view answered,
+                             std::string_view answered_name, std::string_view asked);
 
 // Escapes a query component: letters, digits and - _ . ~ stay, a space
 // becomes "+", every other byte %XX.

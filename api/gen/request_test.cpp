@@ -1,6 +1,7 @@
 #include "api/gen/request.h"
 
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,54 @@ TEST(PathSegment, EscapesEverythingButTheSegmentCharacters) {
       {".", "%2E"}, {"..", "%2E%2E"}, {"...", "..."}, {"../x", "..%2Fx"}, {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(PathSegment(c.in), c.out) << c.in;
+}
+
+// What a read's answer must hold to be taken as its record (the generated
+// reads ask for the id): a terse record passes; an empty listing, a page,
+// null, or a body without the id does not, and no error shows the body.
+TEST(CheckRecordAnswer, TakesTerseRecordsAndRefusesWhatIsNoRecord) {
+  struct Case {
+    const char* body;
+    const char* want;  // "" when taken
+  } cases[] = {
+      {R"({"id":"v-1","name":"a","size":1})", ""},
+      {R"({"id":"v-1"})", ""},
+      {R"({"id":"v-1","name":null,"size":0})", ""},
+      {R"({"items":[]})", "it lacks \"id\", which the API requires of it"},
+      {R"({"id":"","name":"a"})", "it lacks \"id\", which the API requires of it"},
+      {R"({"id":null,"name":"a"})", "it lacks \"id\", which the API requires of it"},
+      {"null", "not a JSON object"},
+      {"[]", "not a JSON object"},
+      {"<html>sign in</html>", "not a JSON object"},
+  };
+  for (const auto& c : cases) {
+    auto s = CheckRecordAnswer(c.body, {"id"}, "GetVolume", 200, "Volume");
+    if (std::string(c.want).empty()) {
+      EXPECT_TRUE(s) << c.body << ": " << s.error().Text();
+    } else {
+      ASSERT_FALSE(s) << c.body;
+      EXPECT_EQ(s.error().Text(), std::string("GetVolume answered 200 with a body that is not its Volume record: ") + c.want)
+          << c.body;
+      EXPECT_EQ(s.error().Text().find("sign in"), std::string::npos);
+    }
+  }
+  auto both = CheckRecordAnswer(R"({"size":1})", {"id", "name"}, "GetVolume", 200, "Volume");
+  ASSERT_FALSE(both);
+  EXPECT_EQ(both.error().Text(), "GetVolume answered 200 with a body that is not its Volume record: it lacks "
+                                 "\"id\", \"name\", which the API requires of it");
+  EXPECT_TRUE(CheckRecordAnswer("{}", {}, "GetSettings", 200, "Settings"));
+}
+
+TEST(CheckAnsweredId, TheRecordMustNameTheObjectAskedFor) {
+  EXPECT_TRUE(CheckAnsweredId("GetVolume", 200, "v-1", "data", "v-1"));
+  EXPECT_TRUE(CheckAnsweredId("GetVolume", 200, "6F9619FF-8B86", "", "6f9619ff-8b86"));
+  EXPECT_TRUE(CheckAnsweredId("GetStoragePool", 200, "pool-1", "fast", "fast")) << "a path that takes the name";
+  auto other = CheckAnsweredId("GetVolume", 200, "v-2", "data", "v-1");
+  ASSERT_FALSE(other);
+  EXPECT_EQ(other.error().Text(), "GetVolume answered 200 with the record of \"v-2\" when \"v-1\" was asked for");
+  auto none = CheckAnsweredId("GetVolume", 200, "", "", "v-1");
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error().Text(), "GetVolume answered 200 with the record of no id when \"v-1\" was asked for");
 }
 
 TEST(QueryEscape, FormStyle) {

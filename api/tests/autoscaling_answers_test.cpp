@@ -249,9 +249,9 @@ TEST_F(AutoScalingApi, ADeclaredBodyThatDoesNotDecodeFailsTheCall) {
   EXPECT_FALSE(client_.GetLifecycleHookWithResponse(ctx_, "p1", "asg-1", "h"));
   Answer(200, "application/json", R"({"createdAt":"last tuesday"})");
   EXPECT_FALSE(client_.GetLaunchTemplateWithResponse(ctx_, "p1", "lt-1"));
-  Answer(200, "application/json", R"({"lastMetricValue":3.4e38})");
+  Answer(200, "application/json", R"({"id":"cpu","lastMetricValue":3.4e38})");
   EXPECT_TRUE(client_.GetScalingPolicyWithResponse(ctx_, "p1", "asg-1", "cpu"));
-  Answer(200, "application/json", R"({"lastMetricValue":3.5e39})");
+  Answer(200, "application/json", R"({"id":"cpu","lastMetricValue":3.5e39})");
   EXPECT_FALSE(client_.GetScalingPolicyWithResponse(ctx_, "p1", "asg-1", "cpu"));
   Answer(200, "application/json", R"({"tags":{"a":1}})");
   EXPECT_FALSE(client_.GetAutoScalingGroupWithResponse(ctx_, "p1", "asg-1"));

@@ -65,7 +65,7 @@ TEST_F(StorageOverHTTP, AMatchedBodyThatDoesNotDecodeFailsTheCall) {
 // stay text.
 TEST_F(StorageOverHTTP, RecordsDecodeAsTheyCome) {
   Answer(200, "application/json",
-         R"({"name":"fast","state":"retired","driver":"ceph-rbd","options":{},"qos":{"maxIopsLimit":0},)"
+         R"({"id":"sc-1","name":"fast","state":"retired","driver":"ceph-rbd","options":{},"qos":{"maxIopsLimit":0},)"
          R"("createdAt":"2024-05-01T10:00:00+02:00","isDefault":true,"somethingNew":[1]})");
   auto klass = client_.GetStorageClassWithResponse(ctx_, "fast");
   ASSERT_TRUE(klass && klass->JSON200) << (klass ? klass->Body : klass.error().Text());

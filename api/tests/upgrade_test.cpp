@@ -68,7 +68,6 @@ TEST(UpgradeBuilders, PathValuesStayOneEscapedSegment) {
     const char* url;
   } cases[] = {
       {"upgrade id with a blank", NewGetUpgradeRequest("http://h", "u 1"), "http://h/v1/admin/upgrades/u%201"},
-      {"empty upgrade id", NewGetUpgradeRequest("http://h", ""), "http://h/v1/admin/upgrades/"},
       {"medium with a slash", NewGetUpgradeMediumRequest("http://h", "m/1"), "http://h/v1/admin/upgrades/media/m%2F1"},
       {"service with a slash", NewGetSubstrateServiceResourcesRequest("http://h", "a/b"),
        "http://h/v1/admin/substrate/services/a%2Fb/resources"},
@@ -81,6 +80,10 @@ TEST(UpgradeBuilders, PathValuesStayOneEscapedSegment) {
     ASSERT_TRUE(c.built) << c.what << ": " << c.built.error().Text();
     EXPECT_EQ(c.built->url, c.url) << c.what;
   }
+  // An empty id names no upgrade ("/v1/admin/upgrades/" is the list).
+  auto empty = NewGetUpgradeRequest("http://h", "");
+  ASSERT_FALSE(empty) << empty->url;
+  EXPECT_EQ(empty.error().Text(), "GetUpgrade: the path parameter upgradeId is empty; the request was not sent");
 }
 
 // --- Request bodies ----------------------------------------------------------

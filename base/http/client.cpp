@@ -92,8 +92,20 @@ Result<Response> Client::Do(const Request& request) {
                             "unencrypted",
                             OriginText(*from), OriginText(*to)))));
     }
-
+    // A 307 or 308 sends the body again as it is. Authorization stays behind
+    // at another origin, but the body (a secret's value, a password) would
+    // not: such a redirect of a request with a body is refused, as above,
+    // when it leaves the caller's origin.
     const int code = response->status_code;
+    if ((code == 307 || code == 308) && req.body && (!to || to != origin)) {
+      return std::unexpected(internal::WrapURLError(
+          method, request.url,
+          Error(fmt::format("refused a redirect from {} to {}: it would send the request's body "
+                            "to another origin",
+                            from ? OriginText(*from) : std::string("the caller's origin"),
+                            to ? OriginText(*to) : std::string("another location")))));
+    }
+
     if ((code == 301 || code == 302 || code == 303) && req.method != "GET" &&
         req.method != "HEAD") {
       req.method = "GET";

@@ -610,6 +610,91 @@ TEST_F(HttpClientTest, AuthorizationKeptOnSameHostRedirect) {
   EXPECT_EQ(r->body, "GET /target len=0 auth=Bearer secret ctype=");
 }
 
+// A 307 or 308 sends the body again as it is: the body of a request never
+// follows one to another origin (another port, another host name), while a
+// redirect within the origin, a body dropped by a 303, and a request without
+// a body still go on. The other origin hears nothing of a refused one.
+TEST_F(HttpClientTest, ABodyNeverFollowsARedirectToAnotherOrigin) {
+  TestServer other;
+  std::atomic<int> other_hits = 0;
+  other->set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+    ++other_hits;
+    res.set_content("other " + req.method + " len=" + std::to_string(req.body.size()),
+                    "text/plain");
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  other.Start();
+  const std::string here = "http://127.0.0.1:" + std::to_string(server_.Port());
+  const std::string there = "http://127.0.0.1:" + std::to_string(other.Port());
+  const std::string other_host = "http://localhost:" + std::to_string(server_.Port());
+
+  struct Case {
+    std::string name;
+    std::string method;
+    bool body;
+    int code;
+    std::vector<std::string> locations;  // hop by hop, from /<name>/0 on
+    std::string want_body;               // "" when refused
+    std::string want_from;               // the origin that redirected
+    std::string want_to;
+    int want_other_hits;
+  };
+  const std::vector<Case> cases = {
+      {"PostToAnotherPort", "POST", true, 307, {there + "/v1/secrets?sig=q1"}, "", here, there, 0},
+      {"PutToAnotherPort", "PUT", true, 308, {there + "/v1/secrets"}, "", here, there, 0},
+      {"PostToAnotherHost", "POST", true, 307, {other_host + "/target"}, "", here, other_host, 0},
+      {"OnTheSecondHop",
+       "POST",
+       true,
+       308,
+       {here + "/OnTheSecondHop/1", there + "/v1/secrets"},
+       "",
+       here,
+       there,
+       0},
+      {"PostWithinTheOrigin", "POST", true, 307, {"/target"}, "POST /target len=12 auth=Bearer tok ctype=", "", "", 0},
+      {"PostAsAGetBy303", "POST", true, 303, {there + "/landing"}, "other GET len=0", "", "", 1},
+      {"GetWithoutABody", "GET", false, 307, {there + "/landing"}, "other GET len=0", "", "", 1},
+  };
+  for (const Case& tc : cases) {
+    for (std::size_t i = 0; i < tc.locations.size(); ++i) {
+      auto hop = [&tc, i](const httplib::Request&, httplib::Response& res) {
+        res.status = tc.code;
+        res.set_header("Location", tc.locations[i]);
+      };
+      server_->Post("/" + tc.name + "/" + std::to_string(i), hop);
+      server_->Put("/" + tc.name + "/" + std::to_string(i), hop);
+      server_->Get("/" + tc.name + "/" + std::to_string(i), hop);
+    }
+  }
+  Client client(ClientOptions{});
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    other_hits = 0;
+    Request req;
+    req.method = tc.method;
+    req.url = here + "/" + tc.name + "/0";
+    req.header.Set("Authorization", "Bearer tok");
+    if (tc.body) req.body = BytesBody(std::string("value=s3cret"));
+    auto r = client.Do(req);
+    if (tc.want_body.empty()) {
+      ASSERT_FALSE(r) << r->status_code << " " << r->body;
+      const std::string op = tc.method == "PUT" ? "Put" : "Post";
+      EXPECT_EQ(r.error().Text(), op + " \"" + req.url +
+                                      "\": refused a redirect from " + tc.want_from + " to " +
+                                      tc.want_to +
+                                      ": it would send the request's body to another origin");
+      for (const char* hidden : {"/v1/secrets", "q1", "s3cret", "tok"}) {
+        EXPECT_EQ(r.error().Text().find(hidden), std::string::npos) << hidden;
+      }
+    } else {
+      ASSERT_TRUE(r) << r.error().Text();
+      EXPECT_EQ(r->body, tc.want_body);
+    }
+    EXPECT_EQ(other_hits.load(), tc.want_other_hits);
+  }
+}
+
 TEST_F(HttpClientTest, StopsAfterTenRedirects) {
   std::atomic<int> hits = 0;
   server_->Get("/loop", [&](const httplib::Request&, httplib::Response& res) {
@@ -839,8 +924,8 @@ TEST_F(HttpsClientTest, MinimumVersionThirteen) {
   ASSERT_TRUE(r) << r.error().Text();
 }
 
-// Redirects from the https server: followed within https, whatever the
-// origin, and refused as soon as one leaves https, before the plain server
+// Redirects from the https server: followed within https (a body within
+// its origin only), and refused as soon as one leaves https, before the plain server
 // hears anything. The error names the two origins, never the location's path
 // or query.
 TEST_F(HttpsClientTest, ARedirectFromHttpsToHttpIsRefusedBeforeItIsSent) {
@@ -866,24 +951,28 @@ TEST_F(HttpsClientTest, ARedirectFromHttpsToHttpIsRefusedBeforeItIsSent) {
     std::string want_body;               // "" when refused
     std::string want_from;               // the https origin that redirected
   };
+  // A body goes to another origin by no redirect (see
+  // ABodyNeverFollowsARedirectToAnotherOrigin): the hops to another https
+  // host are 303s here, which go on as GETs without the body.
   const std::vector<Case> cases = {
       {"SameOrigin", 307, {"/hello"}, "secure value=s3cret", ""},
-      {"OtherHostWithinHttps", 308, {tls_other_host + "/hello"}, "secure value=s3cret", ""},
+      {"OtherHostWithinHttps", 303, {tls_other_host + "/hello"}, "secure hello", ""},
       {"ToHttp", 307, {clear + "/v1/secrets/s/value?sig=q1"}, "", tls},
       {"ToHttpAsAGet", 303, {clear + "/landing?sig=q1"}, "", tls},
       {"ToHttpOnTheSecondHop",
-       307,
+       303,
        {tls_other_host + "/ToHttpOnTheSecondHop/1", clear + "/v1/secrets/s/value?sig=q1"},
        "",
        tls_other_host},
   };
   for (const Case& tc : cases) {
     for (std::size_t i = 0; i < tc.locations.size(); ++i) {
-      (*server_)->Post("/" + tc.name + "/" + std::to_string(i),
-                       [&tc, i](const httplib::Request&, httplib::Response& res) {
-                         res.status = tc.code;
-                         res.set_header("Location", tc.locations[i]);
-                       });
+      auto hop = [&tc, i](const httplib::Request&, httplib::Response& res) {
+        res.status = tc.code;
+        res.set_header("Location", tc.locations[i]);
+      };
+      (*server_)->Post("/" + tc.name + "/" + std::to_string(i), hop);
+      (*server_)->Get("/" + tc.name + "/" + std::to_string(i), hop);
     }
   }
   auto transport = MustTransport(TransportOptions{.tls = {.extra_roots_pem = pki_.ca_pem}});

@@ -127,7 +127,9 @@ struct ClientOptions {
   std::chrono::milliseconds timeout{0};
   // Follow redirects like a standard client (at most 10), dropping
   // Authorization when the origin changes. A redirect from https to
-  // anything else is an error, and nothing is sent to its location.
+  // anything else is an error, and nothing is sent to its location; so is
+  // a 307 or 308 of a request with a body to another origin than the
+  // caller's, which would send the body there as it is.
   bool follow_redirects = true;
 };
 

@@ -6,6 +6,7 @@
 #ifndef VELMORA_FRAMEWORK_PLUGIN_PLATFORM_H_
 #define VELMORA_FRAMEWORK_PLUGIN_PLATFORM_H_
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,6 +108,24 @@ class SignalWatcher {
   static base::Result<std::unique_ptr<SignalWatcher>> Start(bool debug,
                                                             std::function<void(std::string_view)> on_signal);
   virtual ~SignalWatcher() = default;
+};
+
+// Watches the process that started this one (the CLI): when it is gone
+// (killed, crashed), calls `on_gone` once from a thread of its own, so that
+// the server stops rather than go on, re-parented, with work nobody will
+// record. A server stopped that way still has calls in flight, which
+// cancellation ends; should the process still be running `hard_exit_after`
+// later, it exits at once. Destroying the watcher ends the watch (and that
+// deadline). On Unix the parent is gone when getppid() no longer names the
+// one of the start; on Windows the parent's process is held by a handle and
+// waited on. Start after SignalWatcher::Start (its thread inherits the
+// signal mask). Only for a server a client started: debug mode (reattach)
+// has no parent to follow.
+class ParentWatcher {
+ public:
+  static base::Result<std::unique_ptr<ParentWatcher>> Start(std::function<void()> on_gone,
+                                                            std::chrono::milliseconds hard_exit_after);
+  virtual ~ParentWatcher() = default;
 };
 
 // The text a debug-mode server prints for a human: a line saying it started,

@@ -16,8 +16,10 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -87,7 +89,58 @@ class PosixSignalWatcher final : public SignalWatcher {
   std::thread thread_;
 };
 
+// How often the parent is looked for: a few times a second costs nothing
+// and ends an orphaned server well within a second of its client.
+constexpr std::chrono::milliseconds kParentPoll(200);
+
+class PosixParentWatcher final : public ParentWatcher {
+ public:
+  PosixParentWatcher(pid_t parent, std::function<void()> on_gone, std::chrono::milliseconds hard_exit_after)
+      : parent_(parent), on_gone_(std::move(on_gone)), hard_exit_after_(hard_exit_after) {
+    thread_ = std::thread([this] { Run(); });
+  }
+
+  ~PosixParentWatcher() override {
+    {
+      std::lock_guard lock(mu_);
+      stopping_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mu_);
+    // A process whose parent ends is handed to init (or a subreaper):
+    // getppid() then names another process, and never the first again.
+    while (!cv_.wait_for(lock, kParentPoll, [this] { return stopping_; })) {
+      if (getppid() == parent_) continue;
+      lock.unlock();
+      on_gone_();
+      lock.lock();
+      if (cv_.wait_for(lock, hard_exit_after_, [this] { return stopping_; })) return;
+      // Stopping did not end the process in time: nothing it still does
+      // can reach its client.
+      _exit(1);
+    }
+  }
+
+  const pid_t parent_;
+  std::function<void()> on_gone_;
+  const std::chrono::milliseconds hard_exit_after_;
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
 }  // namespace
+
+base::Result<std::unique_ptr<ParentWatcher>> ParentWatcher::Start(std::function<void()> on_gone,
+                                                                  std::chrono::milliseconds hard_exit_after) {
+  return std::make_unique<PosixParentWatcher>(getppid(), std::move(on_gone), hard_exit_after);
+}
 
 base::Result<ListenEndpoint> ListenEndpoint::Create(const EnvLookup& env) {
   std::string parent = NonEmpty(env, "PLUGIN_UNIX_SOCKET_DIR").or_else([&] { return NonEmpty(env, "TMPDIR"); }).value_or("/tmp");

@@ -27,6 +27,9 @@ namespace {
 
 constexpr int kMaxMessageBytes = 256 << 20;
 constexpr std::chrono::milliseconds kShutdownGrace(500);
+// A server whose client died stops as on Shutdown; what still runs this
+// long after is ended with the process.
+constexpr std::chrono::milliseconds kOrphanHardExit(3000);
 constexpr std::string_view kHealthServiceName = "plugin";
 // The CLI is the process's only client: one completion queue, one poller
 // waiting for its calls while others run. The thread ceiling stays well above
@@ -110,6 +113,17 @@ base::Result<ServeOutcome> ServeGRPC(const ServeOptions& options, const std::vec
   // Before gRPC starts any thread, so that they all inherit the signal mask.
   base::Result<std::unique_ptr<SignalWatcher>> signals = SignalWatcher::Start(options.debug, request_stop);
   if (!signals) return std::unexpected(base::Wrapf(signals.error(), "set up signal handling"));
+  // A client that dies (kill -9) calls no Shutdown and sends no signal: the
+  // server would go on with the dead command's work, creating and waiting
+  // for objects no state will record. A debug server has no client to
+  // follow.
+  std::unique_ptr<ParentWatcher> parent;
+  if (!options.debug) {
+    base::Result<std::unique_ptr<ParentWatcher>> watcher =
+        ParentWatcher::Start([&request_stop] { request_stop("the client process is gone"); }, kOrphanHardExit);
+    if (!watcher) return std::unexpected(base::Wrapf(watcher.error(), "watch the client process"));
+    parent = std::move(*watcher);
+  }
 
   // A listening socket can be announced before the server starts: the
   // client's connection waits in its queue meanwhile, so the client goes on
@@ -186,6 +200,7 @@ base::Result<ServeOutcome> ServeGRPC(const ServeOptions& options, const std::vec
   server->Shutdown(std::chrono::system_clock::now());
   server->Wait();
   server.reset();
+  parent.reset();
   signals->reset();
   // The endpoint's destructor removes the socket and its directory.
   return ServeOutcome::kStopped;

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -244,6 +245,40 @@ TEST_F(ClientOverHTTP, AuthorizationNeverFollowsARedirectToAnotherHost) {
   ASSERT_EQ(there.size(), 1u);
   EXPECT_FALSE(there[0].Header("Authorization").size()) << there[0].Header("Authorization");
   EXPECT_EQ(there[0].Header("User-Agent"), "terraform-provider-velmora/0.16.5");
+}
+
+// A 307 or 308 would send a create's body, secret and all, to where the
+// platform's answer points. To another origin (another listener here), the
+// redirect is refused before anything reaches it, the error names the two
+// origins only, and the refusal is not retried.
+TEST_F(ClientOverHTTP, ABodyWithASecretNeverFollowsARedirectToAnotherOrigin) {
+  fakeapi::FakePlatform other;
+  ASSERT_TRUE(other.Start());
+  const std::string there = other.BaseURL() + "/v1/projects/p1/compute/instances?from=fake";
+  std::atomic<int> code = 0;
+  fake_.Handle("POST", "/v1/projects/{project}/compute/instances", [&](const fakeapi::Request&) {
+    return std::optional<fakeapi::Reply>(
+        fakeapi::Reply{.status = code.load(), .body = "", .headers = {{"Location", there}}});
+  });
+  for (int status : {307, 308}) {
+    SCOPED_TRACE(status);
+    code = status;
+    fake_.ClearRequests();
+    auto made = MakeClient(fake_.BaseURL());
+    ASSERT_TRUE(made);
+    auto r = made->API.CreateInstanceWithBodyWithResponse(
+        base::Context::Background(), "p1", "application/json",
+        base::http::BytesBody(R"({"name":"a","adminPassword":"pw-s3cret"})"));
+    ASSERT_FALSE(r) << r->StatusCode();
+    EXPECT_THAT(r.error().Text(),
+                HasSubstr("refused a redirect from " + fake_.BaseURL() + " to " + other.BaseURL() +
+                          ": it would send the request's body to another origin"));
+    for (const char* hidden : {"from=fake", "pw-s3cret", "tok-123"}) {
+      EXPECT_THAT(r.error().Text(), Not(HasSubstr(hidden)));
+    }
+    EXPECT_EQ(fake_.Requests().size(), 1u);
+    EXPECT_TRUE(other.Requests().empty());
+  }
 }
 
 TEST(NewWithOptions, RefusesLineBreaksInTheToken) {

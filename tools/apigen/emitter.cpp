@@ -819,7 +819,11 @@ namespace gen {
     for (const auto& p : op.path_params) {
       auto open = op.path.find("{" + p.key + "}", pos);
       if (open > pos) o += fmt::format("  path += {};\n", Lit(op.path.substr(pos, open - pos)));
-      o += fmt::format("  path += ::gen::PathSegment(::gen::ParamText({}));\n", p.arg);
+      // An empty value would name no object (`/v1/projects//volumes`).
+      o += fmt::format("  {{\n    const std::string segment = ::gen::ParamText({});\n", p.arg);
+      o += fmt::format("    if (segment.empty()) return std::unexpected(::gen::EmptyPathParameter({}, {}));\n",
+                       Lit(op.id), Lit(p.key));
+      o += "    path += ::gen::PathSegment(segment);\n  }\n";
       pos = open + p.key.size() + 2;
     }
     if (pos < op.path.size()) o += fmt::format("  path += {};\n", Lit(op.path.substr(pos)));
@@ -867,13 +871,65 @@ namespace gen {
         o += fmt::format("    response.{} = response.Body;\n", r.field);
       } else {
         o += fmt::format("    auto decoded = ::gen::DecodeJSONBody<{}>(response.Body);\n", BaseType(r.type));
-        o += fmt::format("    if (!decoded) return std::unexpected(std::move(decoded.error()));\n    response.{} = std::move(*decoded);\n", r.field);
+        o += "    if (!decoded) return std::unexpected(std::move(decoded.error()));\n";
+        o += RecordAnswerCheck(op, r);
+        o += fmt::format("    response.{} = std::move(*decoded);\n", r.field);
       }
       first = false;
     }
     if (!first) o += "  }\n";
     o += "  return response;\n}\n";
     return o;
+  }
+
+  // The text `id` a record requires, or null.
+  static const Field* RequiredId(const Record& record) {
+    for (const auto& f : record.fields) {
+      if (f.key == "id" && f.type.kind == Type::Kind::kString && f.required && !f.nullable) return &f;
+    }
+    return nullptr;
+  }
+
+  // A read's successful answer whose record requires an `id` must hold it
+  // (see gen::CheckRecordAnswer): a terse answer leaves out false, zero or
+  // empty members, never the id.
+  std::string RecordAnswerCheck(const Operation& op, const TypedResponse& r) {
+    if (op.method != "GET" || r.status < 200 || r.status > 299 || r.type.kind != Type::Kind::kNamed) return "";
+    const Record* record = FindRecord(r.type.name);
+    if (record == nullptr || RequiredId(*record) == nullptr) return "";
+    return fmt::format("    if (auto s = ::gen::CheckRecordAnswer(response.Body, {{\"id\"}}, {}, {}, {}); !s) {{\n"
+                       "      return std::unexpected(std::move(s.error()));\n    }}\n",
+                       Lit(op.id), r.status, Lit(record->name));
+  }
+
+  // The read of one object by its id (GET, the path's last segment an
+  // `...Id` parameter, a 200 record with a text `id`): the answer must name
+  // that object. Empty when the operation is no such read.
+  std::string AnsweredIdCheck(const Operation& op) {
+    if (op.method != "GET" || op.path_params.empty()) return "";
+    const Param& last = op.path_params.back();
+    if (!op.path.ends_with("{" + last.key + "}") || !(last.key == "id" || last.key.ends_with("Id"))) return "";
+    if (last.type.kind != Type::Kind::kString) return "";
+    for (const auto& r : op.responses) {
+      if (r.status != 200 || r.yaml || r.type.kind != Type::Kind::kNamed) continue;
+      const Record* record = FindRecord(r.type.name);
+      if (record == nullptr) return "";
+      const Field* id = RequiredId(*record);
+      if (id == nullptr) return "";
+      // A path that takes a name as well (a pool by name) is answered with
+      // the record of that name.
+      std::string name = "std::string_view()";
+      for (const auto& f : record->fields) {
+        if (f.key != "name" || f.type.kind != Type::Kind::kString) continue;
+        name = f.required && !f.nullable ? fmt::format("parsed->{}->{}", r.field, f.name)
+                                         : fmt::format("parsed->{0}->{1}.value_or(std::string())", r.field, f.name);
+      }
+      return fmt::format("  if (parsed && parsed->{0}) {{\n"
+                         "    if (auto s = ::gen::CheckAnsweredId({1}, 200, parsed->{0}->{2}, {3}, {4}); !s) {{\n"
+                         "      return std::unexpected(std::move(s.error()));\n    }}\n  }}\n",
+                         r.field, Lit(op.id), id->name, name, last.arg);
+    }
+    return "";
   }
 
   std::string Methods(const Operation& op) {
@@ -887,7 +943,12 @@ namespace gen {
       o += fmt::format("  return ClientInterface->{}{}(ctx{}, editors);\n}}\n", op.id, v.suffix, CallArgs(op, v));
       o += "\n" + TypedDecl(op, v, "ClientWithResponses::", false) + " {\n";
       o += fmt::format("  auto rsp = ClientInterface->{}{}(ctx{}, editors);\n", op.id, v.suffix, CallArgs(op, v));
-      o += fmt::format("  if (!rsp) return std::unexpected(std::move(rsp.error()));\n  return Parse{}Response(std::move(*rsp));\n}}\n", op.id);
+      o += "  if (!rsp) return std::unexpected(std::move(rsp.error()));\n";
+      if (const std::string check = AnsweredIdCheck(op); !check.empty()) {
+        o += fmt::format("  auto parsed = Parse{}Response(std::move(*rsp));\n", op.id) + check + "  return parsed;\n}\n";
+      } else {
+        o += fmt::format("  return Parse{}Response(std::move(*rsp));\n}}\n", op.id);
+      }
     }
     return o;
   }

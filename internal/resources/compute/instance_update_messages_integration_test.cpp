@@ -90,9 +90,9 @@ TEST_F(InstanceAgainstFake, UpdateStepMessages) {
        [this](InstanceModel& prior, InstanceModel& plan, const std::string&, const std::string& volume) {
          plan.RootVolumeSizeBytes = Int64Value::Known(prior.RootVolumeSizeBytes.ValueInt64() + kGiB);
          const std::int64_t size = prior.RootVolumeSizeBytes.ValueInt64();
-         fake_.Handle("GET", volume, [size](const fakeapi::Request&) {
+         fake_.Handle("GET", volume, [size, id = volume.substr(volume.rfind('/') + 1)](const fakeapi::Request&) {
            return std::optional<fakeapi::Reply>(fakeapi::Reply::JSON(
-               200, {{"sizeBytes", size}, {"state", "error"}, {"stateReason", "the pool is full"}}));
+               200, {{"id", id}, {"sizeBytes", size}, {"state", "error"}, {"stateReason", "the pool is full"}}));
          });
        },
        Severity::kError, "Resize root volume", "volume {vol} entered `error`: the pool is full", nullptr},

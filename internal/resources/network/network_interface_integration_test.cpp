@@ -82,8 +82,8 @@ TEST_F(NICOverHTTP, WaitFailuresNameTheirKindWords) {
   EXPECT_TRUE(created.state.Raw().IsWhollyKnown());
 
   const std::string path = "/v1/projects/p-one/network/network-interfaces/" + id;
-  fake_.Handle("GET", path, [](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
-    return fakeapi::Reply::JSON(200, Json{{"state", "deleting"}});
+  fake_.Handle("GET", path, [id](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
+    return fakeapi::Reply::JSON(200, Json{{"id", id}, {"state", "deleting"}});
   });
   auto deleted = s.Delete(stored);
   ASSERT_TRUE(deleted.diagnostics.HasError());

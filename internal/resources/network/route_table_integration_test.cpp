@@ -101,6 +101,7 @@ TEST_F(RouteTablesOverHTTP, CreateStoresTheFirstAnswerAndOnlyTheNameChanges) {
   // The VPC's main table reads as main.
   Json main = *fake_.Get(TablePath(unnamed.Id.ValueString()));
   main["main"] = true;
+  main["id"] = "rtb-main";
   fake_.Put(TablePath("rtb-main"), main);
   routeTableModel held = unnamed;
   held.Id = StringValue::Known("rtb-main");
