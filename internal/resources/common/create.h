@@ -30,6 +30,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "api/gen/runtime.h"
 #include "base/context.h"
@@ -39,6 +40,7 @@
 #include "framework/resource/resource.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/problem_answer.h"
 #include "internal/resources/common/sync_model.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/replay_create.h"
@@ -55,11 +57,15 @@ namespace common {
 //                            an object that reads 404 or a gone state.
 //   gone with an object:     the call keeps such an answer (GoneAnswer::
 //                            kTracked): the object is the answer's record.
+//   fields:                  the request fields an error answer's problem
+//                            names (ReadProblem), at whose attributes
+//                            WriteCreated puts the error.
 template <typename T>
 struct CreatedObject {
   std::optional<T> object;
   bool gone = false;
   std::string error;
+  std::vector<FieldProblem> fields;
 };
 
 // What a read-back or wait of a created object gives: the object as it
@@ -104,7 +110,9 @@ enum class GoneAnswer {
 
 // Whether the body of an answer without its record may be quoted: a create
 // whose answer carries a secret made once (a key's private half) withholds
-// it, and names the answer by its status alone.
+// it, and names the answer by its status alone, or, for an error answer that
+// holds a problem, by the problem's title, detail and field errors
+// (ProblemText): what the platform says is wrong, never the rest of the body.
 enum class AnswerBody { kQuoted, kWithheld };
 
 // The fixed inputs of one create.
@@ -157,7 +165,7 @@ namespace create_internal {
 
 std::string GoneText(const CreateCall& call, std::string_view id);
 std::string SettleFailedText(const CreateCall& call, const base::Error& error);
-std::string WithheldText(const CreateCall& call, int status);
+std::string WithheldText(const CreateCall& call, int status, std::string_view body);
 gen::RequestEditorFn ClientKeyEditor();
 
 // The outcome of a settle step, either form; a failed wait that read the
@@ -178,7 +186,7 @@ template <typename Client>
 auto ByBody(const Client& client, const CreateCall& call) {
   return [&client, &call](const auto& got) -> std::string {
     return call.body == AnswerBody::kQuoted ? client.HTTPError(got.StatusCode(), got.Body).Text()
-                                            : WithheldText(call, got.StatusCode());
+                                            : WithheldText(call, got.StatusCode(), got.Body);
   };
 }
 
@@ -236,6 +244,7 @@ CreatedObject<Record> CreateOnce(const Client&, const CreateCall& call, const ge
   }
   if (!((*answer).*typed)) {
     out.error = failure(static_cast<const Response&>(*answer));
+    if (auto problem = ReadProblem((*answer).StatusCode(), (*answer).Body)) out.fields = std::move(problem->fields);
     return out;
   }
   out.object = std::move(*((*answer).*typed));
@@ -374,8 +383,8 @@ inline constexpr auto kAsAnswered = []<typename Record>(const Record& made) -> S
   return std::optional<Record>(made);
 };
 
-// Writes what a create made. No object: `summary` with the error, and no
-// state. An object: `sync` copies it into `model` (SyncModel's forms); when
+// Writes what a create made. No object: `summary` with the error, at the
+// attributes its problem's fields name (AddAnswerError), and no state. An object: `sync` copies it into `model` (SyncModel's forms); when
 // a later step failed (`got.error`) or sync added an error, `summary` with
 // the error, and every unknown of the model made null; then the model is the
 // state, so that an object that exists is tracked whatever went wrong.
@@ -386,7 +395,7 @@ template <typename Model, typename Record, typename Sync>
 bool WriteCreated(const base::Context& ctx, tf::tfsdk::State& state, tf::diag::Diagnostics& diags,
                   const std::string& summary, Model& model, const CreatedObject<Record>& got, Sync&& sync) {
   if (!got.object) {
-    diags.AddError(summary, got.error);
+    AddAnswerError(state.Schema(), diags, summary, got.error, got.fields);
     return false;
   }
   SyncModel(ctx, sync, model, *got.object, diags);
