@@ -59,6 +59,15 @@ tf::validator::ValidatorPtr CIDRShape();
 tf::validator::ValidatorPtr IPv4Shape();
 tf::validator::ValidatorPtr IPv4CIDRShape();
 
+// Refuses "" in an attribute that fills a part of a request's path, where it
+// would name no object ("Empty identifier", at the attribute). Codegen puts
+// it on every such input whose other validators let "" through.
+tf::validator::ValidatorPtr PathPart();
+// One e-mail address as the API's e-mail fields take it (gen::ParseEmailAddress:
+// "a@b.example" or "Name <a@b.example>"); "Invalid e-mail address" at the
+// attribute otherwise.
+tf::validator::ValidatorPtr EmailAddress();
+
 // The framework's 64-bit integer range validator ("Invalid Attribute Value").
 tf::validator::ValidatorPtr Port();      // 1..65535
 tf::validator::ValidatorPtr RulePort();  // 0..65535

@@ -251,5 +251,35 @@ TEST(PublicKeyOnly, RefusesPrivateKeysWithoutRepeatingThem) {
   EXPECT_FALSE(Check(PublicKeyOnly(), Value::Null(tf::tftypes::Type::String()), "public_key").HasError());
 }
 
+TEST(PathPart, RefusesOnlyAnEmptyIdentifier) {
+  const auto at = tf::tftypes::AttributePath().WithAttributeName("organization_id");
+  auto diags = Check(PathPart(), Value::String(""), "organization_id");
+  ASSERT_TRUE(diags.HasError());
+  EXPECT_EQ(diags[0].summary, "Empty identifier");
+  EXPECT_EQ(diags[0].path, at);
+  EXPECT_NE(diags[0].detail.find("organization_id"), std::string::npos) << diags[0].detail;
+  for (const Value& v : {Value::String("o-1"), Value::String(" "), Value::Null(Type::String()),
+                         Value::Unknown(Type::String())}) {
+    EXPECT_FALSE(Check(PathPart(), v, "organization_id").HasError());
+  }
+}
+
+TEST(EmailAddress, TakesOneAddressAtItsPath) {
+  for (const char* good : {"ops@example.com", "Ops <ops@example.com>"}) {
+    EXPECT_FALSE(Check(EmailAddress(), Value::String(good)).HasError()) << good;
+  }
+  const auto at = tf::tftypes::AttributePath().WithAttributeName("billing_contact").WithAttributeName("email");
+  for (const char* bad : {"not-an-address", "", "a@b.example, c@d.example"}) {
+    tf::validator::Request req{.path = at, .config_value = Value::String(bad)};
+    tf::validator::Response resp;
+    EmailAddress()->Validate(base::Context::Background(), req, resp);
+    ASSERT_TRUE(resp.diagnostics.HasError()) << bad;
+    EXPECT_EQ(resp.diagnostics[0].summary, "Invalid e-mail address");
+    EXPECT_EQ(resp.diagnostics[0].path, at);
+  }
+  EXPECT_FALSE(Check(EmailAddress(), Value::Unknown(Type::String())).HasError());
+  EXPECT_FALSE(Check(EmailAddress(), Value::Null(Type::String())).HasError());
+}
+
 }  // namespace
 }  // namespace validators

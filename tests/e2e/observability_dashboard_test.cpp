@@ -97,11 +97,11 @@ TEST_F(DashboardE2E, LifecycleInPlaceReplaceImportDestroy) {
 }
 
 TEST_F(DashboardE2E, AVanishedDashboardIsPlannedAgainAndBadBodiesAreRefused) {
-  Configure(Dashboard("overview", R"(  body_json = "null")"));
+  Configure(Dashboard("overview", R"(  body_json = "{}")"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   auto creates = Bodies("POST", Collection());
   ASSERT_EQ(creates.size(), 1u);
-  EXPECT_TRUE(creates[0].contains("body") && creates[0]["body"].is_null()) << creates[0].dump();
+  EXPECT_EQ(creates[0]["body"], nlohmann::json::object()) << creates[0].dump();
   const std::string id = State("velmora_dashboard.main")["id"];
   ASSERT_TRUE(fake().RemoveObject(Collection() + "/" + id));
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
@@ -112,6 +112,7 @@ TEST_F(DashboardE2E, AVanishedDashboardIsPlannedAgainAndBadBodiesAreRefused) {
       {R"(  body_json = "  ")", "JSON is required"},
       {R"(  body_json = "[1, 2]")", "Invalid JSON"},
       {R"(  body_json = "{\"a\":")", "Invalid JSON"},
+      {R"(  body_json = "null")", "Invalid JSON"},
   };
   for (const auto& [body, summary] : bad) {
     Configure(Dashboard("overview", body));

@@ -293,15 +293,25 @@ TEST_F(SecretsE2E, NoSecretValueInTheLogsAtTrace) {
   std::string logs = ws().last().stdout_text + ws().last().stderr_text;
   ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
   logs += ws().last().stdout_text + ws().last().stderr_text;
-  // A refused value: the platform's answer and the provider's error text.
+  // A refused value: the provider's error text, at the attribute. The value
+  // comes from a sensitive variable, as a secret would, so that the CLI's
+  // quote of the configuration's line shows the reference, not the value.
   Configure(Secret("trace/value", "") + Version(value) +
-            R"(resource "velmora_secrets_secret_version" "json" {
+            R"(variable "json_value" {
+  type      = string
+  sensitive = true
+  default   = "hunter2-Velmora-9c1e-value{"
+}
+
+resource "velmora_secrets_secret_version" "json" {
   secret_id     = velmora_secrets_secret.db.id
-  secret_string = "hunter2-Velmora-9c1e-value{"
+  secret_string = var.json_value
   value_kind    = "key_value_json"
 })");
   ASSERT_TRUE(ApplyFails());
   logs += ws().last().stdout_text + ws().last().stderr_text;
+  EXPECT_THAT(LastOutput(), HasSubstr("must hold one JSON object"));
+  Configure(Secret("trace/value", "") + Version(value));
   ASSERT_TRUE(Destroy()) << LastOutput();
   logs += ws().last().stdout_text + ws().last().stderr_text;
   ASSERT_THAT(logs, HasSubstr("[TRACE]")) << "the run logged at trace";

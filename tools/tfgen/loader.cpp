@@ -23,6 +23,7 @@
 #include "tools/tfgen/queued_steps.h"
 #include "tools/tfgen/kept_by.h"
 #include "tools/tfgen/recordless_create.h"
+#include "tools/tfgen/path_parts.h"
 #include "tools/tfgen/withheld_answer.h"
 #include "tools/tfgen/gone_states.h"
 #include "tools/tfgen/switched_delete.h"
@@ -212,6 +213,7 @@ class Loader {
     }
     if (const YAML::Node api = root["api"]) ReadApi(api);
     resource_.attributes = ReadAttributes(attributes, "", "");
+    if (const YAML::Node api = root["api"]) RefuseEmptyPathParts(api, resource_);
     if (auto refused = CheckNamePlanModifiers(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     CheckApiFields();
     if (auto refused = CheckHeldObjects(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
@@ -331,6 +333,7 @@ class Loader {
         auto v = ResolveValidator(entry, target);
         if (!v) Fail(fmt::format("{}: {}: {}", file_, where, v.error().Text()));
         a.validators.push_back(v->code);
+        a.refuses_empty = a.refuses_empty || v->refuses_empty;
         resource_.uses_shared_validators = resource_.uses_shared_validators || v->shared;
       }
     }

@@ -79,6 +79,7 @@ struct Attribute {
   std::optional<std::string> markdown_description;  // a markdown description of its own
   std::string deprecation;
   std::vector<std::string> validators;      // C++ expressions, in order
+  bool refuses_empty = false;               // one of them refuses a configured "" (path_parts.h)
   std::vector<std::string> plan_modifiers;  // C++ expressions, in order
   std::optional<std::string> default_value;  // a C++ expression of a tftypes::Value
   // Nested kinds: index into Resource::pairs of the nested object's pair.

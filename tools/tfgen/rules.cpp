@@ -1,5 +1,6 @@
 #include "tools/tfgen/rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -121,7 +122,9 @@ base::Result<ResolvedValidator> StringRule(const std::string& key, const YAML::N
     auto values = Sequence<std::string>(arg, Text);
     if (!values) return Refuse(key, "a non-empty sequence of strings");
     std::string name = UpperCamel(key);
-    return Framework(fmt::format("String{}({})", name, StringList(*values)));
+    auto v = Framework(fmt::format("String{}({})", name, StringList(*values)));
+    v->refuses_empty = key.starts_with("one_of") && std::find(values->begin(), values->end(), "") == values->end();
+    return v;
   }
   if (key == "regex") {
     std::optional<std::string> pattern = Text(arg);
@@ -143,18 +146,25 @@ base::Result<ResolvedValidator> StringRule(const std::string& key, const YAML::N
     if (!compiled.ok()) {
       return base::Fail(fmt::format("validator regex: {:?} is no RE2 expression: {}", *pattern, compiled.error()));
     }
-    if (message.empty()) return Framework(fmt::format("StringRegexMatches({})", CppString(*pattern)));
-    return Framework(fmt::format("StringRegexMatches({}, {})", CppString(*pattern), CppString(message)));
+    auto v = message.empty()
+                 ? Framework(fmt::format("StringRegexMatches({})", CppString(*pattern)))
+                 : Framework(fmt::format("StringRegexMatches({}, {})", CppString(*pattern), CppString(message)));
+    v->refuses_empty = !re2::RE2::PartialMatch("", compiled);
+    return v;
   }
   if (key == "length_at_least" || key == "length_at_most") {
     auto n = Int(arg);
     if (!n || *n < 0) return Refuse(key, "a length (an integer of 0 or more)");
-    return Framework(fmt::format("String{}({})", UpperCamel(key), *n));
+    auto v = Framework(fmt::format("String{}({})", UpperCamel(key), *n));
+    v->refuses_empty = key == "length_at_least" && *n >= 1;
+    return v;
   }
   if (key == "length_between") {
     auto r = IntRange(arg);
     if (!r || r->first < 0) return Refuse(key, "[min, max], 0 <= min <= max");
-    return Framework(fmt::format("StringLengthBetween({}, {})", r->first, r->second));
+    auto v = Framework(fmt::format("StringLengthBetween({}, {})", r->first, r->second));
+    v->refuses_empty = r->first >= 1;
+    return v;
   }
   return base::Fail(fmt::format("unknown validator {:?} for a string attribute", key));
 }
@@ -244,6 +254,7 @@ struct SharedValidator {
   std::vector<Arg> args;
   std::function<bool(RuleTarget)> applies;
   const char* applies_to;
+  bool refuses_empty = false;  // a configured "" never passes it
 };
 
 std::vector<SharedValidator> MakeSharedValidators() {
@@ -254,16 +265,20 @@ std::vector<SharedValidator> MakeSharedValidators() {
       {"TagMap", {}, string_map, "a map of string"},
       {"CIDR", {Arg::kBool}, string, "a string"},
       {"Pattern", {Arg::kString}, string, "a string"},
-      {"ID", {Arg::kString}, string, "a string"},
-      {"AlnumID", {Arg::kString}, string, "a string"},
+      {"ID", {Arg::kString}, string, "a string", true},
+      {"AlnumID", {Arg::kString}, string, "a string", true},
+      {"PathPart", {}, string, "a string", true},
+      {"EmailAddress", {}, string, "a string", true},
       {"Port", {}, int64, "an int64"},
       {"RulePort", {}, int64, "an int64"},
   };
+  // Each of these patterns needs at least one character.
   for (const char* name : {"ProjectID", "OrganizationID", "ResourceName", "IAMName", "BackupName",
                            "ObservabilityName", "QuotaService", "QuotaDimension", "CertificateRef", "CIDRShape",
-                           "IPv4Shape", "IPv4CIDRShape", "PublicKeyOnly"}) {
-    v.push_back({name, {}, string, "a string"});
+                           "IPv4Shape", "IPv4CIDRShape"}) {
+    v.push_back({name, {}, string, "a string", true});
   }
+  v.push_back({"PublicKeyOnly", {}, string, "a string"});
   return v;
 }
 
@@ -304,7 +319,12 @@ base::Result<ResolvedValidator> SharedRule(const YAML::Node& arg, RuleTarget tar
         rendered.push_back(CppString(*t));
       }
     }
-    return ResolvedValidator{.code = fmt::format("validators::{}({})", v.name, Join(rendered)), .shared = true};
+    bool refuses_empty = v.refuses_empty;
+    // Pattern's expression is the description's own.
+    if (std::string_view(v.name) == "Pattern") refuses_empty = !re2::RE2::PartialMatch("", re2::RE2(*Text(args[0])));
+    return ResolvedValidator{.code = fmt::format("validators::{}({})", v.name, Join(rendered)),
+                             .shared = true,
+                             .refuses_empty = refuses_empty};
   }
   return base::Fail(fmt::format("validator shared: no shared validator is named {:?}", *name));
 }

@@ -26,7 +26,8 @@ std::string SettleFailedText(const CreateCall& call, const base::Error& error) {
   return "read the " + call.noun + " back after its create: " + error.Text();
 }
 
-std::string WithheldText(const CreateCall& call, int status) {
+std::string WithheldText(const CreateCall& call, int status, std::string_view body) {
+  if (auto problem = ReadProblem(status, body)) return ProblemText(status, *problem);
   return "http " + std::to_string(status) + ": an answer without the " + call.noun +
          " (not shown: it may hold a secret)";
 }

@@ -41,6 +41,7 @@
 #include "framework/resource/resource.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/problem_answer.h"
 #include "internal/resources/common/sync_model.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/replay_create.h"
@@ -76,6 +77,9 @@ struct ReplayedObject {
 //                            configuration's after a lost answer or
 //                            another's. WriteCreated takes it only when it
 //                            holds every planned value.
+//   fields:                  the request fields an error answer's problem
+//                            names (ReadProblem), at whose attributes
+//                            WriteCreated puts the error.
 template <typename T>
 struct CreatedObject {
   std::optional<T> object;
@@ -85,6 +89,7 @@ struct CreatedObject {
   // The answer named an object another resource of this process took under
   // the same key: nothing is tracked, whatever a later step would keep.
   bool taken = false;
+  std::vector<FieldProblem> fields;
 };
 
 // What a read-back or wait of a created object gives: the object as it
@@ -129,7 +134,9 @@ enum class GoneAnswer {
 
 // Whether the body of an answer without its record may be quoted: a create
 // whose answer carries a secret made once (a key's private half) withholds
-// it, and names the answer by its status alone.
+// it, and names the answer by its status alone, or, for an error answer that
+// holds a problem, by the problem's title, detail and field errors
+// (ProblemText): what the platform says is wrong, never the rest of the body.
 enum class AnswerBody { kQuoted, kWithheld };
 
 // The fixed inputs of one create.
@@ -182,7 +189,7 @@ namespace create_internal {
 
 std::string GoneText(const CreateCall& call, std::string_view id);
 std::string SettleFailedText(const CreateCall& call, const base::Error& error);
-std::string WithheldText(const CreateCall& call, int status);
+std::string WithheldText(const CreateCall& call, int status, std::string_view body);
 gen::RequestEditorFn ClientKeyEditor();
 
 // The outcome of a settle step, either form; a failed wait that read the
@@ -203,7 +210,7 @@ template <typename Client>
 auto ByBody(const Client& client, const CreateCall& call) {
   return [&client, &call](const auto& got) -> std::string {
     return call.body == AnswerBody::kQuoted ? client.HTTPError(got.StatusCode(), got.Body).Text()
-                                            : WithheldText(call, got.StatusCode());
+                                            : WithheldText(call, got.StatusCode(), got.Body);
   };
 }
 
@@ -328,6 +335,7 @@ CreatedObject<Record> CreateOnce(const Client&, const CreateCall& call, const ge
   }
   if (!((*answer).*typed)) {
     out.error = failure(static_cast<const Response&>(*answer));
+    if (auto problem = ReadProblem((*answer).StatusCode(), (*answer).Body)) out.fields = std::move(problem->fields);
     return out;
   }
   out.object = std::move(*((*answer).*typed));
@@ -531,13 +539,14 @@ bool TakesReplayed(const tf::tfsdk::State& state, const Model& planned, const Mo
          create_internal::TakesReplayed(want.Raw(), have.Raw(), *got.replayed, form, summary, diags);
 }
 
-// Writes what a create made. No object: `summary` with the error, and no
-// state. An object: `sync` copies it into `model` (SyncModel's forms); an
-// object that came in a replay of an earlier create's answer is kept only
-// when TakesReplayed holds (with `form`), else nothing is written. When a
-// later step failed (`got.error`) or sync added an error, `summary` with
-// the error, and every unknown of the model made null; then the model is
-// the state, so that an object that exists is tracked whatever went wrong.
+// Writes what a create made. No object: `summary` with the error, at the
+// attributes its problem's fields name (AddAnswerError), and no state. An
+// object: `sync` copies it into `model` (SyncModel's forms); an object that
+// came in a replay of an earlier create's answer is kept only when
+// TakesReplayed holds (with `form`), else nothing is written. When a later
+// step failed (`got.error`) or sync added an error, `summary` with the error,
+// and every unknown of the model made null; then the model is the state, so
+// that an object that exists is tracked whatever went wrong.
 // True when the object was made and written with no error: the caller may
 // go on with steps of its own (and write the state again). A step of the
 // resource's own gives its state and diagnostics, a create step its
@@ -547,7 +556,7 @@ bool WriteCreated(const base::Context& ctx, tf::tfsdk::State& state, tf::diag::D
                   const std::string& summary, Model& model, const CreatedObject<Record>& got, Sync&& sync,
                   const ImportForm& form = {}) {
   if (!got.object) {
-    diags.AddError(summary, got.error);
+    AddAnswerError(state.Schema(), diags, summary, got.error, got.fields);
     return false;
   }
   std::optional<Model> planned;

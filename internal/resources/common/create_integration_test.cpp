@@ -313,19 +313,44 @@ TEST_F(CreateOverHTTP, AFailedWaitKeepsTheObjectItLastRead) {
   }
 }
 
-TEST_F(CreateOverHTTP, AWithheldAnswerIsNamedByItsStatusAlone) {
-  fakeapi::Fault fault;
-  fault.action = fakeapi::Fault::Action::kStatus;
-  fault.status = 400;
-  fault.method = "POST";
-  fault.path_prefix = kGroups;
-  fault.body = R"({"error":"secret-bearing"})";
-  fake_.AddFault(fault);
-  CreateCall call = Keyed(KeyChoice::kDeterministic);
-  call.body = AnswerBody::kWithheld;
-  CreatedObject<group> got = CreateGroup(call);
-  EXPECT_FALSE(got.object);
-  EXPECT_EQ(got.error, "http 400: an answer without the group (not shown: it may hold a secret)");
+// A withheld create's answer without its record is named by its status
+// alone, but an error answer that holds a problem shows what the platform
+// says is wrong and names the fields at fault, and nothing else of the body.
+TEST_F(CreateOverHTTP, AWithheldAnswerIsNamedByItsStatusOrItsProblemAlone) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string content_type;
+    std::string error;
+    std::vector<FieldProblem> fields;
+  };
+  const Case cases[] = {
+      {"a body that names no problem", R"({"error":"secret-bearing"})", "application/json",
+       "http 400: an answer without the group (not shown: it may hold a secret)", {}},
+      {"a problem",
+       R"({"code":"INVALID_ARGUMENT","title":"Bad Request","detail":"name must not be empty",)"
+       R"("errors":[{"field":"name","message":"must not be empty"}],"details":{"echo":"s3cr3t"}})",
+       "application/problem+json", "http 400: Bad Request: name must not be empty (name: must not be empty)",
+       {{"name", "must not be empty"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_.ClearFaults();
+    fakeapi::Fault fault;
+    fault.action = fakeapi::Fault::Action::kStatus;
+    fault.status = 400;
+    fault.method = "POST";
+    fault.path_prefix = kGroups;
+    fault.content_type = c.content_type;
+    fault.body = c.body;
+    fake_.AddFault(fault);
+    CreateCall call = Keyed(KeyChoice::kDeterministic);
+    call.body = AnswerBody::kWithheld;
+    CreatedObject<group> got = CreateGroup(call);
+    EXPECT_FALSE(got.object);
+    EXPECT_EQ(got.error, c.error);
+    EXPECT_EQ(got.fields, c.fields);
+  }
 }
 
 TEST_F(CreateOverHTTP, AnAnswerWithoutItsRecordIsNamedByTheCallersFailureWhenGiven) {

@@ -23,7 +23,8 @@ std::optional<gen::JSONValue> ParseJSONObject(const tf::tftypes::AttributePath& 
     diags.AddAttributeError(path, "Invalid JSON", parsed.error().Text());
     return std::nullopt;
   }
-  if (!parsed->IsObject() && !parsed->IsNull()) {
+  // JSON null is no object either: sent, it would be a body of nothing.
+  if (!parsed->IsObject()) {
     diags.AddAttributeError(path, "Invalid JSON",
                             "json: cannot unmarshal " + std::string(parsed->KindName()) + " into a JSON object");
     return std::nullopt;

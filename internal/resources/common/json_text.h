@@ -21,9 +21,9 @@ namespace common {
 
 // The JSON object a text attribute holds, for a request. Adds "JSON is
 // required" (empty or blank text; null and unknown read as empty) or
-// "Invalid JSON" (not one JSON document, or not an object) at `path` and
-// gives none; the JSON literal null gives a null value and no diagnostic.
-// The detail never quotes the text (it may hold secrets).
+// "Invalid JSON" (not one JSON document, or not an object: the JSON literal
+// null too) at `path` and gives none. The detail never quotes the text (it
+// may hold secrets).
 std::optional<gen::JSONValue> ParseJSONObject(const tf::tftypes::AttributePath& path, std::string_view text,
                                               tf::diag::Diagnostics& diags);
 
@@ -63,7 +63,7 @@ tf::types::StringValue ReadJSONText(const tf::types::StringValue& held, const ge
                                     std::string_view headers);
 
 // The body's field `out` from the planned text: the object it holds
-// (ParseJSONObject at `path`; JSON null an empty value). False, with
+// (ParseJSONObject at `path`). False, with
 // `out` as it was, when the text holds no JSON object.
 bool SendJSONObject(const tf::tftypes::AttributePath& path, const tf::types::StringValue& plan, gen::JSONValue& out,
                     tf::diag::Diagnostics& diags);

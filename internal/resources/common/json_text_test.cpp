@@ -18,17 +18,16 @@ namespace {
 
 namespace types = tf::types;
 
-TEST(ParseJSONObject, AcceptsObjectsAndNullRefusesTheRest) {
+TEST(ParseJSONObject, AcceptsObjectsRefusesTheRest) {
   struct Case {
     std::string text;
     std::string summary;  // "" when accepted
-    bool null = false;
   };
   const std::vector<Case> cases = {
       {R"({"a":1})", ""},
       {" \n{ \"b\" : [1, 2.50, 1e2] }\t", ""},
       {R"({"a":1,"a":2})", ""},
-      {"null", "", true},
+      {"null", "Invalid JSON"},
       {"", "JSON is required"},
       {"  \n\t ", "JSON is required"},
       {"[1,2]", "Invalid JSON"},
@@ -44,7 +43,7 @@ TEST(ParseJSONObject, AcceptsObjectsAndNullRefusesTheRest) {
     if (tc.summary.empty()) {
       ASSERT_FALSE(diags.HasError()) << tc.text << ": " << diags[0].detail;
       ASSERT_TRUE(got) << tc.text;
-      EXPECT_EQ(got->IsNull(), tc.null) << tc.text;
+      EXPECT_TRUE(got->IsObject()) << tc.text;
       continue;
     }
     EXPECT_FALSE(got) << tc.text;
@@ -190,7 +189,7 @@ TEST(SendJSONObject, SendsTheObjectOrLeavesTheFieldAsItWas) {
   };
   const std::vector<Case> cases = {
       {"an object", types::StringValue::Known(R"({ "b": 1.0, "a": 2 })"), true, R"({"a":2,"b":1})"},
-      {"null", types::StringValue::Known("null"), true, "null"},
+      {"null, no object either", types::StringValue::Known("null"), false, R"({"was":true})"},
       {"no object", types::StringValue::Known("[1]"), false, R"({"was":true})"},
       {"nothing planned", types::StringValue::Null(), false, R"({"was":true})"},
       {"unknown", types::StringValue::Unknown(), false, R"({"was":true})"},

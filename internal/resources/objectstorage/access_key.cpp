@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
+#include "internal/resources/common/problem_answer.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/headers.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -17,9 +18,7 @@ namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
 std::string accessKeyCreateFailure(const gen::CreateS3AccessKeyResponse& a) {
-  const bool problem = a.ApplicationproblemJSON400 || a.ApplicationproblemJSON403 || a.ApplicationproblemJSON409 ||
-                       a.ApplicationproblemJSON503;
-  if (problem) return velmoraclient::HTTPErrorFromBody(a.StatusCode(), a.Body).Text();
+  if (auto problem = common::ReadProblem(a.StatusCode(), a.Body)) return common::ProblemText(a.StatusCode(), *problem);
   std::string text = velmoraclient::HTTPErrorFromBody(a.StatusCode(), "").Text();
   if (!base::TrimSpace(a.Body).empty()) text += " (the answer's body is not shown: it may hold the secret access key)";
   return text;

@@ -22,9 +22,10 @@ namespace objectstorage {
 
 using s3AccessKeyModel = resource_s3_access_key::S3AccessKeyModel;
 
-// The text of a create answer without the key: the status and, only for
-// a declared problem answer, its body. Any other body may hold the secret
-// access key and is never shown.
+// The text of a create answer without the key: the status and, for an
+// error answer that holds a problem, its title, detail and field errors
+// (common::ProblemText). Any other body may hold the secret access key and
+// is never shown.
 std::string accessKeyCreateFailure(const gen::CreateS3AccessKeyResponse& answer);
 
 // The create's settle step (the description's create): the listing of the

@@ -186,3 +186,43 @@ TEST(SecretsSchemas, RefuseAtTheirAttributes) {
 
 }  // namespace
 }  // namespace secrets
+
+namespace secrets {
+namespace {
+
+// A key_value_json value must be one JSON object; the check never repeats
+// the value, a secret.
+TEST(SecretVersionCheck, AKeyValueJSONValueMustBeOneObject) {
+  struct Case {
+    const char* name;
+    tf::types::StringValue kind;
+    tf::types::StringValue value;
+    bool refused;
+  };
+  using tf::types::StringValue;
+  const Case cases[] = {
+      {"an object", StringValue::Known("key_value_json"), StringValue::Known(R"({"user":"admin"})"), false},
+      {"not JSON", StringValue::Known("key_value_json"), StringValue::Known("hunter2-not-json"), true},
+      {"an array", StringValue::Known("key_value_json"), StringValue::Known(R"(["hunter2"])"), true},
+      {"null", StringValue::Known("key_value_json"), StringValue::Known("null"), true},
+      {"a plain string kind", StringValue::Known("string"), StringValue::Known("hunter2-not-json"), false},
+      {"the kind unknown", StringValue::Unknown(), StringValue::Known("hunter2-not-json"), false},
+      {"the value unknown", StringValue::Known("key_value_json"), StringValue::Unknown(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SecretsSecretVersionModel m;
+    m.ValueKind = c.kind;
+    m.SecretString = c.value;
+    tf::diag::Diagnostics diags;
+    checkVersionValue(m, diags);
+    ASSERT_EQ(diags.HasError(), c.refused);
+    if (!c.refused) continue;
+    EXPECT_EQ(diags[0].summary, "Invalid JSON");
+    EXPECT_EQ(diags[0].path, tf::tftypes::AttributePath().WithAttributeName("secret_string"));
+    EXPECT_EQ(diags[0].detail.find("hunter2"), std::string::npos) << diags[0].detail;
+  }
+}
+
+}  // namespace
+}  // namespace secrets
