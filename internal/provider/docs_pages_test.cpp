@@ -145,17 +145,20 @@ std::vector<std::string> MustShow(const std::string& description) {
   return out;
 }
 
-// How an entry opens when it has no description of its own: with what
-// tfplugindocs or the generated value sentences say.
-bool OpensUndescribed(const std::string& text) {
-  static const std::vector<std::string> openers = {
-      "If the value of this attribute changes", "The ID of this resource.", "One of `", "Must match the regular",
-      "Must be `", "Must not be `", "Defaults to ", "Each element: "};
-  if (text.empty()) return true;
-  for (const auto& o : openers) {
-    if (text.starts_with(o)) return true;
-  }
-  return false;
+// Whether an entry says nothing of its own: nothing but what tfplugindocs
+// or the generated sentences of its validators, default and replacement say.
+bool Undescribed(std::string text) {
+  static const std::vector<std::regex> generated = {
+      std::regex(R"(If the value of this attribute changes, Terraform will destroy and recreate the resource\.)"),
+      std::regex(R"(The ID of this resource\.)"),
+      std::regex(R"((One of|Must be|Must not be) `.*?`( \((lower case|upper case|letter case as shown)\)|, in any letter case)?\.)"),
+      std::regex(R"(Must match the regular expression `.*?`\.)"),
+      std::regex(R"(Defaults to (`[^`]*`|an empty \w+)\.)"),
+      std::regex(R"((From \S+ to \S+|At least \S+|At most \S+)( bytes? long| elements?)?\.)"),
+      std::regex(R"(Each element: .*$)"),
+  };
+  for (const auto& g : generated) text = std::regex_replace(text, g, "");
+  return text.find_first_not_of(" \n\t") == std::string::npos;
 }
 
 void Walk(const tf::schema::Attributes& attributes, const std::string& prefix,
@@ -188,7 +191,7 @@ TEST_F(DocsPages, EveryAttributeIsDescribedAndStatesItsAllowedValues) {
       const std::string& entry = it->second;
       const auto close = entry.find(") ");
       const std::string text = close == std::string::npos ? "" : entry.substr(close + 2);
-      if (OpensUndescribed(text)) {
+      if (Undescribed(text)) {
         ++undescribed;
         ADD_FAILURE() << page.type << "." << path << " has no description: " << entry;
       }

@@ -5,16 +5,19 @@
 // IN is the CLI's `providers schema -json` answer. OUT is the same with the
 // provider's entry, ADDRESS, moved to KEY (the name tfplugindocs looks the
 // provider up by), and with the page's words in each description (the
-// provider's schema answer keeps its own): every attribute of the provider,
+// provider's schema answer keeps its own). Every attribute of the provider,
 // of each resource and of each data source says, after its own description
-// (or, where it has none, the API description's words for the field it maps,
-// or the page-only sentence of pages/ under ROOT), what its validators allow
-// and its default, and, for a resource, what its plan modifiers say when a
-// change replaces it (the CLI's schema has neither validators nor plan
-// modifiers). Each text is as the page says it (docs::PageText), and a
-// type's description carries its page-only note. SUBCATEGORIES lists each
-// page (`resources` or `data-sources`, its short name) with the area it is
-// grouped under. Counts of where the words came from go to standard error.
+// (or, where it has none, the page-only sentence of pages/ under ROOT, the
+// API description's words for the field it maps, or a sentence pages/
+// shares), what its validators allow and its default, and, for a resource,
+// what its plan modifiers say when a change replaces it (the CLI's schema
+// has neither validators nor plan modifiers). A page-only sentence for an
+// attribute the schema describes goes before the schema's words. Each text
+// is as the page says it (docs::PageText), and a type's description carries
+// its page-only note. SUBCATEGORIES lists each page (`resources` or
+// `data-sources`, its short name) with the area it is grouped under. Counts
+// of where the words came from go to standard error.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -89,12 +92,20 @@ void Describe(const tf::schema::Attributes& attributes, json& block, const std::
     json& out = block["attributes"][name];
     const std::string path = prefix.empty() ? name : prefix + "." + name;
     std::string own = out.value("description", "");
+    const auto p = page.words.attributes.find(path);
     if (!own.empty()) {
       ++counts.own;
-    } else if (auto p = page.words.attributes.find(path); p != page.words.attributes.end()) {
+      // A page's sentence for an attribute the schema describes goes first.
+      if (p != page.words.attributes.end()) {
+        own = p->second + " " + own;
+        ++counts.page;
+      }
+    } else if (p != page.words.attributes.end()) {
       own = p->second;
       ++counts.page;
-    } else if (auto a = page.api.descriptions.find(path); a != page.api.descriptions.end()) {
+    } else if (auto a = page.api.descriptions.find(path);
+               a != page.api.descriptions.end() && std::ranges::find(page.common.unfit_api_words, a->second) ==
+                                                       page.common.unfit_api_words.end()) {
       own = a->second;
       ++counts.api;
     } else if (auto c = page.common.attributes.find(name); c != page.common.attributes.end()) {

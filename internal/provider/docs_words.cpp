@@ -344,6 +344,7 @@ CommonWords LoadCommonWords(const std::string& root, std::string& error) {
   words.attributes = StringMap(Get(node, "attributes"));
   words.validators = StringMap(Get(node, "validators"));
   words.areas = StringMap(Get(node, "areas"));
+  for (const auto& unfit : Get(node, "unfit_api_words")) words.unfit_api_words.push_back(Str(unfit));
   return words;
 }
 
@@ -409,11 +410,6 @@ std::string ValuesSentences(const tf::schema::Attribute& attribute, const Common
 }
 
 std::string PageText(std::string text, const ApiWords& api, const TypeWords& page) {
-  for (const auto& [from, to] : page.words) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-      text.replace(at, from.size(), to);
-    }
-  }
   // The platform's tracking codes ("SPEC-049", "VLM-1490", "D-STO-3"), with
   // the brackets or the sentence that held nothing else.
   static const std::regex codes(R"([ \t]*\b(?:SPEC-\d+|VLM-\d+|D-[A-Z][A-Z0-9]*-\d+)[a-z]?\b(?:\s*§[\d.]+)?)");
@@ -428,13 +424,35 @@ std::string PageText(std::string text, const ApiWords& api, const TypeWords& pag
   text = std::regex_replace(text, double_stop, "$1");
   static const std::regex empty_line_start(R"((^|\n)[ \t]*[.;:,][ \t]*)");
   text = std::regex_replace(text, empty_line_start, "$1");
-  // The API's field names, as the attributes that map them.
-  for (const auto& [field, attribute] : api.fields) {
-    const std::regex quoted("`" + field + "`");
-    text = std::regex_replace(text, quoted, "`" + attribute + "`");
-    const std::regex bare("(^|[^`A-Za-z0-9_.])" + field + "(?![`A-Za-z0-9_])");
-    text = std::regex_replace(text, bare, "$1`" + attribute + "`");
+  for (const auto& [from, to] : page.words) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
   }
+  // The API's field names, as the attributes that map them: a code span
+  // that is the field alone, or the field in prose; other code stays as it is.
+  std::string out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto open = text.find('`', at);
+    std::string prose = text.substr(at, open == std::string::npos ? std::string::npos : open - at);
+    for (const auto& [field, attribute] : api.fields) {
+      const std::regex bare("(^|[^A-Za-z0-9_.])" + field + "(?![A-Za-z0-9_])");
+      prose = std::regex_replace(prose, bare, "$1`" + attribute + "`");
+    }
+    out += prose;
+    if (open == std::string::npos) break;
+    const auto close = text.find('`', open + 1);
+    if (close == std::string::npos) {
+      out += text.substr(open);
+      break;
+    }
+    const std::string span = text.substr(open + 1, close - open - 1);
+    auto field = api.fields.find(span);
+    out += "`" + (field != api.fields.end() ? field->second : span) + "`";
+    at = close + 1;
+  }
+  text = out;
   return Trim(text);
 }
 

@@ -23,6 +23,9 @@ struct CommonWords {
   // A validator's description the framework's forms do not cover, and the
   // sentence the page says instead.
   std::map<std::string, std::string> validators;
+  // The API description's words that do not serve a page (they speak of
+  // the API's paths), which an attribute's page then does without.
+  std::vector<std::string> unfit_api_words;
   // An area of the provider (`lb`) and its subcategory ("Load Balancing").
   std::map<std::string, std::string> areas;
 };
@@ -60,8 +63,9 @@ ApiWords LoadApiWords(const std::string& root, const std::string& kind, const st
 // The sentences of what `attribute`'s validators allow and its default.
 std::string ValuesSentences(const tf::schema::Attribute& attribute, const CommonWords& common);
 
-// `text` as a page says it: the platform's tracking codes left out, the
-// API's field names given as the attributes that map them, `words` applied.
+// `text` as a page says it: the platform's tracking codes left out, then
+// `words` applied, then the API's field names given as the attributes that
+// map them.
 std::string PageText(std::string text, const ApiWords& api, const TypeWords& page);
 
 }  // namespace docs
