@@ -5,6 +5,7 @@
 // set (to try other pages), else from the tree's docs/.
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -37,6 +38,19 @@ std::string ReadFile(const fs::path& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The pages tfplugindocs renders: the index and a page per resource and data
+// source (docs/development.md, written by hand, is none of them).
+std::vector<fs::path> RenderedPages() {
+  std::vector<fs::path> files = {DocsDir() / "index.md"};
+  for (const char* kind : {"resources", "data-sources"}) {
+    for (const auto& entry : fs::directory_iterator(DocsDir() / kind)) {
+      if (entry.path().extension() == ".md") files.push_back(entry.path());
+    }
+  }
+  std::ranges::sort(files);
+  return files;
 }
 
 struct PageSchema {
@@ -211,10 +225,7 @@ TEST_F(DocsPages, EveryAttributeIsDescribedAndStatesItsAllowedValues) {
 TEST_F(DocsPages, NoPageHoldsATrackingCodeOrARestPath) {
   static const std::regex code(R"(\b(?:SPEC|VLM)-\d+|\bD-[A-Z][A-Z0-9]*-\d+\b)");
   static const std::regex rest(R"(\b(?:GET|POST|PUT|PATCH|DELETE|HEAD) /|/v\d+/)");
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(DocsDir())) {
-    if (entry.path().extension() == ".md") files.push_back(entry.path());
-  }
+  const std::vector<fs::path> files = RenderedPages();
   ASSERT_FALSE(files.empty());
   for (const auto& file : files) {
     std::istringstream lines(ReadFile(file));
@@ -229,12 +240,9 @@ TEST_F(DocsPages, NoPageHoldsATrackingCodeOrARestPath) {
 }
 
 TEST_F(DocsPages, EveryTypeNamedOnAPageExists) {
-  static const std::regex named(R"(\bvelmora_[a-z0-9_]*[a-z0-9]\b)");
+  static const std::regex named(R"((?:^|[^A-Za-z0-9_/.-])(velmora_[a-z0-9_]*[a-z0-9])\b)");
   static const std::regex declared(R"re(\b(?:resource|data)\s+"(velmora_[a-z0-9_]+)")re");
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(DocsDir())) {
-    if (entry.path().extension() == ".md") files.push_back(entry.path());
-  }
+  const std::vector<fs::path> files = RenderedPages();
   for (const auto& file : files) {
     std::istringstream lines(ReadFile(file));
     bool code = false;
@@ -255,7 +263,7 @@ TEST_F(DocsPages, EveryTypeNamedOnAPageExists) {
         continue;
       }
       for (std::sregex_iterator it(line.begin(), line.end(), named), end; it != end; ++it) {
-        const std::string type = (*it)[0].str();
+        const std::string type = (*it)[1].str();
         if (!types_.contains(type)) ADD_FAILURE() << file.filename() << ":" << n << " names " << type << ", which does not exist";
         if (types_.contains(type) && line.find("forthcoming") != std::string::npos) {
           ADD_FAILURE() << file.filename() << ":" << n << " calls " << type << " forthcoming, which exists";

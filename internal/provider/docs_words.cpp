@@ -410,24 +410,25 @@ std::string ValuesSentences(const tf::schema::Attribute& attribute, const Common
 }
 
 std::string PageText(std::string text, const ApiWords& api, const TypeWords& page) {
-  // The platform's tracking codes ("SPEC-049", "VLM-1490", "D-STO-3"), with
-  // the brackets or the sentence that held nothing else.
-  static const std::regex codes(R"([ \t]*\b(?:SPEC-\d+|VLM-\d+|D-[A-Z][A-Z0-9]*-\d+)[a-z]?\b(?:\s*§[\d.]+)?)");
-  text = std::regex_replace(text, codes, "");
-  static const std::regex empty_brackets(R"([ \t]*\(\s*[,;]?\s*\))");
-  text = std::regex_replace(text, empty_brackets, "");
-  static const std::regex lead_comma(R"(\(\s*[,;]\s*)");
-  text = std::regex_replace(text, lead_comma, "(");
-  static const std::regex tail_comma(R"(\s*[,;]\s*\))");
-  text = std::regex_replace(text, tail_comma, ")");
-  static const std::regex double_stop(R"(([.:;])[ \t]*\.(?!\.))");
-  text = std::regex_replace(text, double_stop, "$1");
-  static const std::regex empty_line_start(R"((^|\n)[ \t]*[.;:,][ \t]*)");
-  text = std::regex_replace(text, empty_line_start, "$1");
-  for (const auto& [from, to] : page.words) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-      text.replace(at, from.size(), to);
-    }
+  // The platform's tracking codes ("SPEC-049", "VLM-1490", "D-STO-3"): each
+  // becomes a mark, and then the brackets, separators or sentence that held
+  // nothing but marks go with them.
+  static const std::string mark = "\x01";
+  static const std::regex codes(R"(\b(?:SPEC-\d+|VLM-\d+|D-[A-Z][A-Z0-9]*-\d+)[a-z]?(?:/\d+)*\b(?:\s*§[\d.]+)?)");
+  text = std::regex_replace(text, codes, mark);
+  if (text.find(mark) != std::string::npos) {
+    static const std::regex run("\x01(?:[ \t]*(?:[,/&+]|and)?[ \t]*\x01)+");
+    static const std::regex alone("[ \t]*\n?[ \t]*\\([ \t]*\x01[ \t]*\\)");
+    static const std::regex opening("\\([ \t]*\x01[ \t]*[,;]?[ \t]*");
+    static const std::regex closing("[ \t]*[,;]?[ \t]*\x01[ \t]*\\)");
+    static const std::regex sentence("(^|[.!?:][ \t]+|\n)\x01[ \t]*[.:;,]?[ \t]*");
+    static const std::regex rest("[ \t]*\x01");
+    text = std::regex_replace(text, run, mark);
+    text = std::regex_replace(text, alone, "");
+    text = std::regex_replace(text, opening, "(");
+    text = std::regex_replace(text, closing, ")");
+    text = std::regex_replace(text, sentence, "$1");
+    text = std::regex_replace(text, rest, "");
   }
   // The API's field names, as the attributes that map them: a code span
   // that is the field alone, or the field in prose; other code stays as it is.
@@ -453,6 +454,12 @@ std::string PageText(std::string text, const ApiWords& api, const TypeWords& pag
     at = close + 1;
   }
   text = out;
+  // The page's own rewording, last: its `from` is the text as it stands now.
+  for (const auto& [from, to] : page.words) {
+    for (auto found = text.find(from); found != std::string::npos; found = text.find(from, found + to.size())) {
+      text.replace(found, from.size(), to);
+    }
+  }
   return Trim(text);
 }
 

@@ -64,8 +64,8 @@ ApiWords LoadApiWords(const std::string& root, const std::string& kind, const st
 std::string ValuesSentences(const tf::schema::Attribute& attribute, const CommonWords& common);
 
 // `text` as a page says it: the platform's tracking codes left out, then
-// `words` applied, then the API's field names given as the attributes that
-// map them.
+// the API's field names given as the attributes that map them, then
+// `words` applied.
 std::string PageText(std::string text, const ApiWords& api, const TypeWords& page);
 
 }  // namespace docs
