@@ -184,8 +184,10 @@ int main(int argc, char** argv) {
     page.api = docs::LoadApiWords(root, kind, short_name, error);
     page.words = docs::LoadTypeWords(root, kind, short_name, error);
     if (!error.empty()) return false;
-    page.noun = !page.words.noun.empty() ? page.words.noun : !page.api.noun.empty() ? page.api.noun : short_name;
-    for (auto& c : page.noun) c = c == '_' ? ' ' : c;
+    page.noun = !page.words.noun.empty() ? page.words.noun
+                : !page.api.noun.empty()  ? page.api.noun
+                                          : docs::NounOf(short_name, common);
+    std::ranges::replace(page.noun, '_', ' ');
     DescribeType(entry["block"], page);
     Describe(schema.attributes, entry["block"], "", page, counts);
     std::string subcategory = page.words.subcategory;

@@ -344,6 +344,8 @@ CommonWords LoadCommonWords(const std::string& root, std::string& error) {
   words.attributes = StringMap(Get(node, "attributes"));
   words.validators = StringMap(Get(node, "validators"));
   words.areas = StringMap(Get(node, "areas"));
+  words.noun_words = StringMap(Get(node, "noun_words"));
+  for (const auto& prefix : Get(node, "noun_prefixes")) words.noun_prefixes.push_back(Str(prefix));
   for (const auto& unfit : Get(node, "unfit_api_words")) words.unfit_api_words.push_back(Str(unfit));
   return words;
 }
@@ -393,6 +395,23 @@ ApiWords LoadApiWords(const std::string& root, const std::string& kind, const st
   return words;
 }
 
+std::string NounOf(const std::string& short_name, const CommonWords& common) {
+  std::string name = short_name;
+  for (const auto& prefix : common.noun_prefixes) {
+    if (name.starts_with(prefix) && name.size() > prefix.size()) {
+      name = name.substr(prefix.size());
+      break;
+    }
+  }
+  std::string noun;
+  std::stringstream words(name);
+  for (std::string word; std::getline(words, word, '_');) {
+    auto it = common.noun_words.find(word);
+    noun += (noun.empty() ? "" : " ") + (it != common.noun_words.end() ? it->second : word);
+  }
+  return noun;
+}
+
 std::string ValuesSentences(const tf::schema::Attribute& attribute, const CommonWords& common) {
   using tf::schema::AttributeKind;
   std::string out;
@@ -419,7 +438,7 @@ std::string PageText(std::string text, const ApiWords& api, const TypeWords& pag
   if (text.find(mark) != std::string::npos) {
     static const std::regex run("\x01(?:[ \t]*(?:[,/&+]|and)?[ \t]*\x01)+");
     static const std::regex alone("[ \t]*\n?[ \t]*\\([ \t]*\x01[ \t]*\\)");
-    static const std::regex opening("\\([ \t]*\x01[ \t]*[,;]?[ \t]*");
+    static const std::regex opening("\\([ \t]*\x01[ \t]*[,;:]?[ \t]*");
     static const std::regex closing("[ \t]*[,;]?[ \t]*\x01[ \t]*\\)");
     static const std::regex sentence("(^|[.!?:][ \t]+|\n)\x01[ \t]*[.:;,]?[ \t]*");
     static const std::regex rest("[ \t]*\x01");

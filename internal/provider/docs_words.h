@@ -26,6 +26,11 @@ struct CommonWords {
   // The API description's words that do not serve a page (they speak of
   // the API's paths), which an attribute's page then does without.
   std::vector<std::string> unfit_api_words;
+  // The leading words of a type's short name its noun leaves out
+  // (`asg_` of `asg_auto_scaling_group`), and the words of a noun written
+  // otherwise (`vpc`: `VPC`), for a type whose create names no noun.
+  std::vector<std::string> noun_prefixes;
+  std::map<std::string, std::string> noun_words;
   // An area of the provider (`lb`) and its subcategory ("Load Balancing").
   std::map<std::string, std::string> areas;
 };
@@ -59,6 +64,9 @@ TypeWords LoadTypeWords(const std::string& root, const std::string& kind, const 
 // empty words.
 ApiWords LoadApiWords(const std::string& root, const std::string& kind, const std::string& short_name,
                       std::string& error);
+
+// The noun of a type whose create and page name none, from its short name.
+std::string NounOf(const std::string& short_name, const CommonWords& common);
 
 // The sentences of what `attribute`'s validators allow and its default.
 std::string ValuesSentences(const tf::schema::Attribute& attribute, const CommonWords& common);
