@@ -18,10 +18,9 @@
 #include <gtest/gtest.h>
 
 #include "base/context.h"
-#include "framework/datasource/datasource.h"
 #include "framework/provider/provider.h"
-#include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
+#include "internal/provider/docs_types.h"
 #include "internal/provider/provider.h"
 
 namespace {
@@ -63,29 +62,10 @@ struct PageSchema {
 std::vector<PageSchema> Pages(std::set<std::string>& types) {
   const auto ctx = base::Context::Background();
   auto velmora = provider::New(provider::kVersion)();
-  tf::provider::MetadataResponse meta;
-  velmora->Metadata(ctx, {}, meta);
-  const std::size_t prefix = meta.type_name.size() + 1;
   std::vector<PageSchema> pages;
-  for (const auto& make : velmora->Resources(ctx)) {
-    auto r = make();
-    tf::resource::MetadataResponse type;
-    r->Metadata(ctx, {.provider_type_name = meta.type_name}, type);
-    tf::resource::SchemaResponse schema;
-    r->Schema(ctx, {}, schema);
-    types.insert(type.type_name);
-    pages.push_back({type.type_name, DocsDir() / "resources" / (type.type_name.substr(prefix) + ".md"),
-                     std::move(schema.schema)});
-  }
-  for (const auto& make : velmora->DataSources(ctx)) {
-    auto d = make();
-    tf::datasource::MetadataResponse type;
-    d->Metadata(ctx, {.provider_type_name = meta.type_name}, type);
-    tf::datasource::SchemaResponse schema;
-    d->Schema(ctx, {}, schema);
-    types.insert(type.type_name);
-    pages.push_back({type.type_name, DocsDir() / "data-sources" / (type.type_name.substr(prefix) + ".md"),
-                     std::move(schema.schema)});
+  for (auto& t : docs::TypeSchemas(*velmora)) {
+    types.insert(t.type);
+    pages.push_back({t.type, DocsDir() / t.kind / (t.short_name + ".md"), std::move(t.schema)});
   }
   tf::provider::SchemaResponse schema;
   velmora->Schema(ctx, {}, schema);

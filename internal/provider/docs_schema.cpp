@@ -28,10 +28,9 @@
 #include <nlohmann/json.hpp>
 
 #include "base/context.h"
-#include "framework/datasource/datasource.h"
 #include "framework/provider/provider.h"
-#include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
+#include "internal/provider/docs_types.h"
 #include "internal/provider/docs_words.h"
 #include "internal/provider/provider.h"
 
@@ -170,16 +169,12 @@ int main(int argc, char** argv) {
 
   const auto ctx = base::Context::Background();
   auto velmora = provider::New(provider::kVersion)();
-  tf::provider::MetadataResponse meta;
-  velmora->Metadata(ctx, {}, meta);
-  const std::string type_prefix = meta.type_name + "_";
   Counts counts;
   std::string subcategories;
 
   // One page: the words of its type, its attributes described.
-  auto describe_page = [&](const std::string& kind, const std::string& type, const tf::schema::Schema& schema,
-                           json& entry, bool resource) -> bool {
-    const std::string short_name = type.substr(type_prefix.size());
+  auto describe_page = [&](const std::string& kind, const std::string& type, const std::string& short_name,
+                           const tf::schema::Schema& schema, json& entry, bool resource) -> bool {
     Page page{.type = type, .common = common, .resource = resource};
     page.api = docs::LoadApiWords(root, kind, short_name, error);
     page.words = docs::LoadTypeWords(root, kind, short_name, error);
@@ -203,25 +198,11 @@ int main(int argc, char** argv) {
     return true;
   };
 
-  for (const auto& make : velmora->Resources(ctx)) {
-    auto resource = make();
-    tf::resource::MetadataResponse type;
-    resource->Metadata(ctx, {.provider_type_name = meta.type_name}, type);
-    tf::resource::SchemaResponse schema;
-    resource->Schema(ctx, {}, schema);
-    json& entry = provider_schema["resource_schemas"][type.type_name];
-    if (!entry.contains("block")) return Fail(type.type_name + " is not in the CLI's schema");
-    if (!describe_page("resources", type.type_name, schema.schema, entry, true)) return Fail(error);
-  }
-  for (const auto& make : velmora->DataSources(ctx)) {
-    auto data_source = make();
-    tf::datasource::MetadataResponse type;
-    data_source->Metadata(ctx, {.provider_type_name = meta.type_name}, type);
-    tf::datasource::SchemaResponse schema;
-    data_source->Schema(ctx, {}, schema);
-    json& entry = provider_schema["data_source_schemas"][type.type_name];
-    if (!entry.contains("block")) return Fail(type.type_name + " is not in the CLI's schema");
-    if (!describe_page("data-sources", type.type_name, schema.schema, entry, false)) return Fail(error);
+  for (const auto& t : docs::TypeSchemas(*velmora)) {
+    const bool resource = t.kind == "resources";
+    json& entry = provider_schema[resource ? "resource_schemas" : "data_source_schemas"][t.type];
+    if (!entry.contains("block")) return Fail(t.type + " is not in the CLI's schema");
+    if (!describe_page(t.kind, t.type, t.short_name, t.schema, entry, resource)) return Fail(error);
   }
   {
     tf::provider::SchemaResponse schema;
