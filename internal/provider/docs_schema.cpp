@@ -81,6 +81,16 @@ std::string WithNoun(std::string text, const std::string& noun) {
   return text;
 }
 
+// The sentence pages/common.yaml shares for an attribute of this name, or "".
+std::string SharedSentence(const docs::CommonWords& common, const std::string& name,
+                           const tf::schema::Attribute& attribute) {
+  if (!attribute.IsRequired() && !attribute.IsOptional()) {
+    if (auto it = common.read_only_attributes.find(name); it != common.read_only_attributes.end()) return it->second;
+  }
+  auto it = common.attributes.find(name);
+  return it != common.attributes.end() ? it->second : "";
+}
+
 // Describes the attributes of `attributes` (and of their nested attributes)
 // in `block`, the CLI's JSON of the same attributes.
 void Describe(const tf::schema::Attributes& attributes, json& block, const std::string& prefix, const Page& page,
@@ -107,8 +117,8 @@ void Describe(const tf::schema::Attributes& attributes, json& block, const std::
                                                        page.common.unfit_api_words.end()) {
       own = a->second;
       ++counts.api;
-    } else if (auto c = page.common.attributes.find(name); c != page.common.attributes.end()) {
-      own = WithNoun(c->second, page.noun);
+    } else if (auto c = SharedSentence(page.common, name, attribute); !c.empty()) {
+      own = WithNoun(c, page.noun);
       ++counts.common;
       ++counts.common_used[name];
     } else {

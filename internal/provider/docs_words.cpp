@@ -342,6 +342,7 @@ CommonWords LoadCommonWords(const std::string& root, std::string& error) {
   if (!LoadYaml(fs::path(root) / "pages" / "common.yaml", loaded, error)) return words;
   const YAML::Node& node = loaded;
   words.attributes = StringMap(Get(node, "attributes"));
+  words.read_only_attributes = StringMap(Get(node, "read_only_attributes"));
   words.validators = StringMap(Get(node, "validators"));
   words.areas = StringMap(Get(node, "areas"));
   words.noun_words = StringMap(Get(node, "noun_words"));

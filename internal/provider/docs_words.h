@@ -20,6 +20,9 @@ struct CommonWords {
   // An attribute name and its sentence, for a type whose own words have
   // none; `{noun}` stands for the type's noun ("load balancer").
   std::map<std::string, std::string> attributes;
+  // The same for an attribute no configuration sets (computed alone), where
+  // it says otherwise.
+  std::map<std::string, std::string> read_only_attributes;
   // A validator's description the framework's forms do not cover, and the
   // sentence the page says instead.
   std::map<std::string, std::string> validators;
