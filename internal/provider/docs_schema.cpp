@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ std::string ReplacementNote(const tf::schema::Options& options) {
 struct Counts {
   int own = 0, api = 0, page = 0, common = 0, none = 0, values = 0;
   std::map<std::string, int> common_used;  // a shared sentence and how many attributes say it
+  std::set<std::string> api_texts;         // the API description's texts the pages took
   std::vector<std::string> undescribed;
 };
 
@@ -117,6 +119,7 @@ void Describe(const tf::schema::Attributes& attributes, json& block, const std::
                                                        page.common.unfit_api_words.end()) {
       own = a->second;
       ++counts.api;
+      counts.api_texts.insert(a->second);
     } else if (auto c = SharedSentence(page.common, name, attribute); !c.empty()) {
       own = WithNoun(c, page.noun);
       ++counts.common;
@@ -234,11 +237,11 @@ int main(int argc, char** argv) {
   if (!areas) return Fail(std::string("write ") + argv[6]);
 
   std::fprintf(stderr,
-               "docs_schema: attributes described by the schema %d, by the API description %d, by a page's own "
-               "sentence %d, by a shared sentence %d (%zu sentences), undescribed %d; %d state their allowed "
-               "values or default\n",
-               counts.own, counts.api, counts.page, counts.common, counts.common_used.size(), counts.none,
-               counts.values);
+               "docs_schema: attributes described by the schema %d, by the API description %d (%zu texts), by a "
+               "page's own sentence %d, by a shared sentence %d (%zu sentences), undescribed %d; %d state their "
+               "allowed values or default\n",
+               counts.own, counts.api, counts.api_texts.size(), counts.page, counts.common, counts.common_used.size(),
+               counts.none, counts.values);
   for (const auto& u : counts.undescribed) std::fprintf(stderr, "docs_schema: undescribed %s\n", u.c_str());
   return 0;
 }
