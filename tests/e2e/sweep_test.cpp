@@ -80,7 +80,77 @@ struct KnownFault {
 };
 
 constexpr KnownFault kKnownFaults[] = {
-    {"", "", "", "", ""},
+    {"velmora_acm_settings", "change", "staging", "*", "the next plan changes ca_bundle again ((known after apply) ~ caa_identity = \"fake-ca.test\" -> (know)"},
+    {"velmora_acm_settings", "empty", "directory_url", "*", "the next plan changes ca_bundle again ((known after apply) ~ caa_identity = \"fake-ca.test\" -> (know)"},
+    {"velmora_acm_settings", "empty", "staging", "*", "the next plan changes ca_bundle again ((known after apply) ~ caa_identity = \"fake-ca.test\" -> (know)"},
+    {"velmora_admin_meta_fip_pool", "empty", "region", "*", "the next plan changes carve_prefix again ((known after apply) + cidr = \"198.51.100.0/24\" + id = (known)"},
+    {"velmora_alarm", "empty", "composite_expression", "terse", "inconsistent result after apply: .composite_expression was cty.StringVal(\"\"), now null"},
+    {"velmora_alarm", "empty", "expression", "terse", "inconsistent result after apply: .expression was cty.StringVal(\"\"), now null"},
+    {"velmora_alarm", "empty", "metric_name", "terse", "inconsistent result after apply: .metric_name was cty.StringVal(\"\"), now null"},
+    {"velmora_alarm", "empty", "metric_namespace", "terse", "inconsistent result after apply: .metric_namespace was cty.StringVal(\"\"), now null"},
+    {"velmora_alarm", "remove", "alarm_actions", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_alarm", "remove", "comparison_operator", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_alarm", "remove", "statistic", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_alarm", "remove", "threshold", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_asg_launch_template", "remove", "description", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_asg_lifecycle_hook", "empty", "notification_metadata", "*", "the next plan is not empty"},
+    {"velmora_asg_lifecycle_hook", "import", "*", "normal", "the import plans a change of heartbeat_timeout_seconds"},
+    {"velmora_backup_plan", "empty", "vault_id", "*", "the next plan changes display_name again ((known after apply) + enabled = true + id = (known after app)"},
+    {"velmora_certificate", "empty", "domain_name", "*", "the next plan changes arn again ((known after apply) + fingerprint_sha256 = (known after appl)"},
+    {"velmora_compute_image", "empty", "os_distribution", "*", "inconsistent result after apply: .os_distribution was cty.StringVal(\"\"), now null"},
+    {"velmora_compute_image", "empty", "os_family", "*", "inconsistent result after apply: .os_family was cty.StringVal(\"\"), now null"},
+    {"velmora_compute_image", "empty", "os_version", "*", "inconsistent result after apply: .os_version was cty.StringVal(\"\"), now null"},
+    {"velmora_compute_image_from_snapshot", "remove", "tags", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_compute_image_recipe", "empty", "step", "terse", "the next plan changes build_count again (0 -> (known after apply) id = \"irc-0f52d3f379e308b6\" + last_)"},
+    {"velmora_compute_image_recipe", "import", "*", "normal", "the import plans a change of step"},
+    {"velmora_db_blue_green_deployment", "empty", "tags", "*", "the next plan changes blue_retained_until again ((known after apply) + downtime_seconds = (known after apply))"},
+    {"velmora_db_instance", "empty", "availability_zone", "*", "inconsistent result after apply: .availability_zone was cty.StringVal(\"\"), now null"},
+    {"velmora_db_instance", "remove", "tags", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_db_snapshot", "empty", "tags", "*", "the next plan changes allocated_storage again (20 -> (known after apply) ~ availability_zone = \"region-1a\")"},
+    {"velmora_dns_health_check", "empty", "path", "terse", "the next plan is not empty"},
+    {"velmora_dns_health_check", "empty", "region", "terse", "the next plan replaces it again"},
+    {"velmora_dns_latency_target", "empty", "probe_path", "terse", "the next plan changes probe_port again ((known after apply) # (7 unchanged attributes hidden) })"},
+    {"velmora_dns_latency_target", "empty", "region", "terse", "the next plan replaces it again"},
+    {"velmora_dns_resolver_rule", "settle", "*", "terse", "inconsistent result after apply: .forward_to[0] was cty.StringVal(\"192.168.1.53\"), now cty.StringVal(\"192.168.2.53\")"},
+    {"velmora_dns_zone", "empty", "region", "terse", "the next plan replaces it again"},
+    {"velmora_dns_zone", "remove", "comment", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_floating_ip", "empty", "region", "*", "inconsistent result after apply: .region was cty.StringVal(\"\"), now cty.StringVal(\"region-1\")"},
+    {"velmora_floating_ip", "remove", "tags", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_iam_custom_policy", "settle", "*", "terse", "inconsistent result after apply: .statements[0].actions[0] was cty.StringVal(\"compute:StartInstance\"), now cty.StringVal(\"compute:StopInstan"},
+    {"velmora_iam_custom_role", "settle", "*", "terse", "inconsistent result after apply: .statements[0].actions[0] was cty.StringVal(\"storage:AttachVolume\"), now cty.StringVal(\"storage:DetachVolum"},
+    {"velmora_iam_service_account", "remove", "description", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_instance", "empty", "agent_enabled", "terse", "the next plan changes agent_activation again (\"install-command\" -> (known after apply) + agent_enabled = f)"},
+    {"velmora_instance", "empty", "availability_zone", "*", "inconsistent result after apply: .availability_zone was cty.StringVal(\"\"), now cty.StringVal(\"region-1a\")"},
+    {"velmora_instance", "empty", "key_pair_name", "*", "the next plan changes agent_activation again ((known after apply) + agent_enabled = true + agent_enrolled_)"},
+    {"velmora_instance", "empty", "placement_group_name", "terse", "inconsistent result after apply: .placement_group_name was cty.StringVal(\"\"), now null"},
+    {"velmora_instance", "remove", "tags", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_instance_type", "empty", "description", "terse", "inconsistent result after apply: .description was cty.StringVal(\"\"), now null"},
+    {"velmora_instance_type", "empty", "display_name", "terse", "inconsistent result after apply: .display_name was cty.StringVal(\"\"), now null"},
+    {"velmora_instance_type", "empty", "network_performance", "terse", "inconsistent result after apply: .network_performance was cty.StringVal(\"\"), now null"},
+    {"velmora_instance_type", "empty", "tags", "terse", "inconsistent result after apply: .tags was cty.MapValEmpty(cty.String), now null"},
+    {"velmora_key_pair", "empty", "display_name", "terse", "inconsistent result after apply: .display_name was cty.StringVal(\"\"), now null"},
+    {"velmora_key_pair", "empty", "tags", "terse", "inconsistent result after apply: .tags was cty.MapValEmpty(cty.String), now null"},
+    {"velmora_load_balancer", "empty", "region", "*", "inconsistent result after apply: .region was cty.StringVal(\"\"), now cty.StringVal(\"region-1\")"},
+    {"velmora_log_group", "remove", "retention_days", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_nat_gateway", "empty", "availability_zone", "*", "inconsistent result after apply: .availability_zone was cty.StringVal(\"\"), now cty.StringVal(\"region-1a\")"},
+    {"velmora_nat_gateway", "empty", "region", "*", "inconsistent result after apply: .region was cty.StringVal(\"\"), now cty.StringVal(\"region-1\")"},
+    {"velmora_network_dhcp_option_set", "settle", "*", "terse", "the next plan replaces it again"},
+    {"velmora_network_route_table", "remove", "name", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_network_security_group_rules", "settle", "*", "terse", "the next plan changes rules again ([ - { - direction = \"egress\" -> null - protocol = \"all\" -> n)"},
+    {"velmora_organization", "remove", "display_name", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_organization", "remove", "regions", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_project", "empty", "display_name", "*", "inconsistent result after apply: .display_name was cty.StringVal(\"\"), now cty.StringVal(\"genomics\")"},
+    {"velmora_secrets_secret", "remove", "description", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_security_group", "remove", "description", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_ssh_ca", "remove", "user_cert_max_validity_seconds", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_storage_class", "remove", "display_name", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_storage_class", "remove", "options", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_storage_pool", "empty", "node_id", "*", "inconsistent result after apply: .node_id was cty.StringVal(\"\"), now cty.StringVal(\"node-1\")"},
+    {"velmora_storage_pool", "empty", "pool_id", "*", "inconsistent result after apply: .pool_id was cty.StringVal(\"\"), now cty.StringVal(\"pool-e80d8f0ba2949ba6\")"},
+    {"velmora_subnet", "empty", "availability_zone", "*", "inconsistent result after apply: .availability_zone was cty.StringVal(\"\"), now cty.StringVal(\"region-1a\")"},
+    {"velmora_target_group", "empty", "protocol", "*", "the next plan changes auto_scaling_group_ids again ((known after apply) + balance_mode = (known after apply) + d)"},
+    {"velmora_volume", "empty", "availability_zone", "*", "inconsistent result after apply: .availability_zone was cty.StringVal(\"\"), now cty.StringVal(\"region-1a\")"},
+    {"velmora_vpc", "remove", "tags", "*", "the removal is never sent: the record keeps the old value"},
 };
 
 // Values the description cannot give, by type, property and attribute: an
@@ -548,6 +618,8 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
   bool shared_here_ = mode_ == "terse" || (std::getenv("VELMORA_SWEEP_SHARED") &&
                                            std::string_view(std::getenv("VELMORA_SWEEP_SHARED")) == "1");
   std::vector<Subject> subjects_;
+  size_t swept_ = 0;  // the shard's types, those that did not settle among them
+  std::set<std::string> swept_types_, unsettled_;
   std::vector<Finding> findings_;
   std::map<std::string, Tally> tally_;
   int runs_ = 0;
@@ -798,6 +870,7 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
     for (size_t s = 0; s < subjects_.size(); ++s) {
       if (failed.contains(s)) {
         fmt::print("sweep: {}: does not settle, left out of the other properties\n", subjects_[s].example.type);
+        unsettled_.insert(subjects_[s].example.type);
         continue;
       }
       kept.push_back(std::move(subjects_[s]));
@@ -1035,10 +1108,10 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
         ADD_FAILURE() << "sweep: FAILS " << line;
       }
     }
-    std::set<std::string> here;
-    for (const Subject& s : subjects_) here.insert(s.example.type);
     for (const KnownFault& k : kKnownFaults) {
-      if (!here.contains(std::string(k.type)) || matched.contains(&k)) continue;
+      const std::string type(k.type);
+      if (!swept_types_.contains(type) || matched.contains(&k)) continue;
+      if (unsettled_.contains(type) && k.property != "settle") continue;
       if (k.mode == "terraform" ? !TerraformCLI() : (k.mode != "*" && k.mode != mode_)) continue;
       if (Shared(k.property) && !shared_here_) continue;
       fmt::print("sweep: {} {} {} [{}] holds: mended, remove from kKnownFaults\n", k.type, k.property, k.attribute, k.mode);
@@ -1052,10 +1125,10 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
     }
     const std::string cli = TerraformCLI() ? "terraform" : "tofu";
     fmt::print("sweep summary [{} mode, {}, shard {}]: {} types swept, {} CLI runs; {}\n", mode_, cli, GetParam(),
-               subjects_.size(), runs_, fmt::join(figures, "; "));
+               swept_, runs_, fmt::join(figures, "; "));
     // The figures for SweepFigures.Totals, which sums the shards.
     if (const char* dir = std::getenv("VELMORA_SWEEP_FIGURES"); dir != nullptr && *dir != '\0') {
-      nlohmann::json figures_json = {{"mode", mode_}, {"cli", cli}, {"types", subjects_.size()}, {"runs", runs_},
+      nlohmann::json figures_json = {{"mode", mode_}, {"cli", cli}, {"types", swept_}, {"runs", runs_},
                                      {"shared_here", shared_here_}};
       for (const auto& [p, t] : tally_) {
         figures_json["properties"][p] = {{"tried", t.tried}, {"held", t.held}, {"known", t.known}, {"skipped", t.skipped}};
@@ -1108,6 +1181,8 @@ TEST_P(TypeSweep, HoldsEveryProperty) {
   ws().SetEnv("VELMORA_PROJECT", std::string(kProject));
   ++runs_;
   ASSERT_TRUE(Init());
+  swept_ = subjects_.size();
+  for (const Subject& s : subjects_) swept_types_.insert(s.example.type);
 
   Settle();
   Locate(seeded);
@@ -1137,12 +1212,16 @@ TEST(SweepFigures, Totals) {
     const auto shard = nlohmann::json::parse(*text, nullptr, false);
     if (shard.is_discarded()) continue;
     nlohmann::json& t = totals[shard.value("cli", "") + " " + shard.value("mode", "")];
+    if (!t.is_object()) t = nlohmann::json::object();
     t["shards"] = t.value("shards", 0) + 1;
     t["types"] = t.value("types", 0) + shard.value("types", 0);
     t["runs"] = t.value("runs", 0) + shard.value("runs", 0);
     t["shared_here"] = shard.value("shared_here", false);
-    for (const auto& [p, f] : shard.value("properties", nlohmann::json::object()).items()) {
-      for (const char* k : {"tried", "held", "known", "skipped"}) t[p][k] = t[p].value(k, 0) + f.value(k, 0);
+    const nlohmann::json properties = shard.value("properties", nlohmann::json::object());
+    for (const auto& [p, f] : properties.items()) {
+      nlohmann::json& sum = t[p];
+      if (!sum.is_object()) sum = nlohmann::json::object();
+      for (const char* k : {"tried", "held", "known", "skipped"}) sum[k] = sum.value(k, 0) + f.value(k, 0);
     }
   }
   if (totals.empty()) GTEST_SKIP() << "no shard left its figures in " << dir;
