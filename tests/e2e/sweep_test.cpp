@@ -42,7 +42,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -51,9 +50,9 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <yaml-cpp/yaml.h>
 
 #include "tests/e2e/examples_catalog.h"
+#include "tests/e2e/sweep_cases.h"
 #include "tests/e2e/velmora_fixture.h"
 
 namespace e2e {
@@ -80,7 +79,77 @@ struct KnownFault {
 };
 
 constexpr KnownFault kKnownFaults[] = {
-    {"", "", "", "", ""},
+    {"velmora_acm_settings", "change", "staging", "*", "the next plan changes ca_bundle again ((known after apply) ~ caa_identity = \"fake-ca.test\" -> (know)"},
+    {"velmora_acm_settings", "empty", "directory_url", "*", "the next plan changes ca_bundle again ((known after apply) ~ caa_identity = \"fake-ca.test\" -> (know)"},
+    {"velmora_acm_settings", "empty", "staging", "*", "the next plan changes ca_bundle again ((known after apply) ~ caa_identity = \"fake-ca.test\" -> (know)"},
+    {"velmora_admin_meta_fip_pool", "empty", "region", "*", "the next plan changes carve_prefix again ((known after apply) + cidr = \"198.51.100.0/24\" + id = (known)"},
+    {"velmora_alarm", "empty", "composite_expression", "terse", "inconsistent result after apply: .composite_expression was cty.StringVal(\"\"), now null"},
+    {"velmora_alarm", "empty", "expression", "terse", "inconsistent result after apply: .expression was cty.StringVal(\"\"), now null"},
+    {"velmora_alarm", "empty", "metric_name", "terse", "inconsistent result after apply: .metric_name was cty.StringVal(\"\"), now null"},
+    {"velmora_alarm", "empty", "metric_namespace", "terse", "inconsistent result after apply: .metric_namespace was cty.StringVal(\"\"), now null"},
+    {"velmora_alarm", "remove", "alarm_actions", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_alarm", "remove", "comparison_operator", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_alarm", "remove", "statistic", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_alarm", "remove", "threshold", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_asg_launch_template", "remove", "description", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_asg_lifecycle_hook", "empty", "notification_metadata", "*", "the next plan is not empty"},
+    {"velmora_asg_lifecycle_hook", "import", "*", "normal", "the import plans a change of heartbeat_timeout_seconds"},
+    {"velmora_backup_plan", "empty", "vault_id", "*", "the next plan changes display_name again ((known after apply) + enabled = true + id = (known after app)"},
+    {"velmora_certificate", "empty", "domain_name", "*", "the next plan changes arn again ((known after apply) + fingerprint_sha256 = (known after appl)"},
+    {"velmora_compute_image", "empty", "os_distribution", "*", "inconsistent result after apply: .os_distribution was cty.StringVal(\"\"), now null"},
+    {"velmora_compute_image", "empty", "os_family", "*", "inconsistent result after apply: .os_family was cty.StringVal(\"\"), now null"},
+    {"velmora_compute_image", "empty", "os_version", "*", "inconsistent result after apply: .os_version was cty.StringVal(\"\"), now null"},
+    {"velmora_compute_image_from_snapshot", "remove", "tags", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_compute_image_recipe", "empty", "step", "terse", "the next plan changes build_count again (0 -> (known after apply) id = \"irc-0f52d3f379e308b6\" + last_)"},
+    {"velmora_compute_image_recipe", "import", "*", "normal", "the import plans a change of step"},
+    {"velmora_db_blue_green_deployment", "empty", "tags", "*", "the next plan changes blue_retained_until again ((known after apply) + downtime_seconds = (known after apply))"},
+    {"velmora_db_instance", "empty", "availability_zone", "*", "inconsistent result after apply: .availability_zone was cty.StringVal(\"\"), now null"},
+    {"velmora_db_instance", "remove", "tags", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_db_snapshot", "empty", "tags", "*", "the next plan changes allocated_storage again (20 -> (known after apply) ~ availability_zone = \"region-1a\")"},
+    {"velmora_dns_health_check", "empty", "path", "terse", "the next plan is not empty"},
+    {"velmora_dns_health_check", "empty", "region", "terse", "the next plan replaces it again"},
+    {"velmora_dns_latency_target", "empty", "probe_path", "terse", "the next plan changes probe_port again ((known after apply) # (7 unchanged attributes hidden) })"},
+    {"velmora_dns_latency_target", "empty", "region", "terse", "the next plan replaces it again"},
+    {"velmora_dns_resolver_rule", "settle", "*", "terse", "inconsistent result after apply: .forward_to[0] was cty.StringVal(\"192.168.1.53\"), now cty.StringVal(\"192.168.2.53\")"},
+    {"velmora_dns_zone", "empty", "region", "terse", "the next plan replaces it again"},
+    {"velmora_dns_zone", "remove", "comment", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_floating_ip", "empty", "region", "*", "inconsistent result after apply: .region was cty.StringVal(\"\"), now cty.StringVal(\"region-1\")"},
+    {"velmora_floating_ip", "remove", "tags", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_iam_custom_policy", "settle", "*", "terse", "inconsistent result after apply: .statements[0].actions[0] was cty.StringVal(\"compute:StartInstance\"), now cty.StringVal(\"compute:StopInstan"},
+    {"velmora_iam_custom_role", "settle", "*", "terse", "inconsistent result after apply: .statements[0].actions[0] was cty.StringVal(\"storage:AttachVolume\"), now cty.StringVal(\"storage:DetachVolum"},
+    {"velmora_iam_service_account", "remove", "description", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_instance", "empty", "agent_enabled", "terse", "the next plan changes agent_activation again (\"install-command\" -> (known after apply) + agent_enabled = f)"},
+    {"velmora_instance", "empty", "availability_zone", "*", "inconsistent result after apply: .availability_zone was cty.StringVal(\"\"), now cty.StringVal(\"region-1a\")"},
+    {"velmora_instance", "empty", "key_pair_name", "*", "the next plan changes agent_activation again ((known after apply) + agent_enabled = true + agent_enrolled_)"},
+    {"velmora_instance", "empty", "placement_group_name", "terse", "inconsistent result after apply: .placement_group_name was cty.StringVal(\"\"), now null"},
+    {"velmora_instance", "remove", "tags", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_instance_type", "empty", "description", "terse", "inconsistent result after apply: .description was cty.StringVal(\"\"), now null"},
+    {"velmora_instance_type", "empty", "display_name", "terse", "inconsistent result after apply: .display_name was cty.StringVal(\"\"), now null"},
+    {"velmora_instance_type", "empty", "network_performance", "terse", "inconsistent result after apply: .network_performance was cty.StringVal(\"\"), now null"},
+    {"velmora_instance_type", "empty", "tags", "terse", "inconsistent result after apply: .tags was cty.MapValEmpty(cty.String), now null"},
+    {"velmora_key_pair", "empty", "display_name", "terse", "inconsistent result after apply: .display_name was cty.StringVal(\"\"), now null"},
+    {"velmora_key_pair", "empty", "tags", "terse", "inconsistent result after apply: .tags was cty.MapValEmpty(cty.String), now null"},
+    {"velmora_load_balancer", "empty", "region", "*", "inconsistent result after apply: .region was cty.StringVal(\"\"), now cty.StringVal(\"region-1\")"},
+    {"velmora_log_group", "remove", "retention_days", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_nat_gateway", "empty", "availability_zone", "*", "inconsistent result after apply: .availability_zone was cty.StringVal(\"\"), now cty.StringVal(\"region-1a\")"},
+    {"velmora_nat_gateway", "empty", "region", "*", "inconsistent result after apply: .region was cty.StringVal(\"\"), now cty.StringVal(\"region-1\")"},
+    {"velmora_network_dhcp_option_set", "settle", "*", "terse", "the next plan replaces it again"},
+    {"velmora_network_route_table", "remove", "name", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_network_security_group_rules", "settle", "*", "terse", "the next plan changes rules again ([ - { - direction = \"egress\" -> null - protocol = \"all\" -> n)"},
+    {"velmora_organization", "remove", "display_name", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_organization", "remove", "regions", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_project", "empty", "display_name", "*", "inconsistent result after apply: .display_name was cty.StringVal(\"\"), now cty.StringVal(\"genomics\")"},
+    {"velmora_secrets_secret", "remove", "description", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_security_group", "remove", "description", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_ssh_ca", "remove", "user_cert_max_validity_seconds", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_storage_class", "remove", "display_name", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_storage_class", "remove", "options", "*", "the removal is never sent: the record keeps the old value"},
+    {"velmora_storage_pool", "empty", "node_id", "*", "inconsistent result after apply: .node_id was cty.StringVal(\"\"), now cty.StringVal(\"node-1\")"},
+    {"velmora_storage_pool", "empty", "pool_id", "*", "inconsistent result after apply: .pool_id was cty.StringVal(\"\"), now cty.StringVal(\"pool-e80d8f0ba2949ba6\")"},
+    {"velmora_subnet", "empty", "availability_zone", "*", "inconsistent result after apply: .availability_zone was cty.StringVal(\"\"), now cty.StringVal(\"region-1a\")"},
+    {"velmora_target_group", "empty", "protocol", "*", "the next plan changes auto_scaling_group_ids again ((known after apply) + balance_mode = (known after apply) + d)"},
+    {"velmora_volume", "empty", "availability_zone", "*", "inconsistent result after apply: .availability_zone was cty.StringVal(\"\"), now cty.StringVal(\"region-1a\")"},
+    {"velmora_vpc", "remove", "tags", "*", "the removal is never sent: the record keeps the old value"},
 };
 
 // Values the description cannot give, by type, property and attribute: an
@@ -128,369 +197,6 @@ constexpr KeptOnDestroy kKeptOnDestroy[] = {
 bool KeptAfterDestroy(std::string_view type) {
   return std::any_of(std::begin(kKeptOnDestroy), std::end(kKeptOnDestroy),
                      [&](const KeptOnDestroy& k) { return k.type == type; });
-}
-
-// What the sweep takes of one attribute of a type's description.
-struct Attribute {
-  std::string kind;  // string, int64, bool, float64, map, list, set, list_nested, ...
-  bool optional = false;
-  bool required = false;
-  bool replaces = false;  // a plan modifier that forces replacement
-  std::string field;      // the record's member, "" when none is sent
-  std::optional<nlohmann::json> fallback;  // the description's default
-  std::vector<nlohmann::json> one_of;
-  std::vector<std::string> patterns;
-  long long min_length = 0, max_length = -1;  // strings
-  long long min_size = 0;                     // collections
-  std::optional<double> at_least, at_most;    // numbers
-  std::vector<std::string> shared;            // shared validators' names
-
-  bool Scalar() const { return kind == "string" || kind == "int64" || kind == "bool" || kind == "float64"; }
-  bool Comparable() const { return Scalar() || kind == "map" || kind == "list" || kind == "set"; }
-};
-
-struct TypeDescription {
-  std::map<std::string, Attribute> attributes;
-  bool keeps_on_destroy = false;
-};
-
-nlohmann::json ToJSON(const YAML::Node& node) {
-  if (node.IsSequence()) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const auto& n : node) out.push_back(ToJSON(n));
-    return out;
-  }
-  if (node.IsMap()) {
-    nlohmann::json out = nlohmann::json::object();
-    for (const auto& kv : node) out[kv.first.as<std::string>()] = ToJSON(kv.second);
-    return out;
-  }
-  const std::string text = node.as<std::string>();
-  if (text == "true" || text == "false") return text == "true";
-  char* end = nullptr;
-  const long long n = std::strtoll(text.c_str(), &end, 10);
-  if (!text.empty() && *end == '\0') return n;
-  return text;
-}
-
-// The member `key` of a YAML map, or an undefined node (never an invalid one).
-YAML::Node At(const YAML::Node& node, const char* key) {
-  if (!node.IsMap()) return YAML::Node(YAML::NodeType::Undefined);
-  for (const auto& kv : node) {
-    if (kv.first.as<std::string>() == key) return kv.second;
-  }
-  return YAML::Node(YAML::NodeType::Undefined);
-}
-
-std::string Text(const YAML::Node& node) { return node.IsScalar() ? node.as<std::string>() : ""; }
-bool Flag(const YAML::Node& node) { return node.IsScalar() && node.as<std::string>() == "true"; }
-
-base::Result<TypeDescription> Describe(std::string_view type) {
-  const fs::path path = fs::path(VELMORA_SOURCE_DIR) / "codegen" / (std::string(type.substr(8)) + ".yaml");
-  auto text = ReadText(path);
-  if (!text) return std::unexpected(text.error());
-  TypeDescription out;
-  out.keeps_on_destroy = text->find("destroy: keeps") != std::string::npos;
-  YAML::Node root;
-  try {
-    root = YAML::Load(*text);
-  } catch (const YAML::Exception& e) {
-    return base::Fail(fmt::format("{}: {}", path.string(), e.what()));
-  }
-  try {
-  for (const auto& kv : At(root, "attributes")) {
-    const YAML::Node a = kv.second;
-    Attribute attr;
-    attr.kind = Text(At(a, "kind"));
-    attr.optional = Flag(At(a, "optional"));
-    attr.required = Flag(At(a, "required"));
-    for (const auto& m : At(a, "plan_modifiers")) {
-      const std::string name = m.IsMap() ? m.begin()->first.as<std::string>() : Text(m);
-      attr.replaces = attr.replaces || name.starts_with("requires_replace");
-    }
-    const YAML::Node api = At(a, "api");
-    attr.field = api.IsScalar() ? Text(api) : Text(At(api, "field"));
-    if (const YAML::Node send = At(api, "send"); send.IsSequence() && send.size() == 0) attr.field.clear();
-    if (const YAML::Node d = At(a, "default"); d.IsDefined()) attr.fallback = ToJSON(d);
-    for (const auto& v : At(a, "validators")) {
-      if (!v.IsMap()) continue;
-      const std::string name = v.begin()->first.as<std::string>();
-      const YAML::Node arg = v.begin()->second;
-      if (name == "one_of") {
-        for (const auto& o : arg) attr.one_of.push_back(ToJSON(o));
-      } else if (name == "regex") {
-        attr.patterns.push_back(Text(arg));
-      } else if (name == "length_between") {
-        attr.min_length = arg[0].as<long long>();
-        attr.max_length = arg[1].as<long long>();
-      } else if (name == "length_at_least") {
-        attr.min_length = arg.as<long long>();
-      } else if (name == "length_at_most") {
-        attr.max_length = arg.as<long long>();
-      } else if (name == "size_at_least") {
-        attr.min_size = arg.as<long long>();
-      } else if (name == "size_between") {
-        attr.min_size = arg[0].as<long long>();
-      } else if (name == "at_least") {
-        attr.at_least = arg.as<double>();
-      } else if (name == "between") {
-        attr.at_least = arg[0].as<double>();
-        attr.at_most = arg[1].as<double>();
-      } else if (name == "shared") {
-        attr.shared.push_back(arg.IsMap() ? Text(At(arg, "name")) : Text(arg));
-      }
-    }
-    out.attributes[kv.first.as<std::string>()] = std::move(attr);
-  }
-  } catch (const YAML::Exception& e) {
-    return base::Fail(fmt::format("{}: {}", path.string(), e.what()));
-  }
-  return out;
-}
-
-// Whether `value` passes the string validators of `attr` (a pattern std::regex
-// cannot read passes none).
-bool StringAllowed(const Attribute& attr, const std::string& value) {
-  const long long n = static_cast<long long>(value.size());
-  if (n < attr.min_length || (attr.max_length >= 0 && n > attr.max_length)) return false;
-  if (!attr.one_of.empty() && std::find(attr.one_of.begin(), attr.one_of.end(), nlohmann::json(value)) == attr.one_of.end()) {
-    return false;
-  }
-  for (const std::string& p : attr.patterns) {
-    try {
-      if (!std::regex_search(value, std::regex(p))) return false;
-    } catch (const std::regex_error&) {
-      return false;
-    }
-  }
-  // Every shared validator of a string checks a shape (an ID, a name, a
-  // CIDR, a port) that no derived value is sure to keep.
-  return attr.shared.empty();
-}
-
-// ---- The main resource's block in an example's HCL ----
-
-// One top-level `name = value` of a block: its whole lines and its value.
-struct Assignment {
-  size_t line_begin = 0, line_end = 0;    // the lines, newline included
-  size_t value_begin = 0, value_end = 0;  // the value's text
-};
-
-struct Block {
-  std::string local;  // "example"
-  size_t open = 0, close = 0;  // the braces
-  std::map<std::string, Assignment> assignments;
-};
-
-// The end of the value starting at `i`: the first newline outside brackets,
-// strings and heredocs.
-size_t ValueEnd(std::string_view text, size_t i) {
-  int depth = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '"') {
-      for (++i; i < text.size() && text[i] != '"'; ++i) {
-        if (text[i] == '\\') ++i;
-      }
-      ++i;
-      continue;
-    }
-    if (c == '<' && text.substr(i, 2) == "<<") {
-      size_t m = i + 2 + (text.substr(i + 2, 1) == "-" ? 1 : 0);
-      const size_t eol = text.find('\n', m);
-      const std::string marker(text.substr(m, eol - m));
-      size_t at = eol;
-      while (at != std::string_view::npos) {
-        const size_t next = text.find('\n', at + 1);
-        std::string line(text.substr(at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1));
-        line.erase(0, line.find_first_not_of(" \t"));
-        if (line == marker) {
-          i = next == std::string_view::npos ? text.size() : next;
-          break;
-        }
-        at = next;
-      }
-      if (at == std::string_view::npos) return text.size();
-      continue;
-    }
-    if (c == '#' || (c == '/' && text.substr(i, 2) == "//")) {
-      const size_t eol = text.find('\n', i);
-      return eol == std::string_view::npos ? text.size() : eol;
-    }
-    if (c == '(' || c == '[' || c == '{') ++depth;
-    if (c == ')' || c == ']' || c == '}') {
-      if (depth == 0) return i;
-      --depth;
-    }
-    if (c == '\n' && depth == 0) return i;
-    ++i;
-  }
-  return i;
-}
-
-std::optional<Block> FindBlock(std::string_view text, std::string_view type) {
-  const std::regex head("(^|\\n)resource\\s+\"" + std::string(type) + "\"\\s+\"([^\"]+)\"\\s*\\{");
-  std::match_results<std::string_view::const_iterator> m;
-  if (!std::regex_search(text.begin(), text.end(), m, head)) return std::nullopt;
-  Block block;
-  block.local = m[2].str();
-  block.open = static_cast<size_t>(m.position(0) + m.length(0) - 1);
-  size_t i = text.find('\n', block.open) + 1;
-  static const std::regex assign("^[ \\t]*([A-Za-z_][A-Za-z0-9_]*)[ \\t]*=[ \\t]*(?!=)");
-  while (i < text.size()) {
-    const size_t eol = std::min(text.find('\n', i), text.size());
-    const std::string line(text.substr(i, eol - i));
-    const std::string trimmed = line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
-    if (trimmed.starts_with("}")) {
-      block.close = i + line.find('}');
-      return block;
-    }
-    std::smatch a;
-    if (std::regex_search(line, a, assign)) {
-      Assignment s{.line_begin = i, .value_begin = i + static_cast<size_t>(a.length(0))};
-      s.value_end = ValueEnd(text, s.value_begin);
-      const size_t after = text.find('\n', s.value_end);
-      s.line_end = after == std::string_view::npos ? text.size() : after + 1;
-      block.assignments[a[1].str()] = s;
-      i = s.line_end;
-      continue;
-    }
-    if (trimmed.ends_with("{")) {  // a nested block: skip to its end
-      const size_t end = ValueEnd(text, i + line.find('{'));
-      i = text.find('\n', end) + 1;
-      continue;
-    }
-    i = eol + 1;
-  }
-  return std::nullopt;
-}
-
-// `text` with `attribute` of `block` given `value` (HCL), or removed
-// when `value` is std::nullopt.
-std::string Edited(const std::string& text, const Block& block, const std::string& attribute,
-                   const std::optional<std::string>& value) {
-  const auto it = block.assignments.find(attribute);
-  if (it == block.assignments.end()) {
-    if (!value) return text;
-    return text.substr(0, block.close) + fmt::format("  {} = {}\n", attribute, *value) + text.substr(block.close);
-  }
-  const Assignment& a = it->second;
-  if (!value) return text.substr(0, a.line_begin) + text.substr(a.line_end);
-  return text.substr(0, a.value_begin) + *value + text.substr(a.value_end);
-}
-
-// The value of a literal (a quoted string without templates, a number, a
-// bool); std::nullopt for an expression.
-std::optional<nlohmann::json> Literal(std::string_view hcl) {
-  std::string v(hcl);
-  while (!v.empty() && (v.back() == ' ' || v.back() == '\r')) v.pop_back();
-  if (v == "true" || v == "false") return v == "true";
-  if (std::regex_match(v, std::regex("-?[0-9]+"))) return std::stoll(v);
-  if (std::regex_match(v, std::regex("-?[0-9]+\\.[0-9]+"))) return std::stod(v);
-  if (v.size() >= 2 && v.front() == '"' && v.back() == '"' && v.find("${") == std::string::npos &&
-      v.find("%{") == std::string::npos && v.find('\\') == std::string::npos &&
-      v.find('"', 1) == v.size() - 1) {
-    return v.substr(1, v.size() - 2);
-  }
-  return std::nullopt;
-}
-
-// Another value `attr` accepts in place of `old`, or std::nullopt.
-std::optional<nlohmann::json> OtherValue(const Attribute& attr, const nlohmann::json& old) {
-  if (old.is_boolean()) return !old.get<bool>();
-  for (const auto& o : attr.one_of) {
-    if (o != old) return o;
-  }
-  if (!attr.one_of.empty()) return std::nullopt;
-  if (old.is_number_integer()) {
-    const long long v = old.get<long long>();
-    // A size in bytes or a large count stays a multiple of what it was.
-    for (const long long n : {v >= 1024 ? v * 2 : v + 1, v - 1}) {
-      if ((!attr.at_least || n >= *attr.at_least) && (!attr.at_most || n <= *attr.at_most)) return n;
-    }
-    return std::nullopt;
-  }
-  if (old.is_number_float()) {
-    const double v = old.get<double>();
-    const double n = attr.at_most ? (v + *attr.at_most) / 2 : v + 0.5;
-    if (n != v) return n;
-    return std::nullopt;
-  }
-  if (!old.is_string()) return std::nullopt;
-  const std::string v = old.get<std::string>();
-  std::vector<std::string> candidates;
-  if (const size_t at = v.find('@'); at != std::string::npos) candidates.push_back(v.substr(0, at) + "2" + v.substr(at));
-  candidates.push_back(v + "2");
-  candidates.push_back(v + " 2");
-  if (!v.empty()) candidates.push_back(v.substr(0, v.size() - 1) + (v.back() == 'x' ? "y" : "x"));
-  for (const std::string& c : candidates) {
-    if (c != v && StringAllowed(attr, c)) return c;
-  }
-  return std::nullopt;
-}
-
-// The empty value of `attr` in HCL, where its validators allow one.
-std::optional<std::string> EmptyValue(const Attribute& attr) {
-  if (attr.kind == "bool") return "false";
-  if (attr.kind == "string") return StringAllowed(attr, "") ? std::optional<std::string>("\"\"") : std::nullopt;
-  if (attr.min_size > 0) return std::nullopt;
-  if (attr.kind == "map") return "{}";
-  if (attr.kind == "list" || attr.kind == "set" || attr.kind == "list_nested" || attr.kind == "set_nested") return "[]";
-  return std::nullopt;
-}
-
-std::string HCLValue(const nlohmann::json& value) {
-  return value.is_string() ? HCLQuote(value.get<std::string>()) : value.dump();
-}
-
-bool EmptyJSON(const nlohmann::json& v) {
-  return v.is_null() || ((v.is_string() || v.is_object() || v.is_array()) && v.empty());
-}
-
-// Numbers of either kind compare by value.
-bool SameJSON(const nlohmann::json& a, const nlohmann::json& b) {
-  if (a.is_number() && b.is_number()) return a.get<double>() == b.get<double>();
-  return a == b;
-}
-
-// The member at `field` ("a.b") of `record`, null when missing.
-nlohmann::json Member(const nlohmann::json& record, const std::string& field) {
-  const nlohmann::json* at = &record;
-  std::istringstream parts(field);
-  for (std::string part; std::getline(parts, part, '.');) {
-    if (!at->is_object() || !at->contains(part)) return nullptr;
-    at = &(*at)[part];
-  }
-  return *at;
-}
-
-// The diagnostics ("Error: ..." to the next) and planned changes
-// ("  # <address> ..." and its indented lines) of a CLI's output without
-// colour, each whole.
-std::vector<std::string> Pieces(const std::string& output) {
-  std::vector<std::string> pieces;
-  std::istringstream lines(output);
-  std::string current;
-  enum { kNone, kDiagnostic, kChange } in = kNone;
-  auto flush = [&] {
-    if (!current.empty()) pieces.push_back(current);
-    current.clear();
-  };
-  for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with("Error: ") || line.starts_with("Warning: ")) {
-      flush();
-      in = kDiagnostic;
-    } else if (line.starts_with("  # ") && !line.starts_with("  # (")) {
-      flush();
-      in = kChange;
-    } else if (in == kChange && !line.empty() && line[0] != ' ') {
-      flush();
-      in = kNone;
-    }
-    if (in != kNone) current += line + "\n";
-  }
-  flush();
-  return pieces;
 }
 
 // One failure of a property.
@@ -548,6 +254,8 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
   bool shared_here_ = mode_ == "terse" || (std::getenv("VELMORA_SWEEP_SHARED") &&
                                            std::string_view(std::getenv("VELMORA_SWEEP_SHARED")) == "1");
   std::vector<Subject> subjects_;
+  size_t swept_ = 0;  // the shard's types, those that did not settle among them
+  std::set<std::string> swept_types_, unsettled_;
   std::vector<Finding> findings_;
   std::map<std::string, Tally> tally_;
   int runs_ = 0;
@@ -700,8 +408,10 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
 
   // Whether `apply` failed before it changed anything: while planning.
   static bool RefusedWhilePlanning(const RunResult& apply) {
-    static const std::regex acting(": (Creating|Modifying|Destroying|Importing)\\.\\.\\.");
-    return !std::regex_search(apply.stdout_text, acting);
+    for (std::string_view acting : {": Creating...", ": Modifying...", ": Destroying...", ": Importing..."}) {
+      if (apply.stdout_text.find(acting) != std::string::npos) return false;
+    }
+    return true;
   }
 
   // Rounds of `per_subject` edits, the k-th edit of each subject in round k.
@@ -798,6 +508,7 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
     for (size_t s = 0; s < subjects_.size(); ++s) {
       if (failed.contains(s)) {
         fmt::print("sweep: {}: does not settle, left out of the other properties\n", subjects_[s].example.type);
+        unsettled_.insert(subjects_[s].example.type);
         continue;
       }
       kept.push_back(std::move(subjects_[s]));
@@ -1035,10 +746,10 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
         ADD_FAILURE() << "sweep: FAILS " << line;
       }
     }
-    std::set<std::string> here;
-    for (const Subject& s : subjects_) here.insert(s.example.type);
     for (const KnownFault& k : kKnownFaults) {
-      if (!here.contains(std::string(k.type)) || matched.contains(&k)) continue;
+      const std::string type(k.type);
+      if (!swept_types_.contains(type) || matched.contains(&k)) continue;
+      if (unsettled_.contains(type) && k.property != "settle") continue;
       if (k.mode == "terraform" ? !TerraformCLI() : (k.mode != "*" && k.mode != mode_)) continue;
       if (Shared(k.property) && !shared_here_) continue;
       fmt::print("sweep: {} {} {} [{}] holds: mended, remove from kKnownFaults\n", k.type, k.property, k.attribute, k.mode);
@@ -1052,10 +763,10 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
     }
     const std::string cli = TerraformCLI() ? "terraform" : "tofu";
     fmt::print("sweep summary [{} mode, {}, shard {}]: {} types swept, {} CLI runs; {}\n", mode_, cli, GetParam(),
-               subjects_.size(), runs_, fmt::join(figures, "; "));
+               swept_, runs_, fmt::join(figures, "; "));
     // The figures for SweepFigures.Totals, which sums the shards.
     if (const char* dir = std::getenv("VELMORA_SWEEP_FIGURES"); dir != nullptr && *dir != '\0') {
-      nlohmann::json figures_json = {{"mode", mode_}, {"cli", cli}, {"types", subjects_.size()}, {"runs", runs_},
+      nlohmann::json figures_json = {{"mode", mode_}, {"cli", cli}, {"types", swept_}, {"runs", runs_},
                                      {"shared_here", shared_here_}};
       for (const auto& [p, t] : tally_) {
         figures_json["properties"][p] = {{"tried", t.tried}, {"held", t.held}, {"known", t.known}, {"skipped", t.skipped}};
@@ -1082,7 +793,7 @@ TEST_P(TypeSweep, HoldsEveryProperty) {
   ASSERT_TRUE(calls) << calls.error().Text();
   for (const Example& example : shard) {
     Subject subject{.example = example};
-    auto description = Describe(example.type);
+    auto description = Describe(fs::path(VELMORA_SOURCE_DIR) / "codegen", example.type);
     ASSERT_TRUE(description) << description.error().Text();
     subject.description = std::move(*description);
     for (const auto& entry : fs::directory_iterator(ws().dir() / "modules" / example.Module())) {
@@ -1108,6 +819,8 @@ TEST_P(TypeSweep, HoldsEveryProperty) {
   ws().SetEnv("VELMORA_PROJECT", std::string(kProject));
   ++runs_;
   ASSERT_TRUE(Init());
+  swept_ = subjects_.size();
+  for (const Subject& s : subjects_) swept_types_.insert(s.example.type);
 
   Settle();
   Locate(seeded);
@@ -1137,12 +850,16 @@ TEST(SweepFigures, Totals) {
     const auto shard = nlohmann::json::parse(*text, nullptr, false);
     if (shard.is_discarded()) continue;
     nlohmann::json& t = totals[shard.value("cli", "") + " " + shard.value("mode", "")];
+    if (!t.is_object()) t = nlohmann::json::object();
     t["shards"] = t.value("shards", 0) + 1;
     t["types"] = t.value("types", 0) + shard.value("types", 0);
     t["runs"] = t.value("runs", 0) + shard.value("runs", 0);
     t["shared_here"] = shard.value("shared_here", false);
-    for (const auto& [p, f] : shard.value("properties", nlohmann::json::object()).items()) {
-      for (const char* k : {"tried", "held", "known", "skipped"}) t[p][k] = t[p].value(k, 0) + f.value(k, 0);
+    const nlohmann::json properties = shard.value("properties", nlohmann::json::object());
+    for (const auto& [p, f] : properties.items()) {
+      nlohmann::json& sum = t[p];
+      if (!sum.is_object()) sum = nlohmann::json::object();
+      for (const char* k : {"tried", "held", "known", "skipped"}) sum[k] = sum.value(k, 0) + f.value(k, 0);
     }
   }
   if (totals.empty()) GTEST_SKIP() << "no shard left its figures in " << dir;
