@@ -147,7 +147,7 @@ TEST(LatencyTargetBodies, TheDefaultsAreSentAndOpenInputsLeftOut) {
   EXPECT_EQ(update.ProbeProtocol, gen::UpdateLatencyTargetRequestProbeProtocol("tcp"));
 }
 
-TEST(SyncLatencyTargetState, AbsentFieldsKeepThePlanAfterAWriteAndAreNullAfterARead) {
+gen::LatencyTarget Target() {
   gen::LatencyTarget t;
   t.Id = 7;
   t.ProjectId = "p-a";
@@ -155,6 +155,11 @@ TEST(SyncLatencyTargetState, AbsentFieldsKeepThePlanAfterAWriteAndAreNullAfterAR
   t.Address = "198.51.100.1";
   t.ProbeProtocol = gen::LatencyTargetProbeProtocol("icmp");
   t.Enabled = true;
+  return t;
+}
+
+TEST(SyncLatencyTargetState, AbsentFieldsKeepThePlanAfterAWriteAndAreNullAfterARead) {
+  gen::LatencyTarget t = Target();
   tf::diag::Diagnostics diags;
   DnsLatencyTargetModel planned = PlannedTarget();
   resource_dns_latency_target::SyncAnswer(planned, t, common::AnswerTo::kWrite, diags);
@@ -200,13 +205,7 @@ TEST(SyncProbeState, SettingsTheProtocolDoesNotUseKeepTheHeldValueElseTheDefault
   syncHealthCheckState(https, Check(), common::AnswerTo::kRead, diags);
   EXPECT_TRUE(https.Path.IsNull());
 
-  gen::LatencyTarget icmp;
-  icmp.Id = 7;
-  icmp.ProjectId = "p-a";
-  icmp.Name = "edge";
-  icmp.Address = "198.51.100.1";
-  icmp.ProbeProtocol = gen::LatencyTargetProbeProtocol("icmp");
-  icmp.Enabled = true;
+  const gen::LatencyTarget icmp = Target();
   DnsLatencyTargetModel target = PlannedTarget();
   target.ProbePort = Int64Value::Known(7);
   syncLatencyTargetState(target, icmp, common::AnswerTo::kRead, diags);
