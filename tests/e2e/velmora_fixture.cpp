@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <chrono>
 #include <utility>
 
@@ -45,7 +46,11 @@ FakeServer::~FakeServer() {
 }
 
 base::Result<FakeServer> FakeServer::Start() {
-  auto process = Process::Start({.argv = {FAKEAPI_SERVER_BINARY, "--no-stdin"}, .env = {}});
+  std::vector<std::string> argv = {FAKEAPI_SERVER_BINARY, "--no-stdin"};
+  if (const char* terse = std::getenv("VELMORA_E2E_TERSE"); terse != nullptr && std::string_view(terse) == "1") {
+    argv.push_back("--terse");
+  }
+  auto process = Process::Start({.argv = std::move(argv), .env = {}});
   if (!process) return std::unexpected(base::Wrapf(process.error(), "start fakeapi_server"));
   auto out = process->WaitForStdout(HasPortLine, 20s);
   if (!out) {
@@ -136,6 +141,9 @@ base::Status FakeServer::AddFault(const nlohmann::json& spec) const {
 }
 base::Status FakeServer::ClearFaults() const { return Expect("DELETE", "faults", nullptr, {200, 204}); }
 base::Status FakeServer::Reset() const { return Expect("POST", "reset", nullptr, {200, 204}); }
+base::Status FakeServer::SetTerse(bool enabled) const {
+  return Expect("PUT", "terse", {{"enabled", enabled}}, {200});
+}
 
 void VelmoraTest::SetUp() {
   auto tofu = Tofu();

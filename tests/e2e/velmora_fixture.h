@@ -78,6 +78,11 @@ class FakeServer {
   base::Status AddFault(const nlohmann::json& spec) const;
   base::Status ClearFaults() const;
   base::Status Reset() const;
+  // The fake's terse switch (PUT /__fake/terse): answers leave out the
+  // members their record does not require that are empty, false, zero or
+  // the default, and give every list reversed. A server started while
+  // VELMORA_E2E_TERSE is 1 starts with it on (--terse).
+  base::Status SetTerse(bool enabled) const;
 
  private:
   FakeServer(Process process, std::string endpoint, std::shared_ptr<base::http::Client> http);

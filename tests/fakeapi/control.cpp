@@ -205,6 +205,17 @@ Reply FakePlatform::State::ServeControl(FakePlatform& platform, const Request& r
       platform.ClearIdempotencyRecords();
       return Reply::NoContent();
     }
+  } else if (what == "terse") {
+    if (m == "GET") return Reply::JSON(200, {{"enabled", platform.Terse()}});
+    if (m == "PUT") {
+      if (!body_is_object || !body->contains("enabled") || !(*body)["enabled"].is_boolean()) {
+        return BadRequest("the body must be {\"enabled\": true|false}", path);
+      }
+      if (auto ok = platform.SetTerse((*body)["enabled"].get<bool>()); !ok) {
+        return ProblemReply(500, "INTERNAL", ok.error().Text(), path);
+      }
+      return Reply::JSON(200, {{"enabled", platform.Terse()}});
+    }
   } else if (what == "reset") {
     if (m == "POST") {
       platform.Reset();

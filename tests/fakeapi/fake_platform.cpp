@@ -377,6 +377,7 @@ void FakePlatform::State::Serve(const httplib::Request& in, httplib::Response& o
   }
   if (!reply) reply = ServeProbe(r);
   if (!reply) reply = store.Serve(r);
+  MakeTerse(r, *reply);
 
   if (fault && fault->action == Fault::Action::kDropAnswer) {
     base::http::testing::ShutdownConnection(in.local_port, in.remote_port);
@@ -391,6 +392,23 @@ void FakePlatform::State::Serve(const httplib::Request& in, httplib::Response& o
         fault->content_type.empty() ? "text/plain; charset=utf-8" : fault->content_type;
   }
   Write(*reply, request_id, out);
+}
+
+void FakePlatform::State::MakeTerse(const Request& request, Reply& reply) const {
+  if (reply.status < 200 || reply.status > 299 || !request.path.starts_with("/v1/")) return;
+  if (reply.content_type.find("json") == std::string::npos ||
+      reply.content_type.find("problem") != std::string::npos) {
+    return;
+  }
+  std::shared_ptr<const AnswerSchemas> schemas;
+  {
+    std::lock_guard lock(mu);
+    if (!terse) return;
+    schemas = answer_schemas;
+  }
+  Json body = Json::parse(reply.body, nullptr, /*allow_exceptions=*/false);
+  if (body.is_discarded() || schemas == nullptr) return;
+  reply.body = schemas->Terse(request.method, request.path, reply.status, std::move(body)).dump();
 }
 
 // --- FakePlatform.
@@ -421,6 +439,9 @@ base::Status FakePlatform::Start(const Options& options) {
   st.store.SetDefaultPageSize(options.default_page_size);
   st.started_at = std::chrono::steady_clock::now();
   st.started_wall = std::chrono::system_clock::now();
+  if (options.terse) {
+    if (auto ok = SetTerse(true); !ok) return ok;
+  }
 
   std::unique_ptr<httplib::Server> server;
   if (options.tls) {
@@ -575,6 +596,37 @@ void FakePlatform::Reset() {
     hooks = state_->reset_hooks;
   }
   for (const auto& hook : hooks) hook();
+}
+
+base::Status FakePlatform::SetTerse(bool enabled) {
+  State& st = *state_;
+  if (enabled) {
+    bool loaded = false;
+    {
+      std::lock_guard lock(st.mu);
+      loaded = st.answer_schemas != nullptr;
+    }
+    if (!loaded) {
+      // Read outside the lock: the description takes a moment to parse.
+      std::string dir;
+      {
+        std::lock_guard lock(st.mu);
+        dir = st.options.openapi_dir.empty() ? FAKEAPI_OPENAPI_DIR : st.options.openapi_dir;
+      }
+      auto schemas = AnswerSchemas::Load(dir);
+      if (!schemas) return std::unexpected(base::Error::Wrap("fake platform: terse", schemas.error()));
+      std::lock_guard lock(st.mu);
+      if (st.answer_schemas == nullptr) st.answer_schemas = std::move(*schemas);
+    }
+  }
+  std::lock_guard lock(st.mu);
+  st.terse = enabled;
+  return {};
+}
+
+bool FakePlatform::Terse() const {
+  std::lock_guard lock(state_->mu);
+  return state_->terse;
 }
 
 void FakePlatform::ClearIdempotencyRecords() {

@@ -118,6 +118,11 @@ struct Options {
   int port = 0;               // 0: any free port
   bool tls = false;           // HTTPS with a certificate of a CA made at start (CAPEM())
   int default_page_size = 0;  // list page size without `limit`; 0: everything
+  // Terse answers from the start (FakePlatform::SetTerse).
+  bool terse = false;
+  // The API description the terse switch reads; "" for the project's own
+  // (api/openapi).
+  std::string openapi_dir;
 };
 
 class FakePlatform {
@@ -196,6 +201,16 @@ class FakePlatform {
   // log entries or idempotency records; probes healthy. Handlers stay.
   void Reset();
 
+  // The terse switch, for every area at once. While on, each 2xx JSON
+  // answer of a /v1/ request leaves out every member its record (as the
+  // API's description, api/openapi/*.yaml, has it) does not require that is
+  // false, "", 0, [], {}, null or its declared default, at any depth (`id`
+  // always stays), and gives every array in reversed order. What is stored
+  // does not change. An error when the description cannot be read; Reset()
+  // leaves the switch as it is.
+  base::Status SetTerse(bool enabled);
+  bool Terse() const;
+
   // Forgets every idempotency record, as a platform does once it has kept
   // them long enough: a POST or PATCH whose key was seen before is acted on
   // as a new one.
@@ -207,7 +222,7 @@ class FakePlatform {
   std::unique_ptr<State> state_;
 };
 
-// The server executable's main: `fakeapi_server [--tls] [--port N]
+// The server executable's main: `fakeapi_server [--tls] [--terse] [--port N]
 // [--ca-file PATH] [--state-file PATH] [--no-stdin]`. Prints the port on a
 // line of its own, then serves until standard input closes (unless
 // --no-stdin) or until SIGTERM, SIGINT or SIGHUP. With --state-file the

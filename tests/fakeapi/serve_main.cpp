@@ -45,6 +45,8 @@ int ServeMain(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--tls") {
       options.tls = true;
+    } else if (arg == "--terse") {
+      options.terse = true;
     } else if (arg == "--no-stdin") {
       watch_stdin = false;
     } else if (arg == "--port" && i + 1 < argc) {
@@ -56,10 +58,11 @@ int ServeMain(int argc, char** argv) {
     } else {
       std::fprintf(
           stderr,
-          "usage: fakeapi_server [--tls] [--port N] [--ca-file PATH] [--state-file PATH] [--no-stdin]\n"
+          "usage: fakeapi_server [--tls] [--terse] [--port N] [--ca-file PATH] [--state-file PATH] [--no-stdin]\n"
           "Serves the fake Velmora platform on 127.0.0.1, prints its port, and stops when\n"
           "standard input closes (unless --no-stdin) or on SIGTERM, SIGINT or SIGHUP.\n"
-          "--state-file keeps the stored objects in PATH from one run to the next.\n");
+          "--state-file keeps the stored objects in PATH from one run to the next.\n"
+          "--terse answers as tersely as the platform may (README.md, the terse switch).\n");
       return 2;
     }
   }

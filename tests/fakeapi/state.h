@@ -14,6 +14,7 @@
 #include "base/http/testserver.h"
 #include "tests/fakeapi/fake_platform.h"
 #include "tests/fakeapi/store.h"
+#include "tests/fakeapi/terse.h"
 
 namespace fakeapi {
 
@@ -51,6 +52,10 @@ struct FakePlatform::State {
   std::deque<Fault> faults;
   std::vector<Request> log;
   std::set<std::string> unhealthy_probes;
+  // The terse switch (SetTerse) and the answer shapes it needs, read from
+  // the API's description the first time it is turned on.
+  bool terse = false;
+  std::shared_ptr<const AnswerSchemas> answer_schemas;
 
   // Waits `d` or until Stop(); false when stopped.
   bool Sleep(std::chrono::milliseconds d);
@@ -68,6 +73,9 @@ struct FakePlatform::State {
   void Serve(const httplib::Request& in, httplib::Response& out);
   // The /__fake/ control interface (control.cpp).
   Reply ServeControl(FakePlatform& platform, const Request& request);
+  // `reply` to `request` as a terse platform sends it while the switch is
+  // on: 2xx JSON answers of /v1/ requests through AnswerSchemas::Terse.
+  void MakeTerse(const Request& request, Reply& reply) const;
   // The service probes; nullopt for other paths.
   std::optional<Reply> ServeProbe(const Request& request);
 
