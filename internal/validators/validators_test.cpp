@@ -281,5 +281,14 @@ TEST(EmailAddress, TakesOneAddressAtItsPath) {
   EXPECT_FALSE(Check(EmailAddress(), Value::Null(Type::String())).HasError());
 }
 
+TEST(CIDRNetwork, ClearsTheHostBitsOfABlockThatParses) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+      {"10.1.2.3/8", "10.0.0.0/8"},     {"10.0.0.0/8", "10.0.0.0/8"}, {"192.168.7.9/32", "192.168.7.9/32"},
+      {"10.1.2.3/0", "0.0.0.0/0"},      {"fd00::1/64", "fd00::/64"},  {"10.0.0.0", std::nullopt},
+      {"sg-1a2b", std::nullopt},
+  };
+  for (const auto& [cidr, want] : cases) EXPECT_EQ(CIDRNetwork(cidr), want) << cidr;
+}
+
 }  // namespace
 }  // namespace validators

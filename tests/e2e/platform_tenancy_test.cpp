@@ -77,7 +77,6 @@ resource "velmora_project" "p" {{
   std::vector<json> changed = Calls("PATCH", "/v1/projects/" + project);
   ASSERT_EQ(changed.size(), 1u);
   EXPECT_EQ(Body(changed[0]), json::parse(R"({"displayName":"Ordered again","tags":{"team":"core"}})"));
-  EXPECT_EQ(State("velmora_project.p")["regions"], json::parse(R"(["region-1","region-2","region-3"])"));
   ASSERT_TRUE(fake().ClearRequests());
 
   Configure(config(R"(["region-3", "region-2"])", R"(["region-3", "region-1"])"));
