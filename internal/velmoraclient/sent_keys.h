@@ -12,7 +12,11 @@
 //   hold.Took({.id = id, .answer = digest});
 //
 // The client owns one (Client::Keys) and its transport counts every attempt
-// under a held key (CountingSends). Thread-safe; a Hold waits while another
+// under a held key (CountingSends). The provider makes its client at each
+// configuration, which the CLI asks for once per operation: what a create
+// took is known for the rest of that operation only, so that a provider
+// serving several operations (debug mode) lets the next one repeat a
+// create whose answer the last one lost. Thread-safe; a Hold waits while another
 // create holds the same key, so that two creates under one key never race.
 #ifndef VELMORA_INTERNAL_VELMORACLIENT_SENT_KEYS_H_
 #define VELMORA_INTERNAL_VELMORACLIENT_SENT_KEYS_H_
