@@ -43,17 +43,17 @@ bool SentKeys::Hold::SentAgain() const {
   return at != keys_->entries_.end() && at->second.sends - sends_at_hold_ > 1;
 }
 
-std::optional<std::string> SentKeys::Hold::Earlier() const {
+std::optional<SentKeys::Taken> SentKeys::Hold::Earlier() const {
   if (keys_ == nullptr) return std::nullopt;
   std::lock_guard lock(keys_->mu_);
   auto at = keys_->entries_.find(key_);
   return at == keys_->entries_.end() ? std::nullopt : at->second.taken;
 }
 
-void SentKeys::Hold::Took(std::string id) {
+void SentKeys::Hold::Took(Taken taken) {
   if (keys_ == nullptr) return;
   std::lock_guard lock(keys_->mu_);
-  keys_->entries_[key_].taken = std::move(id);
+  keys_->entries_[key_].taken = std::move(taken);
 }
 
 SentKeys::Hold SentKeys::HoldKey(std::string key) {

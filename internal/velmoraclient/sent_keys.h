@@ -8,16 +8,21 @@
 //
 //   velmoraclient::SentKeys::Hold hold = keys->HoldKey(key);  // one create
 //   ... send the create under `key` ...
-//   if (replayed && !hold.SentAgain() && hold.Earlier()) -> another resource's object
-//   hold.Took(id);
+//   if (replayed && hold.Earlier() && hold.Earlier()->answer == digest) -> another resource's object
+//   hold.Took({.id = id, .answer = digest});
 //
 // The client owns one (Client::Keys) and its transport counts every attempt
-// under a held key (CountingSends). Thread-safe; a Hold waits while another
+// under a held key (CountingSends). The provider makes its client at each
+// configuration, which the CLI asks for once per operation: what a create
+// took is known for the rest of that operation only, so that a provider
+// serving several operations (debug mode) lets the next one repeat a
+// create whose answer the last one lost. Thread-safe; a Hold waits while another
 // create holds the same key, so that two creates under one key never race.
 #ifndef VELMORA_INTERNAL_VELMORACLIENT_SENT_KEYS_H_
 #define VELMORA_INTERNAL_VELMORACLIENT_SENT_KEYS_H_
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,6 +38,14 @@ namespace velmoraclient {
 
 class SentKeys {
  public:
+  // What a create took under a key: the object's id ("" when its record has
+  // none) and a digest of the answer's body, which every replay of that
+  // answer repeats.
+  struct Taken {
+    std::string id;
+    std::size_t answer = 0;
+  };
+
   // One create's hold on its key, from HoldKey until it is destroyed; an
   // empty Hold (no SentKeys) holds nothing and knows of no earlier create.
   class Hold {
@@ -48,11 +61,11 @@ class SentKeys {
     // this create held it: a replay may then be the answer to this create's
     // own earlier attempt.
     bool SentAgain() const;
-    // The object an earlier create of this process took under the key (its
-    // id, "" when the record has none); nullopt when none did.
-    std::optional<std::string> Earlier() const;
-    // Records that this create took the object `id` under the key.
-    void Took(std::string id);
+    // What an earlier create of this process took under the key; nullopt
+    // when none did.
+    std::optional<Taken> Earlier() const;
+    // Records what this create took under the key.
+    void Took(Taken taken);
 
    private:
     friend class SentKeys;
@@ -71,7 +84,7 @@ class SentKeys {
   struct Entry {
     bool held = false;
     std::uint64_t sends = 0;
-    std::optional<std::string> taken;
+    std::optional<Taken> taken;
   };
   std::mutex mu_;
   std::condition_variable freed_;

@@ -29,17 +29,19 @@ TEST(SentKeys, AHoldCountsItsOwnAttemptsAndKnowsWhatAnEarlierCreateTook) {
     EXPECT_FALSE(again.Earlier());
     keys.Sent("k");
     EXPECT_FALSE(again.SentAgain()) << "the earlier create's attempts are not this one's";
-    again.Took("obj-1");
+    again.Took({.id = "obj-1", .answer = 7});
   }
   SentKeys::Hold later = keys.HoldKey("k");
-  EXPECT_EQ(later.Earlier(), "obj-1");
+  ASSERT_TRUE(later.Earlier());
+  EXPECT_EQ(later.Earlier()->id, "obj-1");
+  EXPECT_EQ(later.Earlier()->answer, 7u);
   EXPECT_FALSE(SentKeys::Hold().Earlier()) << "an empty hold knows of nothing";
 }
 
 TEST(SentKeys, ASecondHoldOfAKeyWaitsUntilTheFirstEnds) {
   SentKeys keys;
   std::atomic<bool> held{false};
-  std::optional<std::string> seen;
+  std::optional<SentKeys::Taken> seen;
   auto first = std::make_unique<SentKeys::Hold>(keys.HoldKey("k"));
   std::thread second([&] {
     SentKeys::Hold hold = keys.HoldKey("k");
@@ -49,11 +51,12 @@ TEST(SentKeys, ASecondHoldOfAKeyWaitsUntilTheFirstEnds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(held) << "held while the first holds the key";
   SentKeys::Hold other = keys.HoldKey("another key");  // not waiting for it
-  first->Took("obj-1");
+  first->Took({.id = "obj-1", .answer = 7});
   first.reset();
   second.join();
   EXPECT_TRUE(held);
-  EXPECT_EQ(seen, "obj-1");
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->id, "obj-1");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ namespace acm {
 namespace {
 
 namespace types = tf::types;
+using ::testing::HasSubstr;
 using types::StringValue;
 
 class DNSCredentialAgainstFake : public common::testing::AgainstFake {
@@ -61,7 +62,19 @@ class DNSCredentialAgainstFake : public common::testing::AgainstFake {
 
 TEST_F(DNSCredentialAgainstFake, TheSameInputsFindTheCredentialAndTheKeyHidesTheToken) {
   const std::string first = Made(Planned("cf-token-7f3a"));
-  EXPECT_EQ(Made(Planned("cf-token-7f3a")), first) << "a create repeated after a lost answer";
+  {
+    // A create repeated after a lost answer, in the next provider process:
+    // it finds the credential, and says it took an existing one.
+    const common::testing::ResourceUnderTest next =
+        common::testing::MakeSubject(resource_acm_dns_credential::NewResource(), AnotherProcess());
+    auto repeated = next.Create(Planned("cf-token-7f3a"));
+    ASSERT_FALSE(repeated.diagnostics.HasError()) << repeated.diagnostics[0].detail;
+    dnsCredentialModel m;
+    EXPECT_FALSE(repeated.state.Get(m).HasError());
+    EXPECT_EQ(m.Id.ValueString(), first) << "a create repeated after a lost answer";
+    ASSERT_EQ(repeated.diagnostics.size(), 1u);
+    EXPECT_THAT(repeated.diagnostics[0].detail, HasSubstr(first));
+  }
   const std::string rotated = Made(Planned("cf-token-other"));
   EXPECT_NE(rotated, first) << "another token is another credential";
   std::vector<std::string> keys = Keys();

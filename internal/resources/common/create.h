@@ -25,6 +25,8 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_CREATE_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_CREATE_H_
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,6 +92,9 @@ struct CreatedObject {
   // the same key: nothing is tracked, whatever a later step would keep.
   bool taken = false;
   std::vector<FieldProblem> fields;
+  // A digest of the body of the answer under the create's key, which the
+  // platform's replay repeats byte for byte (0 without one).
+  std::size_t answered = 0;
 };
 
 // What a read-back or wait of a created object gives: the object as it
@@ -267,27 +272,26 @@ velmoraclient::SentKeys::Hold HoldOf(const Client& client, std::string key) {
 }
 
 // What a replay the first answer under a deterministic key held comes to:
-// an object another create of this process took under the key (whatever
-// this create sent: the platform replays that create's answer to every
-// attempt) is this create's error, with nothing to track; the answer to
-// this create's own earlier attempt (asked for again, resent by the
-// transport) stands as it is; any other is kept as replayed, for
-// WriteCreated to judge.
+// the answer another create of this process took under the key (the same
+// body: the platform replays it byte for byte) is this create's error, with
+// nothing to track; the answer to this create's own earlier attempt (asked
+// for again, resent by the transport after a lost answer) stands as it is;
+// any other is kept as replayed, for WriteCreated to judge.
 template <typename Record>
 void JudgeReplay(const CreateCall& call, velmoraclient::SentKeys::Hold& hold, CreatedObject<Record>& got) {
   if (!got.object || got.gone) return;
   const std::string id = IdOf(*got.object);
   if (got.replayed) {
-    if (std::optional<std::string> earlier = hold.Earlier(); earlier) {
-      got.error = TakenText(call, earlier->empty() ? id : *earlier);
+    if (const auto earlier = hold.Earlier(); earlier && earlier->answer == got.answered) {
+      got.error = TakenText(call, earlier->id.empty() ? id : earlier->id);
       got.object.reset();
-      got.taken = true;
       got.replayed.reset();
+      got.taken = true;
       return;
     }
     if (hold.SentAgain()) got.replayed.reset();
   }
-  hold.Took(id);
+  hold.Took({.id = id, .answer = got.answered});
 }
 
 }  // namespace create_internal
@@ -339,6 +343,7 @@ CreatedObject<Record> CreateOnce(const Client&, const CreateCall& call, const ge
     return out;
   }
   out.object = std::move(*((*answer).*typed));
+  out.answered = std::hash<std::string_view>{}((*answer).Body);
   if (create_internal::Replayed(static_cast<const Response&>(*answer))) {
     out.replayed = ReplayedObject{.noun = call.noun,
                                   .id = create_internal::IdOf(*out.object),
@@ -562,7 +567,8 @@ bool WriteCreated(const base::Context& ctx, tf::tfsdk::State& state, tf::diag::D
   std::optional<Model> planned;
   if (got.replayed) planned = model;
   SyncModel(ctx, sync, model, *got.object, diags);
-  if (planned && !diags.HasError() && !TakesReplayed(state, *planned, model, got, form, summary, diags)) {
+  // An object it cannot judge is not this resource's to keep either.
+  if (planned && (diags.HasError() || !TakesReplayed(state, *planned, model, got, form, summary, diags))) {
     return false;
   }
   if (!got.error.empty()) diags.AddError(summary, got.error);

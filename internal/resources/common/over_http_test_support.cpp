@@ -161,6 +161,12 @@ void FakePlatformTest::SetUp() {
   inner_ = std::move(*built);
 }
 
+std::shared_ptr<velmoraclient::Client> FakePlatformTest::AnotherProcess() const {
+  auto built = NewTestClient(fake_.BaseURL(), ClientOptions());
+  EXPECT_TRUE(built) << built.error().Text();
+  return built ? *built : nullptr;
+}
+
 Value ObjectOf(const tf::tftypes::Type& type, const std::map<std::string, Value>& set) {
   std::map<std::string, Value> attributes;
   for (const auto& [name, t] : type.AttributeTypes()) {

@@ -190,6 +190,11 @@ class FakePlatformTest : public ::testing::Test {
   }
   std::vector<std::string> Changes() const { return testing::Changes(fake_); }
 
+  // The provider data of another provider process over the same fake, as
+  // ClientOptions() says: the next CLI run's, after an apply whose answer
+  // was lost. A create it repeats is not one this process sent.
+  std::shared_ptr<velmoraclient::Client> AnotherProcess() const;
+
   // `r` with its schema, not configured: for resources made with their
   // client view.
   static Subject Make(std::unique_ptr<tf::resource::Resource> r) { return MakeSubject(std::move(r)); }

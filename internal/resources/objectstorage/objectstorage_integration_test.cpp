@@ -315,7 +315,13 @@ TEST_F(ObjectStorageAgainstFake, AccessKeysFoundMissingAndInATruncatedListing) {
   auto posts = Sent("POST", "/access-keys");
   ASSERT_EQ(posts.size(), 2u);
   EXPECT_EQ(posts[0].Header("Idempotency-Key"), posts[1].Header("Idempotency-Key"));
-  auto found = Create(*keys, schema, plan);
+  // In the next provider process, as a create repeated after a lost answer
+  // is: in this one the key is the first resource's.
+  auto next = resource_s3_access_key::NewResource();
+  tf::resource::ConfigureResponse next_configured;
+  next->Configure(base::Context::Background(), {.provider_data = AnotherProcess()}, next_configured);
+  ASSERT_FALSE(next_configured.diagnostics.HasError());
+  auto found = Create(*next, schema, plan);
   ASSERT_FALSE(found.diagnostics.HasError()) << found.diagnostics[0].detail;
   EXPECT_EQ(StateModel<s3AccessKeyModel>(found.state).AccessKeyId,
             StateModel<s3AccessKeyModel>(again.state).AccessKeyId);

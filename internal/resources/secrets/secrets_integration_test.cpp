@@ -185,7 +185,13 @@ TEST_F(SecretsAgainstFake, OneValueIsOneVersionAndALabelledOneStays) {
   // the same key and finds the version it made.
   auto first = Create(*version, version_schema_, plan("hunter2-first"));
   ASSERT_FALSE(first.diagnostics.HasError()) << first.diagnostics[0].detail;
-  auto again = Create(*version, version_schema_, plan("hunter2-first"));
+  // In the next provider process, as a create repeated after a lost answer
+  // is: in this one the key is the first resource's.
+  auto next = resource_secrets_secret_version::NewResource();
+  tf::resource::ConfigureResponse configured;
+  next->Configure(base::Context::Background(), {.provider_data = AnotherProcess()}, configured);
+  ASSERT_FALSE(configured.diagnostics.HasError());
+  auto again = Create(*next, version_schema_, plan("hunter2-first"));
   ASSERT_FALSE(again.diagnostics.HasError()) << again.diagnostics[0].detail;
   auto v1 = StateModel<SecretsSecretVersionModel>(first.state);
   EXPECT_EQ(StateModel<SecretsSecretVersionModel>(again.state).Id, v1.Id);
