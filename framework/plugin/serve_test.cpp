@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -277,6 +278,54 @@ TEST_F(ServeTest, DebugModePrintsReattachJsonAndServesUntilSigint) {
   EXPECT_EQ(child.WaitExit(1000ms), 0);
   EXPECT_EQ(child.RestOfStdout(), "");
   ExpectCleanedUp(socket_path);
+}
+
+// Running and not a zombie: an orphan that ended may wait a moment for its
+// new parent to reap it.
+bool Alive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return false;
+  const auto close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// A client killed with SIGKILL sends neither Shutdown nor a signal: a
+// server a client started ends by itself soon after, while a debug server,
+// which no client started, goes on serving whoever reattaches.
+TEST_F(ServeTest, AServerEndsOnceTheClientThatStartedItIsGoneButADebugOneStays) {
+  struct Case {
+    std::string name;
+    bool debug;
+  };
+  for (const Case& c : {Case{"started by a client", false}, Case{"debug", true}}) {
+    SCOPED_TRACE(c.name);
+    // The shell stands for the client: it starts the server and is killed.
+    Child client({"/bin/sh", "-c", "\"$0\" \"$@\" & echo $!; wait", PLUGIN_TEST_SERVER},
+                 c.debug ? std::vector<std::string>{"-debug"} : std::vector<std::string>{},
+                 c.debug ? std::vector<std::string>{"TMPDIR=" + tmp_} : ClientEnv());
+    const std::optional<std::string> pid_line = client.ReadLine();
+    ASSERT_TRUE(pid_line);
+    const pid_t server = static_cast<pid_t>(std::stol(*pid_line));
+    const std::optional<std::string> announced = client.ReadLine();
+    ASSERT_TRUE(announced) << "the server did not start";
+    ASSERT_EQ(kill(client.pid(), SIGKILL), 0);
+    client.WaitExit(5000ms);
+
+    const auto killed = std::chrono::steady_clock::now();
+    while (Alive(server) && std::chrono::steady_clock::now() - killed < 5s) std::this_thread::sleep_for(20ms);
+    if (c.debug) {
+      EXPECT_TRUE(Alive(server)) << "a debug server ended with the process that started it";
+      kill(server, SIGINT);
+      const auto stopped = std::chrono::steady_clock::now();
+      while (Alive(server) && std::chrono::steady_clock::now() - stopped < 5s) std::this_thread::sleep_for(20ms);
+    } else {
+      EXPECT_FALSE(Alive(server)) << "the server still runs 5 s after its client was killed";
+      EXPECT_NE(client.Stderr().find("stopping"), std::string::npos) << "it stopped as it stops on Shutdown";
+      ExpectCleanedUp(ExpectHandshake(announced, false));
+    }
+    if (Alive(server)) kill(server, SIGKILL);
+  }
 }
 
 }  // namespace

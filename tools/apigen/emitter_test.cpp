@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "tools/apigen/loader.h"
 
 namespace apigen {
@@ -161,6 +163,61 @@ TEST(Emitter, NullableKeysAreOptionalAndAlwaysWritten) {
   EXPECT_TRUE(Has(codec, "  w.Key(\"limit\");\n  if (v.Limit) {\n    if (auto s = ::gen::EncodeJSON(w, *v.Limit); !s) return s;\n  } else {\n    w.Null();\n  }\n"));
   EXPECT_TRUE(Has(codec, "  if (v.Note) {\n    w.Key(\"note\");"));
   EXPECT_TRUE(Has(codec, "  w.Key(\"since\");\n  if (v.Since) {"));
+}
+
+// The reads of one object check what they are answered: the record's id
+// (a read by a name does not compare it), and no builder sends an empty
+// path value. Creates and lists of records without an id check neither.
+TEST(Emitter, ReadsOfOneObjectCheckTheirAnswerAndBuildersRefuseEmptyPathValues) {
+  auto api = LoadApi({{"v.yaml", Doc(R"(
+  /vols:
+    get:
+      operationId: ListVols
+      responses:
+        "200": {description: ok, content: {application/json: {schema: {$ref: "#/components/schemas/Vols"}}}}
+    post:
+      operationId: CreateVol
+      responses:
+        "201": {description: ok, content: {application/json: {schema: {$ref: "#/components/schemas/Vol"}}}}
+  /vols/{volId}:
+    get:
+      operationId: GetVol
+      parameters: [{name: volId, in: path, required: true, schema: {type: string}}]
+      responses:
+        "200": {description: ok, content: {application/json: {schema: {$ref: "#/components/schemas/Vol"}}}}
+  /pools/{poolName}:
+    get:
+      operationId: GetPool
+      parameters: [{name: poolName, in: path, required: true, schema: {type: string}}]
+      responses:
+        "200": {description: ok, content: {application/json: {schema: {$ref: "#/components/schemas/Vol"}}}})",
+                                     R"(
+    Vol:
+      type: object
+      required: [id, name, size]
+      properties:
+        id: {type: string}
+        name: {type: string}
+        size: {type: integer, format: int64}
+    Vols:
+      type: object
+      required: [items]
+      properties:
+        items: {type: array, items: {$ref: "#/components/schemas/Vol"}}
+)")}});
+  ASSERT_TRUE(api) << api.error().Text();
+  auto files = Emit(*api, 1);
+  const std::string& ops = files["v.ops.0.gen.cpp"];
+  for (const char* op : {"GetVol", "GetPool"}) {
+    EXPECT_TRUE(Has(ops, fmt::format("::gen::CheckRecordAnswer(response.Body, {{\"id\"}}, \"{}\", 200, \"Vol\")", op)))
+        << op;
+  }
+  EXPECT_TRUE(Has(ops, "::gen::CheckAnsweredId(\"GetVol\", 200, parsed->JSON200->Id, parsed->JSON200->Name, "));
+  EXPECT_FALSE(Has(ops, "::gen::CheckAnsweredId(\"GetPool\""));
+  EXPECT_FALSE(Has(ops, "\"CreateVol\", 201"));
+  EXPECT_FALSE(Has(ops, "\"ListVols\", 200"));
+  EXPECT_TRUE(Has(ops, "::gen::EmptyPathParameter(\"GetVol\", \"volId\")"));
+  EXPECT_TRUE(Has(ops, "::gen::EmptyPathParameter(\"GetPool\", \"poolName\")"));
 }
 
 // A record with further keys writes fields and further keys through one
