@@ -40,7 +40,7 @@ struct BadInput {
   std::string summary;
   Refused refused;
   std::string says;        // in the detail
-  std::string never_said;  // nowhere in the detail ("" for nothing)
+  std::string never_said;  // nowhere in the CLI's output ("" for nothing)
 };
 
 // The error diagnostics of a `-json` run, from its output lines.
@@ -89,8 +89,9 @@ class BadInputs : public VelmoraTest {
     ASSERT_NE(found, nullptr) << "not at " << c.points_at << ": " << nlohmann::json(errors).dump(2);
     const std::string detail = found->value("detail", "");
     EXPECT_THAT(detail, HasSubstr(c.says));
+    // Nowhere in what the CLI shows, its quote of the configuration included.
     if (!c.never_said.empty()) {
-      EXPECT_THAT(detail, Not(HasSubstr(c.never_said)));
+      EXPECT_THAT(run.stdout_text + run.stderr_text, Not(HasSubstr(c.never_said)));
     }
 
     auto requests = fake().Requests();
@@ -145,7 +146,7 @@ TEST_F(BadInputs, EachIsRefusedWithItsReasonAtItsAttribute) {
   value_kind    = "key_value_json"
   secret_string = "hunter2-not-json"
 })hcl",
-       "velmora_secrets_secret_version.v", "secret_string", "Invalid JSON", Refused::kAtValidation,
+       "velmora_secrets_secret_version.v", "value_kind", "Invalid JSON", Refused::kAtValidation,
        "must hold one JSON object", "hunter2"},
       {"an alarm of a metric and a composite expression", R"hcl(resource "velmora_alarm" "a" {
   name                 = "cpu-high"

@@ -293,19 +293,12 @@ TEST_F(SecretsE2E, NoSecretValueInTheLogsAtTrace) {
   std::string logs = ws().last().stdout_text + ws().last().stderr_text;
   ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
   logs += ws().last().stdout_text + ws().last().stderr_text;
-  // A refused value: the provider's error text, at the attribute. The value
-  // comes from a sensitive variable, as a secret would, so that the CLI's
-  // quote of the configuration's line shows the reference, not the value.
+  // A refused value: the provider's error text, which is at value_kind,
+  // so that the CLI's quote of the configuration shows no secret.
   Configure(Secret("trace/value", "") + Version(value) +
-            R"(variable "json_value" {
-  type      = string
-  sensitive = true
-  default   = "hunter2-Velmora-9c1e-value{"
-}
-
-resource "velmora_secrets_secret_version" "json" {
+            R"(resource "velmora_secrets_secret_version" "json" {
   secret_id     = velmora_secrets_secret.db.id
-  secret_string = var.json_value
+  secret_string = "hunter2-Velmora-9c1e-value{"
   value_kind    = "key_value_json"
 })");
   ASSERT_TRUE(ApplyFails());

@@ -74,7 +74,15 @@ std::optional<tf::tftypes::AttributePath> FieldAttribute(const tf::schema::Schem
     if (name.empty()) return std::nullopt;
     path = path.WithAttributeName(name);
   }
-  if (schema.AttributeAtPath(path) == nullptr) return std::nullopt;
+  const tf::schema::Attribute* attribute = schema.AttributeAtPath(path);
+  if (attribute == nullptr) return std::nullopt;
+  // The CLI quotes the configuration's line of the attribute an error is at:
+  // never the line of a secret.
+  const tf::schema::Attribute* top = schema.AttributeAtPath(tf::tftypes::AttributePath().WithAttributeName(
+      SnakeCase(std::string_view(field).substr(0, field.find('.')))));
+  for (const tf::schema::Attribute* a : {attribute, top}) {
+    if (a->IsSensitive() || a->IsWriteOnly()) return std::nullopt;
+  }
   return path;
 }
 

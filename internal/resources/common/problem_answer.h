@@ -48,7 +48,9 @@ std::string ProblemText(int status, const ProblemAnswer& problem);
 // The attribute a field error names in `schema`: the field's dotted parts,
 // each in snake case ("billingContact.email" is billing_contact.email),
 // when the schema has that attribute; nullopt otherwise (a field with an
-// index, a field no attribute is named for).
+// index, a field no attribute is named for, and a sensitive or write-only
+// attribute or one inside such an attribute: the CLI quotes the line of the
+// attribute an error is at, which may hold the secret).
 std::optional<tf::tftypes::AttributePath> FieldAttribute(const tf::schema::Schema& schema, std::string_view field);
 
 // The error `summary` with `text` as its detail, at each attribute that

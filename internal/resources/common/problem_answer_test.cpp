@@ -45,6 +45,9 @@ schema::Schema KeySchema() {
   schema::Schema s;
   s.attributes["ttl"] = schema::StringAttribute({.optional = true});
   s.attributes["service_account_id"] = schema::StringAttribute({.required = true});
+  s.attributes["token"] = schema::StringAttribute({.required = true, .sensitive = true});
+  s.attributes["sealed"] = schema::SingleNestedAttribute({{"key", schema::StringAttribute({.optional = true})}},
+                                                         {.optional = true, .sensitive = true});
   s.attributes["billing_contact"] =
       schema::SingleNestedAttribute({{"email", schema::StringAttribute({.optional = true})}}, {.optional = true});
   return s;
@@ -62,6 +65,9 @@ TEST(ProblemAnswer, TheErrorGoesToEachAttributeItsFieldsNameOrToTheResource) {
       {"a camel-case top-level field", {{"serviceAccountId", "bad"}, {"ttl", "x"}}, {"service_account_id", "ttl"}},
       {"the same attribute twice", {{"ttl", "a"}, {"ttl", "b"}}, {"ttl"}},
       {"a field of no attribute", {{"label", "bad"}}, {""}},
+      {"a secret, whose line the CLI would quote", {{"token", "invalid"}}, {""}},
+      {"a member of a secret", {{"sealed.key", "invalid"}}, {""}},
+      {"a secret beside another field", {{"token", "invalid"}, {"ttl", "x"}}, {"ttl"}},
       {"an indexed field", {{"rules[0].port", "bad"}}, {""}},
       {"no fields", {}, {""}},
   };

@@ -20,7 +20,9 @@ void checkVersionValue(const SecretsSecretVersionModel& config, tf::diag::Diagno
   // The parser's text names the fault and its offset, never the input.
   const auto doc = gen::ParseJSON(config.SecretString.ValueString());
   if (doc && doc->IsObject()) return;
-  diags.AddAttributeError(tf::tftypes::AttributePath().WithAttributeName("secret_string"), "Invalid JSON",
+  // At value_kind, which asks for the JSON: the CLI quotes the configuration's
+  // line of the attribute an error is at, and secret_string's holds the secret.
+  diags.AddAttributeError(tf::tftypes::AttributePath().WithAttributeName("value_kind"), "Invalid JSON",
                           "with value_kind \"key_value_json\", secret_string must hold one JSON object, " +
                               (doc ? "not " + std::string(doc->KindName()) : "but it does not parse: " + doc.error().Text()));
 }

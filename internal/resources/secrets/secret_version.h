@@ -20,7 +20,8 @@ bool versionCarriesStage(const SecretsSecretVersionModel& plan, const gen::Secre
 
 // The check of the configuration: with `value_kind` "key_value_json", a
 // known `secret_string` must be one JSON object ("Invalid JSON" at
-// secret_string otherwise). The detail names the fault, never the value.
+// value_kind otherwise, whose line the CLI may quote, never secret_string's).
+// The detail names the fault, never the value.
 void checkVersionValue(const SecretsSecretVersionModel& config, tf::diag::Diagnostics& diags);
 
 }  // namespace secrets

@@ -219,7 +219,7 @@ TEST(SecretVersionCheck, AKeyValueJSONValueMustBeOneObject) {
     ASSERT_EQ(diags.HasError(), c.refused);
     if (!c.refused) continue;
     EXPECT_EQ(diags[0].summary, "Invalid JSON");
-    EXPECT_EQ(diags[0].path, tf::tftypes::AttributePath().WithAttributeName("secret_string"));
+    EXPECT_EQ(diags[0].path, tf::tftypes::AttributePath().WithAttributeName("value_kind"));
     EXPECT_EQ(diags[0].detail.find("hunter2"), std::string::npos) << diags[0].detail;
   }
 }
