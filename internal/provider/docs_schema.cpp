@@ -95,8 +95,20 @@ std::string SharedSentence(const docs::CommonWords& common, const std::string& n
 
 // Describes the attributes of `attributes` (and of their nested attributes)
 // in `block`, the CLI's JSON of the same attributes.
+// The noun of a nested attribute's objects: the page's own for its path, else
+// its name in words, one of them (`class_copies`: "class copy").
+std::string NestedNoun(const std::string& name, const std::string& path, const Page& page) {
+  if (auto it = page.words.nouns.find(path); it != page.words.nouns.end()) return it->second;
+  std::string noun = name;
+  std::ranges::replace(noun, '_', ' ');
+  if (noun.ends_with("ies")) noun = noun.substr(0, noun.size() - 3) + "y";
+  else if (noun.ends_with("s") && !noun.ends_with("ss")) noun.pop_back();
+  return noun;
+}
+
+// `noun` is what the shared sentences call the objects `attributes` are of.
 void Describe(const tf::schema::Attributes& attributes, json& block, const std::string& prefix, const Page& page,
-              Counts& counts) {
+              const std::string& noun, Counts& counts) {
   if (!block.contains("attributes")) return;
   for (const auto& [name, attribute] : attributes) {
     if (!block["attributes"].contains(name)) continue;
@@ -121,7 +133,7 @@ void Describe(const tf::schema::Attributes& attributes, json& block, const std::
       ++counts.api;
       counts.api_texts.insert(a->second);
     } else if (auto c = SharedSentence(page.common, name, attribute); !c.empty()) {
-      own = WithNoun(c, page.noun);
+      own = WithNoun(c, noun);
       ++counts.common;
       ++counts.common_used[name];
     } else {
@@ -137,7 +149,7 @@ void Describe(const tf::schema::Attributes& attributes, json& block, const std::
       out["description_kind"] = "markdown";
     }
     if (attribute.IsNested() && attribute.nested.attributes != nullptr && out.contains("nested_type")) {
-      Describe(*attribute.nested.attributes, out["nested_type"], path, page, counts);
+      Describe(*attribute.nested.attributes, out["nested_type"], path, page, NestedNoun(name, path, page), counts);
     }
   }
 }
@@ -197,7 +209,7 @@ int main(int argc, char** argv) {
                                           : docs::NounOf(short_name, common);
     std::ranges::replace(page.noun, '_', ' ');
     DescribeType(entry["block"], page);
-    Describe(schema.attributes, entry["block"], "", page, counts);
+    Describe(schema.attributes, entry["block"], "", page, page.noun, counts);
     std::string subcategory = page.words.subcategory;
     if (subcategory.empty()) {
       auto it = common.areas.find(page.api.area);
@@ -223,7 +235,7 @@ int main(int argc, char** argv) {
     Page page{.type = "provider", .common = common, .noun = "provider"};
     page.words = docs::LoadTypeWords(root, ".", "provider", error);
     if (!error.empty()) return Fail(error);
-    Describe(schema.schema.attributes, provider_schema["provider"]["block"], "", page, counts);
+    Describe(schema.schema.attributes, provider_schema["provider"]["block"], "", page, page.noun, counts);
   }
   schemas[key] = std::move(provider_schema);
 

@@ -363,6 +363,7 @@ TypeWords LoadTypeWords(const std::string& root, const std::string& kind, const 
   if (Has(node, "noun")) words.noun = Str(Get(node, "noun"));
   if (Has(node, "note")) words.note = Trim(Str(Get(node, "note")));
   words.attributes = StringMap(Get(node, "attributes"));
+  words.nouns = StringMap(Get(node, "nouns"));
   if (Get(node, "words").IsSequence()) {
     for (const auto& w : Get(node, "words")) words.words.emplace_back(Str(Get(w, "from")), Str(Get(w, "to")));
   }

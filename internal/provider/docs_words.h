@@ -43,6 +43,9 @@ struct TypeWords {
   std::string subcategory;  // in place of its area's
   std::string noun;         // in place of the noun the type's name gives
   std::string note;         // markdown after the type's description
+  // The noun of a nested attribute's objects, by its path, in place of its
+  // name's.
+  std::map<std::string, std::string> nouns;
   // An attribute path ("owned_by.kind") and its page-only sentence.
   std::map<std::string, std::string> attributes;
   // Page-only rewording: each `from` of the page's texts becomes its `to`.
