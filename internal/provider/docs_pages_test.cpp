@@ -145,7 +145,8 @@ bool Undescribed(std::string text) {
   static const std::vector<std::regex> generated = {
       std::regex(R"(If the value of this attribute changes, Terraform will destroy and recreate the resource\.)"),
       std::regex(R"(The ID of this resource\.)"),
-      std::regex(R"((One of|Must be|Must not be) `.*?`( \((lower case|upper case|letter case as shown)\)|, in any letter case)?\.)"),
+      std::regex(R"((One of|Must be|Must not be) `.*?`)"
+                 R"(( \((lower case|upper case|letter case as shown)\)|, in any letter case)?\.)"),
       std::regex(R"(Must match the regular expression `.*?`\.)"),
       std::regex(R"(Defaults to (`[^`]*`|an empty \w+)\.)"),
       std::regex(R"((From \S+ to \S+|At least \S+|At most \S+)( bytes? long| elements?)?\.)"),
@@ -213,8 +214,12 @@ TEST_F(DocsPages, NoPageHoldsATrackingCodeOrARestPath) {
     for (std::string line; std::getline(lines, line);) {
       ++n;
       std::smatch m;
-      if (std::regex_search(line, m, code)) ADD_FAILURE() << file.filename() << ":" << n << " holds " << m[0] << ": " << line;
-      if (std::regex_search(line, m, rest)) ADD_FAILURE() << file.filename() << ":" << n << " holds a REST path: " << line;
+      if (std::regex_search(line, m, code)) {
+        ADD_FAILURE() << file.filename() << ":" << n << " holds " << m[0] << ": " << line;
+      }
+      if (std::regex_search(line, m, rest)) {
+        ADD_FAILURE() << file.filename() << ":" << n << " holds a REST path: " << line;
+      }
     }
   }
 }
@@ -244,7 +249,9 @@ TEST_F(DocsPages, EveryTypeNamedOnAPageExists) {
       }
       for (std::sregex_iterator it(line.begin(), line.end(), named), end; it != end; ++it) {
         const std::string type = (*it)[1].str();
-        if (!types_.contains(type)) ADD_FAILURE() << file.filename() << ":" << n << " names " << type << ", which does not exist";
+        if (!types_.contains(type)) {
+          ADD_FAILURE() << file.filename() << ":" << n << " names " << type << ", which does not exist";
+        }
         if (types_.contains(type) && line.find("forthcoming") != std::string::npos) {
           ADD_FAILURE() << file.filename() << ":" << n << " calls " << type << " forthcoming, which exists";
         }

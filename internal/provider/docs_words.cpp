@@ -152,7 +152,8 @@ std::string FormSentence(const std::string& d, bool string_kind, const tf::valid
   static const std::regex length(R"(^string length must be (between (\S+) and (\S+)|at least (\S+)|at most (\S+))$)");
   static const std::regex range(R"(^value must be (between (\S+) and (\S+)|at least (\S+)|at most (\S+))$)");
   static const std::regex size(
-      R"(^(list|set|map) must contain (at least (\S+) elements and at most (\S+) elements|at least (\S+) elements|at most (\S+) elements)$)");
+      R"(^(list|set|map) must contain )"
+      R"((at least (\S+) elements and at most (\S+) elements|at least (\S+) elements|at most (\S+) elements)$)");
   if (std::regex_match(d, m, one_of)) {
     const auto values = ListMembers(m[2].str());
     if (m[1] == "none") return "Must not be " + JoinCodes(values) + ".";
@@ -261,7 +262,8 @@ struct Spec {
       const auto slash = ref.rfind('/');
       return Resolve(Schema(ref.substr(slash + 1)));
     }
-    if (Has(node, "allOf") && Get(node, "allOf").IsSequence() && Get(node, "allOf").size() == 1) return Resolve(Get(node, "allOf")[0]);
+    const YAML::Node all_of = Get(node, "allOf");
+    if (all_of.IsSequence() && all_of.size() == 1) return Resolve(all_of[0]);
     return node;
   }
   // The element schema of an array or a map, else the schema itself.
@@ -284,9 +286,10 @@ YAML::Node Property(const Spec& spec, const YAML::Node& start, const std::string
   YAML::Node schema = start;
   while (std::getline(steps, step, '.')) {
     const YAML::Node resolved = spec.Resolve(schema);
-    if (!resolved.IsMap() || !Get(resolved, "properties").IsMap() || !Has(Get(resolved, "properties"), step)) return YAML::Node();
+    const YAML::Node properties = Get(resolved, "properties");
+    if (!properties.IsMap() || !Has(properties, step)) return YAML::Node();
     // yaml-cpp's assignment writes into the node it is given; reset rebinds.
-    prop.reset(Get(Get(resolved, "properties"), step));
+    prop.reset(Get(properties, step));
     schema.reset(spec.Element(prop));
   }
   return prop;
@@ -324,7 +327,9 @@ void Collect(const Spec& spec, const std::vector<YAML::Node>& schemas, const YAM
           } else if (Has(attribute, "attributes")) {
             // A nested object the API describes as a whole.
             YAML::Node element = spec.Element(prop);
-            if (element.IsMap() && Has(element, "description")) out.descriptions[path] = Str(Get(element, "description"));
+            if (element.IsMap() && Has(element, "description")) {
+              out.descriptions[path] = Str(Get(element, "description"));
+            }
           }
         }
         inner.push_back(spec.Element(prop));
