@@ -21,6 +21,7 @@
 #include "framework/provider/provider.h"
 #include "framework/schema/schema.h"
 #include "internal/provider/docs_types.h"
+#include "internal/provider/docs_words.h"
 #include "internal/provider/provider.h"
 
 namespace {
@@ -56,6 +57,7 @@ struct PageSchema {
   std::string type;  // velmora_load_balancer, or "provider"
   fs::path page;
   tf::schema::Schema schema;
+  std::string kind, short_name;  // "resources", "load_balancer"; empty for the provider
 };
 
 // Every page and the schema it documents.
@@ -65,7 +67,7 @@ std::vector<PageSchema> Pages(std::set<std::string>& types) {
   std::vector<PageSchema> pages;
   for (auto& t : docs::TypeSchemas(*velmora)) {
     types.insert(t.type);
-    pages.push_back({t.type, DocsDir() / t.kind / (t.short_name + ".md"), std::move(t.schema)});
+    pages.push_back({t.type, DocsDir() / t.kind / (t.short_name + ".md"), std::move(t.schema), t.kind, t.short_name});
   }
   tf::provider::SchemaResponse schema;
   velmora->Schema(ctx, {}, schema);
@@ -201,6 +203,48 @@ TEST_F(DocsPages, EveryAttributeIsDescribedAndStatesItsAllowedValues) {
   }
   EXPECT_EQ(undescribed, 0);
   EXPECT_EQ(unstated, 0);
+}
+
+// A conflict the descriptions declare (`refuse_beside:`: inputs a set text
+// input refuses beside it) is stated on the entry of every attribute it
+// concerns, naming the other side; a page's own sentence of a rule between
+// attributes (pages/ `rules:`) is for an attribute the type has.
+TEST_F(DocsPages, EveryDeclaredConflictIsStatedOnEachAttributeItConcerns) {
+  int declared = 0;
+  for (const auto& page : pages_) {
+    if (page.kind.empty()) continue;
+    std::string error;
+    const docs::ApiWords api = docs::LoadApiWords(VELMORA_SOURCE_DIR, page.kind, page.short_name, error);
+    const docs::TypeWords words = docs::LoadTypeWords(VELMORA_SOURCE_DIR, page.kind, page.short_name, error);
+    ASSERT_EQ(error, "") << page.type;
+    std::set<std::string> paths;
+    Walk(page.schema.attributes, "", [&](const std::string& path, const tf::schema::Attribute&) { paths.insert(path); });
+    for (const auto& [path, sentence] : words.rules) {
+      EXPECT_TRUE(paths.contains(path)) << page.type << ": pages/ states a rule of " << path << ", which it lacks";
+    }
+    if (api.refused_beside.empty()) continue;
+    const auto entries = Entries(ReadFile(page.page));
+    auto states = [&](const std::string& path, const std::vector<std::string>& others) {
+      auto it = entries.find(path);
+      if (it == entries.end()) {
+        ADD_FAILURE() << page.type << ": no entry for " << path;
+        return;
+      }
+      const auto conflicts = it->second.find("Conflicts with ");
+      EXPECT_NE(conflicts, std::string::npos) << page.type << "." << path << " states no conflict: " << it->second;
+      if (conflicts == std::string::npos) return;
+      for (const auto& other : others) {
+        EXPECT_NE(it->second.find("`" + other + "`", conflicts), std::string::npos)
+            << page.type << "." << path << " does not state its conflict with " << other << ": " << it->second;
+      }
+    };
+    for (const auto& [text, refused] : api.refused_beside) {
+      ++declared;
+      states(text, refused);
+      for (const auto& a : refused) states(a, {text});
+    }
+  }
+  EXPECT_GT(declared, 0) << "no description declares a conflict: the test reads none";
 }
 
 TEST_F(DocsPages, NoPageHoldsATrackingCodeOrARestPath) {

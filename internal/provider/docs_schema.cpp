@@ -53,7 +53,7 @@ std::string ReplacementNote(const tf::schema::Options& options) {
 
 // Where the pages' words came from, counted per attribute.
 struct Counts {
-  int own = 0, api = 0, page = 0, common = 0, none = 0, values = 0;
+  int own = 0, api = 0, page = 0, common = 0, none = 0, values = 0, rules = 0;
   std::map<std::string, int> common_used;  // a shared sentence and how many attributes say it
   std::set<std::string> api_texts;         // the API description's texts the pages took
   std::vector<std::string> undescribed;
@@ -142,7 +142,13 @@ void Describe(const tf::schema::Attributes& attributes, json& block, const std::
     }
     const std::string values = docs::ValuesSentences(attribute, page.common);
     if (!values.empty()) ++counts.values;
-    const std::string text = Join({docs::PageText(own, page.api, page.words), values,
+    // The conflicts and requirements between attributes: the description's
+    // declared ones, then those of the type's own checks (pages/).
+    const auto r = page.words.rules.find(path);
+    const std::string rules =
+        Join({docs::RulesSentences(path, page.api), r != page.words.rules.end() ? r->second : ""});
+    if (!rules.empty()) ++counts.rules;
+    const std::string text = Join({docs::PageText(own, page.api, page.words), values, rules,
                                    page.resource ? ReplacementNote(attribute.options) : ""});
     if (!text.empty()) {
       out["description"] = text;
@@ -251,9 +257,9 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "docs_schema: attributes described by the schema %d, by the API description %d (%zu texts), by a "
                "page's own sentence %d, by a shared sentence %d (%zu sentences), undescribed %d; %d state their "
-               "allowed values or default\n",
+               "allowed values or default, %d their conflicts or requirements with other attributes\n",
                counts.own, counts.api, counts.api_texts.size(), counts.page, counts.common, counts.common_used.size(),
-               counts.none, counts.values);
+               counts.none, counts.values, counts.rules);
   for (const auto& u : counts.undescribed) std::fprintf(stderr, "docs_schema: undescribed %s\n", u.c_str());
   return 0;
 }

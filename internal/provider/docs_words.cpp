@@ -1,5 +1,6 @@
 #include "internal/provider/docs_words.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <regex>
@@ -71,10 +72,10 @@ std::string Code(const std::string& text) {
   return "`` " + text + " ``";
 }
 
-std::string JoinCodes(const std::vector<std::string>& values) {
+std::string JoinCodes(const std::vector<std::string>& values, const std::string& last = "or") {
   std::string out;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) out += i + 1 == values.size() ? (values.size() > 2 ? ", or " : " or ") : ", ";
+    if (i > 0) out += i + 1 == values.size() ? (values.size() > 2 ? ", " : " ") + last + " " : ", ";
     out += Code(values[i]);
   }
   return out;
@@ -369,6 +370,7 @@ TypeWords LoadTypeWords(const std::string& root, const std::string& kind, const 
   if (Has(node, "note")) words.note = Trim(Str(Get(node, "note")));
   words.attributes = StringMap(Get(node, "attributes"));
   words.nouns = StringMap(Get(node, "nouns"));
+  words.rules = StringMap(Get(node, "rules"));
   if (Get(node, "words").IsSequence()) {
     for (const auto& w : Get(node, "words")) words.words.emplace_back(Str(Get(w, "from")), Str(Get(w, "to")));
   }
@@ -388,6 +390,14 @@ ApiWords LoadApiWords(const std::string& root, const std::string& kind, const st
   if (!api.IsMap()) return words;
   if (Has(api, "area")) words.area = Str(Get(api, "area"));
   if (Get(api, "create").IsMap() && Has(Get(api, "create"), "noun")) words.noun = Str(Get(Get(api, "create"), "noun"));
+  if (Get(api, "refuse_beside").IsMap()) {
+    for (const auto& form : Get(api, "refuse_beside")) {
+      auto& refused = words.refused_beside[Str(form.first)];
+      const YAML::Node attributes = Get(form.second, "attributes");
+      if (!attributes.IsSequence()) continue;
+      for (const auto& a : attributes) refused.push_back(Str(a));
+    }
+  }
   if (!Has(api, "file")) return words;
   Spec spec;
   if (!LoadYaml(fs::path(root) / "api" / "openapi" / (Str(Get(api, "file")) + ".yaml"), spec.doc, error)) {
@@ -400,6 +410,22 @@ ApiWords LoadApiWords(const std::string& root, const std::string& kind, const st
   }
   Collect(spec, schemas, Get(node, "attributes"), "", words);
   return words;
+}
+
+std::string RulesSentences(const std::string& path, const ApiWords& api) {
+  std::vector<std::string> sentences;
+  for (const auto& [text, refused] : api.refused_beside) {
+    if (path == text) {
+      sentences.push_back("Conflicts with " + JoinCodes(refused, "and") + ": a configuration that sets " +
+                          (refused.size() == 1 ? "it" : "any of them") + " beside a non-empty " + Code(text) +
+                          " is refused.");
+    } else if (std::ranges::find(refused, path) != refused.end()) {
+      sentences.push_back("Conflicts with " + Code(text) + ": refused while " + Code(text) + " is set and not empty.");
+    }
+  }
+  std::string out;
+  for (const auto& s : sentences) out += (out.empty() ? "" : " ") + s;
+  return out;
 }
 
 std::string NounOf(const std::string& short_name, const CommonWords& common) {

@@ -88,4 +88,17 @@ TEST(DocsWords, PageTextLeavesOutTrackingCodesAndNamesAttributes) {
   for (const auto& [text, page_text] : cases) EXPECT_EQ(docs::PageText(text, api, page), page_text) << text;
 }
 
+TEST(DocsWords, RulesSentencesStateADeclaredConflictOnBothSides) {
+  docs::ApiWords api;
+  api.refused_beside = {{"instance_type", {"vcpus", "memory_bytes"}}, {"engine", {"port"}}};
+  EXPECT_EQ(docs::RulesSentences("instance_type", api),
+            "Conflicts with `vcpus` and `memory_bytes`: a configuration that sets any of them beside a non-empty "
+            "`instance_type` is refused.");
+  EXPECT_EQ(docs::RulesSentences("memory_bytes", api),
+            "Conflicts with `instance_type`: refused while `instance_type` is set and not empty.");
+  EXPECT_EQ(docs::RulesSentences("engine", api),
+            "Conflicts with `port`: a configuration that sets it beside a non-empty `engine` is refused.");
+  EXPECT_EQ(docs::RulesSentences("name", api), "");
+}
+
 }  // namespace
