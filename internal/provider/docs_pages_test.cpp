@@ -218,7 +218,8 @@ TEST_F(DocsPages, EveryDeclaredConflictIsStatedOnEachAttributeItConcerns) {
     const docs::TypeWords words = docs::LoadTypeWords(VELMORA_SOURCE_DIR, page.kind, page.short_name, error);
     ASSERT_EQ(error, "") << page.type;
     std::set<std::string> paths;
-    Walk(page.schema.attributes, "", [&](const std::string& path, const tf::schema::Attribute&) { paths.insert(path); });
+    Walk(page.schema.attributes, "",
+         [&](const std::string& path, const tf::schema::Attribute&) { paths.insert(path); });
     for (const auto& [path, sentence] : words.rules) {
       EXPECT_TRUE(paths.contains(path)) << page.type << ": pages/ states a rule of " << path << ", which it lacks";
     }
