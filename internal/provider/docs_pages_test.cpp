@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include "base/context.h"
 #include "framework/provider/provider.h"
@@ -205,10 +207,32 @@ TEST_F(DocsPages, EveryAttributeIsDescribedAndStatesItsAllowedValues) {
   EXPECT_EQ(unstated, 0);
 }
 
+// The pairs of an attribute's two spellings that a description names (an
+// `alias_replace` or `requires_replace_of_either` plan modifier: `current`
+// and `alias`), anywhere in `node`.
+void SpellingPairs(const YAML::Node& node, std::vector<std::pair<std::string, std::string>>& pairs) {
+  if (node.IsSequence()) {
+    for (const auto& n : node) SpellingPairs(n, pairs);
+    return;
+  }
+  if (!node.IsMap()) return;
+  for (const auto& entry : node) {
+    const std::string key = entry.first.IsScalar() ? entry.first.Scalar() : "";
+    const YAML::Node& value = entry.second;
+    if ((key == "alias_replace" || key == "requires_replace_of_either") && value.IsMap() && value["current"] &&
+        value["alias"]) {
+      pairs.emplace_back(value["current"].as<std::string>(), value["alias"].as<std::string>());
+    }
+    SpellingPairs(value, pairs);
+  }
+}
+
 // A conflict the descriptions declare (`refuse_beside:`: inputs a set text
 // input refuses beside it) is stated on the entry of every attribute it
-// concerns, naming the other side; a page's own sentence of a rule between
-// attributes (pages/ `rules:`) is for an attribute the type has.
+// concerns, naming the other side; so is the conflict between an
+// attribute's two spellings that a description names, which the create
+// checks; a page's own sentence of a rule between attributes (pages/
+// `rules:`) is for an attribute the type has.
 TEST_F(DocsPages, EveryDeclaredConflictIsStatedOnEachAttributeItConcerns) {
   int declared = 0;
   for (const auto& page : pages_) {
@@ -223,7 +247,14 @@ TEST_F(DocsPages, EveryDeclaredConflictIsStatedOnEachAttributeItConcerns) {
     for (const auto& [path, sentence] : words.rules) {
       EXPECT_TRUE(paths.contains(path)) << page.type << ": pages/ states a rule of " << path << ", which it lacks";
     }
-    if (api.refused_beside.empty()) continue;
+    std::vector<std::pair<std::string, std::string>> spellings;
+    if (page.kind == "resources") {
+      const fs::path description = fs::path(VELMORA_SOURCE_DIR) / "codegen" / (page.short_name + ".yaml");
+      if (fs::exists(description)) SpellingPairs(YAML::LoadFile(description.string()), spellings);
+      std::ranges::sort(spellings);
+      spellings.erase(std::unique(spellings.begin(), spellings.end()), spellings.end());
+    }
+    if (api.refused_beside.empty() && spellings.empty()) continue;
     const auto entries = Entries(ReadFile(page.page));
     auto states = [&](const std::string& path, const std::vector<std::string>& others) {
       auto it = entries.find(path);
@@ -231,18 +262,32 @@ TEST_F(DocsPages, EveryDeclaredConflictIsStatedOnEachAttributeItConcerns) {
         ADD_FAILURE() << page.type << ": no entry for " << path;
         return;
       }
-      const auto conflicts = it->second.find("Conflicts with ");
-      EXPECT_NE(conflicts, std::string::npos) << page.type << "." << path << " states no conflict: " << it->second;
-      if (conflicts == std::string::npos) return;
+      // The sentences that speak of a conflict: each must name every other
+      // side in one of them.
+      std::string lower = it->second;
+      std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+      std::vector<std::string> sentences;
+      for (auto at = lower.find("conflict"); at != std::string::npos; at = lower.find("conflict", at + 1)) {
+        const auto stop = lower.rfind(". ", at);
+        const auto begin = stop == std::string::npos ? 0 : stop + 2;
+        sentences.push_back(it->second.substr(begin, lower.find(". ", at) - begin));
+      }
+      EXPECT_FALSE(sentences.empty()) << page.type << "." << path << " states no conflict: " << it->second;
       for (const auto& other : others) {
-        EXPECT_NE(it->second.find("`" + other + "`", conflicts), std::string::npos)
-            << page.type << "." << path << " does not state its conflict with " << other << ": " << it->second;
+        EXPECT_TRUE(std::ranges::any_of(sentences, [&](const std::string& sentence) {
+          return sentence.find("`" + other + "`") != std::string::npos;
+        })) << page.type << "." << path << " does not state its conflict with " << other << ": " << it->second;
       }
     };
     for (const auto& [text, refused] : api.refused_beside) {
       ++declared;
       states(text, refused);
       for (const auto& a : refused) states(a, {text});
+    }
+    for (const auto& [current, alias] : spellings) {
+      ++declared;
+      states(current, {alias});
+      states(alias, {current});
     }
   }
   EXPECT_GT(declared, 0) << "no description declares a conflict: the test reads none";
