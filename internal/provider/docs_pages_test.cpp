@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -16,11 +17,13 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include "base/context.h"
 #include "framework/provider/provider.h"
 #include "framework/schema/schema.h"
 #include "internal/provider/docs_types.h"
+#include "internal/provider/docs_words.h"
 #include "internal/provider/provider.h"
 
 namespace {
@@ -56,6 +59,7 @@ struct PageSchema {
   std::string type;  // velmora_load_balancer, or "provider"
   fs::path page;
   tf::schema::Schema schema;
+  std::string kind, short_name;  // "resources", "load_balancer"; empty for the provider
 };
 
 // Every page and the schema it documents.
@@ -65,7 +69,7 @@ std::vector<PageSchema> Pages(std::set<std::string>& types) {
   std::vector<PageSchema> pages;
   for (auto& t : docs::TypeSchemas(*velmora)) {
     types.insert(t.type);
-    pages.push_back({t.type, DocsDir() / t.kind / (t.short_name + ".md"), std::move(t.schema)});
+    pages.push_back({t.type, DocsDir() / t.kind / (t.short_name + ".md"), std::move(t.schema), t.kind, t.short_name});
   }
   tf::provider::SchemaResponse schema;
   velmora->Schema(ctx, {}, schema);
@@ -145,7 +149,8 @@ bool Undescribed(std::string text) {
   static const std::vector<std::regex> generated = {
       std::regex(R"(If the value of this attribute changes, Terraform will destroy and recreate the resource\.)"),
       std::regex(R"(The ID of this resource\.)"),
-      std::regex(R"((One of|Must be|Must not be) `.*?`( \((lower case|upper case|letter case as shown)\)|, in any letter case)?\.)"),
+      std::regex(R"((One of|Must be|Must not be) `.*?`)"
+                 R"(( \((lower case|upper case|letter case as shown)\)|, in any letter case)?\.)"),
       std::regex(R"(Must match the regular expression `.*?`\.)"),
       std::regex(R"(Defaults to (`[^`]*`|an empty \w+)\.)"),
       std::regex(R"((From \S+ to \S+|At least \S+|At most \S+)( bytes? long| elements?)?\.)"),
@@ -202,6 +207,92 @@ TEST_F(DocsPages, EveryAttributeIsDescribedAndStatesItsAllowedValues) {
   EXPECT_EQ(unstated, 0);
 }
 
+// The pairs of an attribute's two spellings that a description names (an
+// `alias_replace` or `requires_replace_of_either` plan modifier: `current`
+// and `alias`), anywhere in `node`.
+void SpellingPairs(const YAML::Node& node, std::vector<std::pair<std::string, std::string>>& pairs) {
+  if (node.IsSequence()) {
+    for (const auto& n : node) SpellingPairs(n, pairs);
+    return;
+  }
+  if (!node.IsMap()) return;
+  for (const auto& entry : node) {
+    const std::string key = entry.first.IsScalar() ? entry.first.Scalar() : "";
+    const YAML::Node& value = entry.second;
+    if ((key == "alias_replace" || key == "requires_replace_of_either") && value.IsMap() && value["current"] &&
+        value["alias"]) {
+      pairs.emplace_back(value["current"].as<std::string>(), value["alias"].as<std::string>());
+    }
+    SpellingPairs(value, pairs);
+  }
+}
+
+// A conflict the descriptions declare (`refuse_beside:`: inputs a set text
+// input refuses beside it) is stated on the entry of every attribute it
+// concerns, naming the other side; so is the conflict between an
+// attribute's two spellings that a description names, which the create
+// checks; a page's own sentence of a rule between attributes (pages/
+// `rules:`) is for an attribute the type has.
+TEST_F(DocsPages, EveryDeclaredConflictIsStatedOnEachAttributeItConcerns) {
+  int declared = 0;
+  for (const auto& page : pages_) {
+    if (page.kind.empty()) continue;
+    std::string error;
+    const docs::ApiWords api = docs::LoadApiWords(VELMORA_SOURCE_DIR, page.kind, page.short_name, error);
+    const docs::TypeWords words = docs::LoadTypeWords(VELMORA_SOURCE_DIR, page.kind, page.short_name, error);
+    ASSERT_EQ(error, "") << page.type;
+    std::set<std::string> paths;
+    Walk(page.schema.attributes, "",
+         [&](const std::string& path, const tf::schema::Attribute&) { paths.insert(path); });
+    for (const auto& [path, sentence] : words.rules) {
+      EXPECT_TRUE(paths.contains(path)) << page.type << ": pages/ states a rule of " << path << ", which it lacks";
+    }
+    std::vector<std::pair<std::string, std::string>> spellings;
+    if (page.kind == "resources") {
+      const fs::path description = fs::path(VELMORA_SOURCE_DIR) / "codegen" / (page.short_name + ".yaml");
+      if (fs::exists(description)) SpellingPairs(YAML::LoadFile(description.string()), spellings);
+      std::ranges::sort(spellings);
+      spellings.erase(std::unique(spellings.begin(), spellings.end()), spellings.end());
+    }
+    if (api.refused_beside.empty() && spellings.empty()) continue;
+    const auto entries = Entries(ReadFile(page.page));
+    auto states = [&](const std::string& path, const std::vector<std::string>& others) {
+      auto it = entries.find(path);
+      if (it == entries.end()) {
+        ADD_FAILURE() << page.type << ": no entry for " << path;
+        return;
+      }
+      // The sentences that speak of a conflict: each must name every other
+      // side in one of them.
+      std::string lower = it->second;
+      std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+      std::vector<std::string> sentences;
+      for (auto at = lower.find("conflict"); at != std::string::npos; at = lower.find("conflict", at + 1)) {
+        const auto stop = lower.rfind(". ", at);
+        const auto begin = stop == std::string::npos ? 0 : stop + 2;
+        sentences.push_back(it->second.substr(begin, lower.find(". ", at) - begin));
+      }
+      EXPECT_FALSE(sentences.empty()) << page.type << "." << path << " states no conflict: " << it->second;
+      for (const auto& other : others) {
+        EXPECT_TRUE(std::ranges::any_of(sentences, [&](const std::string& sentence) {
+          return sentence.find("`" + other + "`") != std::string::npos;
+        })) << page.type << "." << path << " does not state its conflict with " << other << ": " << it->second;
+      }
+    };
+    for (const auto& [text, refused] : api.refused_beside) {
+      ++declared;
+      states(text, refused);
+      for (const auto& a : refused) states(a, {text});
+    }
+    for (const auto& [current, alias] : spellings) {
+      ++declared;
+      states(current, {alias});
+      states(alias, {current});
+    }
+  }
+  EXPECT_GT(declared, 0) << "no description declares a conflict: the test reads none";
+}
+
 TEST_F(DocsPages, NoPageHoldsATrackingCodeOrARestPath) {
   static const std::regex code(R"(\b(?:SPEC|VLM)-\d+|\bD-[A-Z][A-Z0-9]*-\d+\b)");
   static const std::regex rest(R"(\b(?:GET|POST|PUT|PATCH|DELETE|HEAD) /|/v\d+/)");
@@ -213,8 +304,12 @@ TEST_F(DocsPages, NoPageHoldsATrackingCodeOrARestPath) {
     for (std::string line; std::getline(lines, line);) {
       ++n;
       std::smatch m;
-      if (std::regex_search(line, m, code)) ADD_FAILURE() << file.filename() << ":" << n << " holds " << m[0] << ": " << line;
-      if (std::regex_search(line, m, rest)) ADD_FAILURE() << file.filename() << ":" << n << " holds a REST path: " << line;
+      if (std::regex_search(line, m, code)) {
+        ADD_FAILURE() << file.filename() << ":" << n << " holds " << m[0] << ": " << line;
+      }
+      if (std::regex_search(line, m, rest)) {
+        ADD_FAILURE() << file.filename() << ":" << n << " holds a REST path: " << line;
+      }
     }
   }
 }
@@ -244,7 +339,9 @@ TEST_F(DocsPages, EveryTypeNamedOnAPageExists) {
       }
       for (std::sregex_iterator it(line.begin(), line.end(), named), end; it != end; ++it) {
         const std::string type = (*it)[1].str();
-        if (!types_.contains(type)) ADD_FAILURE() << file.filename() << ":" << n << " names " << type << ", which does not exist";
+        if (!types_.contains(type)) {
+          ADD_FAILURE() << file.filename() << ":" << n << " names " << type << ", which does not exist";
+        }
         if (types_.contains(type) && line.find("forthcoming") != std::string::npos) {
           ADD_FAILURE() << file.filename() << ":" << n << " calls " << type << " forthcoming, which exists";
         }

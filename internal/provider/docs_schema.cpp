@@ -53,7 +53,7 @@ std::string ReplacementNote(const tf::schema::Options& options) {
 
 // Where the pages' words came from, counted per attribute.
 struct Counts {
-  int own = 0, api = 0, page = 0, common = 0, none = 0, values = 0;
+  int own = 0, api = 0, page = 0, common = 0, none = 0, values = 0, rules = 0;
   std::map<std::string, int> common_used;  // a shared sentence and how many attributes say it
   std::set<std::string> api_texts;         // the API description's texts the pages took
   std::vector<std::string> undescribed;
@@ -95,8 +95,20 @@ std::string SharedSentence(const docs::CommonWords& common, const std::string& n
 
 // Describes the attributes of `attributes` (and of their nested attributes)
 // in `block`, the CLI's JSON of the same attributes.
+// The noun of a nested attribute's objects: the page's own for its path, else
+// its name in words, one of them (`class_copies`: "class copy").
+std::string NestedNoun(const std::string& name, const std::string& path, const Page& page) {
+  if (auto it = page.words.nouns.find(path); it != page.words.nouns.end()) return it->second;
+  std::string noun = name;
+  std::ranges::replace(noun, '_', ' ');
+  if (noun.ends_with("ies")) noun = noun.substr(0, noun.size() - 3) + "y";
+  else if (noun.ends_with("s") && !noun.ends_with("ss")) noun.pop_back();
+  return noun;
+}
+
+// `noun` is what the shared sentences call the objects `attributes` are of.
 void Describe(const tf::schema::Attributes& attributes, json& block, const std::string& prefix, const Page& page,
-              Counts& counts) {
+              const std::string& noun, Counts& counts) {
   if (!block.contains("attributes")) return;
   for (const auto& [name, attribute] : attributes) {
     if (!block["attributes"].contains(name)) continue;
@@ -121,7 +133,7 @@ void Describe(const tf::schema::Attributes& attributes, json& block, const std::
       ++counts.api;
       counts.api_texts.insert(a->second);
     } else if (auto c = SharedSentence(page.common, name, attribute); !c.empty()) {
-      own = WithNoun(c, page.noun);
+      own = WithNoun(c, noun);
       ++counts.common;
       ++counts.common_used[name];
     } else {
@@ -130,14 +142,20 @@ void Describe(const tf::schema::Attributes& attributes, json& block, const std::
     }
     const std::string values = docs::ValuesSentences(attribute, page.common);
     if (!values.empty()) ++counts.values;
-    const std::string text = Join({docs::PageText(own, page.api, page.words), values,
+    // The conflicts and requirements between attributes: the description's
+    // declared ones, then those of the type's own checks (pages/).
+    const auto r = page.words.rules.find(path);
+    const std::string rules =
+        Join({docs::RulesSentences(path, page.api), r != page.words.rules.end() ? r->second : ""});
+    if (!rules.empty()) ++counts.rules;
+    const std::string text = Join({docs::PageText(own, page.api, page.words), values, rules,
                                    page.resource ? ReplacementNote(attribute.options) : ""});
     if (!text.empty()) {
       out["description"] = text;
       out["description_kind"] = "markdown";
     }
     if (attribute.IsNested() && attribute.nested.attributes != nullptr && out.contains("nested_type")) {
-      Describe(*attribute.nested.attributes, out["nested_type"], path, page, counts);
+      Describe(*attribute.nested.attributes, out["nested_type"], path, page, NestedNoun(name, path, page), counts);
     }
   }
 }
@@ -197,7 +215,7 @@ int main(int argc, char** argv) {
                                           : docs::NounOf(short_name, common);
     std::ranges::replace(page.noun, '_', ' ');
     DescribeType(entry["block"], page);
-    Describe(schema.attributes, entry["block"], "", page, counts);
+    Describe(schema.attributes, entry["block"], "", page, page.noun, counts);
     std::string subcategory = page.words.subcategory;
     if (subcategory.empty()) {
       auto it = common.areas.find(page.api.area);
@@ -223,7 +241,7 @@ int main(int argc, char** argv) {
     Page page{.type = "provider", .common = common, .noun = "provider"};
     page.words = docs::LoadTypeWords(root, ".", "provider", error);
     if (!error.empty()) return Fail(error);
-    Describe(schema.schema.attributes, provider_schema["provider"]["block"], "", page, counts);
+    Describe(schema.schema.attributes, provider_schema["provider"]["block"], "", page, page.noun, counts);
   }
   schemas[key] = std::move(provider_schema);
 
@@ -239,9 +257,9 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "docs_schema: attributes described by the schema %d, by the API description %d (%zu texts), by a "
                "page's own sentence %d, by a shared sentence %d (%zu sentences), undescribed %d; %d state their "
-               "allowed values or default\n",
+               "allowed values or default, %d their conflicts or requirements with other attributes\n",
                counts.own, counts.api, counts.api_texts.size(), counts.page, counts.common, counts.common_used.size(),
-               counts.none, counts.values);
+               counts.none, counts.values, counts.rules);
   for (const auto& u : counts.undescribed) std::fprintf(stderr, "docs_schema: undescribed %s\n", u.c_str());
   return 0;
 }

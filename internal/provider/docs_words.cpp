@@ -1,5 +1,6 @@
 #include "internal/provider/docs_words.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <regex>
@@ -71,10 +72,10 @@ std::string Code(const std::string& text) {
   return "`` " + text + " ``";
 }
 
-std::string JoinCodes(const std::vector<std::string>& values) {
+std::string JoinCodes(const std::vector<std::string>& values, const std::string& last = "or") {
   std::string out;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) out += i + 1 == values.size() ? (values.size() > 2 ? ", or " : " or ") : ", ";
+    if (i > 0) out += i + 1 == values.size() ? (values.size() > 2 ? ", " : " ") + last + " " : ", ";
     out += Code(values[i]);
   }
   return out;
@@ -152,7 +153,8 @@ std::string FormSentence(const std::string& d, bool string_kind, const tf::valid
   static const std::regex length(R"(^string length must be (between (\S+) and (\S+)|at least (\S+)|at most (\S+))$)");
   static const std::regex range(R"(^value must be (between (\S+) and (\S+)|at least (\S+)|at most (\S+))$)");
   static const std::regex size(
-      R"(^(list|set|map) must contain (at least (\S+) elements and at most (\S+) elements|at least (\S+) elements|at most (\S+) elements)$)");
+      R"(^(list|set|map) must contain )"
+      R"((at least (\S+) elements and at most (\S+) elements|at least (\S+) elements|at most (\S+) elements)$)");
   if (std::regex_match(d, m, one_of)) {
     const auto values = ListMembers(m[2].str());
     if (m[1] == "none") return "Must not be " + JoinCodes(values) + ".";
@@ -261,7 +263,8 @@ struct Spec {
       const auto slash = ref.rfind('/');
       return Resolve(Schema(ref.substr(slash + 1)));
     }
-    if (Has(node, "allOf") && Get(node, "allOf").IsSequence() && Get(node, "allOf").size() == 1) return Resolve(Get(node, "allOf")[0]);
+    const YAML::Node all_of = Get(node, "allOf");
+    if (all_of.IsSequence() && all_of.size() == 1) return Resolve(all_of[0]);
     return node;
   }
   // The element schema of an array or a map, else the schema itself.
@@ -284,9 +287,10 @@ YAML::Node Property(const Spec& spec, const YAML::Node& start, const std::string
   YAML::Node schema = start;
   while (std::getline(steps, step, '.')) {
     const YAML::Node resolved = spec.Resolve(schema);
-    if (!resolved.IsMap() || !Get(resolved, "properties").IsMap() || !Has(Get(resolved, "properties"), step)) return YAML::Node();
+    const YAML::Node properties = Get(resolved, "properties");
+    if (!properties.IsMap() || !Has(properties, step)) return YAML::Node();
     // yaml-cpp's assignment writes into the node it is given; reset rebinds.
-    prop.reset(Get(Get(resolved, "properties"), step));
+    prop.reset(Get(properties, step));
     schema.reset(spec.Element(prop));
   }
   return prop;
@@ -324,7 +328,9 @@ void Collect(const Spec& spec, const std::vector<YAML::Node>& schemas, const YAM
           } else if (Has(attribute, "attributes")) {
             // A nested object the API describes as a whole.
             YAML::Node element = spec.Element(prop);
-            if (element.IsMap() && Has(element, "description")) out.descriptions[path] = Str(Get(element, "description"));
+            if (element.IsMap() && Has(element, "description")) {
+              out.descriptions[path] = Str(Get(element, "description"));
+            }
           }
         }
         inner.push_back(spec.Element(prop));
@@ -363,6 +369,8 @@ TypeWords LoadTypeWords(const std::string& root, const std::string& kind, const 
   if (Has(node, "noun")) words.noun = Str(Get(node, "noun"));
   if (Has(node, "note")) words.note = Trim(Str(Get(node, "note")));
   words.attributes = StringMap(Get(node, "attributes"));
+  words.nouns = StringMap(Get(node, "nouns"));
+  words.rules = StringMap(Get(node, "rules"));
   if (Get(node, "words").IsSequence()) {
     for (const auto& w : Get(node, "words")) words.words.emplace_back(Str(Get(w, "from")), Str(Get(w, "to")));
   }
@@ -382,6 +390,14 @@ ApiWords LoadApiWords(const std::string& root, const std::string& kind, const st
   if (!api.IsMap()) return words;
   if (Has(api, "area")) words.area = Str(Get(api, "area"));
   if (Get(api, "create").IsMap() && Has(Get(api, "create"), "noun")) words.noun = Str(Get(Get(api, "create"), "noun"));
+  if (Get(api, "refuse_beside").IsMap()) {
+    for (const auto& form : Get(api, "refuse_beside")) {
+      auto& refused = words.refused_beside[Str(form.first)];
+      const YAML::Node attributes = Get(form.second, "attributes");
+      if (!attributes.IsSequence()) continue;
+      for (const auto& a : attributes) refused.push_back(Str(a));
+    }
+  }
   if (!Has(api, "file")) return words;
   Spec spec;
   if (!LoadYaml(fs::path(root) / "api" / "openapi" / (Str(Get(api, "file")) + ".yaml"), spec.doc, error)) {
@@ -394,6 +410,22 @@ ApiWords LoadApiWords(const std::string& root, const std::string& kind, const st
   }
   Collect(spec, schemas, Get(node, "attributes"), "", words);
   return words;
+}
+
+std::string RulesSentences(const std::string& path, const ApiWords& api) {
+  std::vector<std::string> sentences;
+  for (const auto& [text, refused] : api.refused_beside) {
+    if (path == text) {
+      sentences.push_back("Conflicts with " + JoinCodes(refused, "and") + ": a configuration that sets " +
+                          (refused.size() == 1 ? "it" : "any of them") + " beside a non-empty " + Code(text) +
+                          " is refused.");
+    } else if (std::ranges::find(refused, path) != refused.end()) {
+      sentences.push_back("Conflicts with " + Code(text) + ": refused while " + Code(text) + " is set and not empty.");
+    }
+  }
+  std::string out;
+  for (const auto& s : sentences) out += (out.empty() ? "" : " ") + s;
+  return out;
 }
 
 std::string NounOf(const std::string& short_name, const CommonWords& common) {

@@ -43,8 +43,15 @@ struct TypeWords {
   std::string subcategory;  // in place of its area's
   std::string noun;         // in place of the noun the type's name gives
   std::string note;         // markdown after the type's description
+  // The noun of a nested attribute's objects, by its path, in place of its
+  // name's.
+  std::map<std::string, std::string> nouns;
   // An attribute path ("owned_by.kind") and its page-only sentence.
   std::map<std::string, std::string> attributes;
+  // An attribute path and the sentence of the conflicts and requirements
+  // between it and other attributes that the type's own code checks, which
+  // no validator or description form declares; after its allowed values.
+  std::map<std::string, std::string> rules;
   // Page-only rewording: each `from` of the page's texts becomes its `to`.
   std::vector<std::pair<std::string, std::string>> words;
 };
@@ -57,6 +64,9 @@ struct ApiWords {
   std::map<std::string, std::string> descriptions;
   // An API field name (`minSize`) and the attribute that maps it (`min_size`).
   std::map<std::string, std::string> fields;
+  // The inputs the description refuses beside a set text input
+  // (`refuse_beside:`), by the text input's name, in the description's order.
+  std::map<std::string, std::vector<std::string>> refused_beside;
 };
 
 CommonWords LoadCommonWords(const std::string& root, std::string& error);
@@ -73,6 +83,10 @@ std::string NounOf(const std::string& short_name, const CommonWords& common);
 
 // The sentences of what `attribute`'s validators allow and its default.
 std::string ValuesSentences(const tf::schema::Attribute& attribute, const CommonWords& common);
+
+// The sentence of the conflicts the description declares for the attribute
+// at `path` (`refuse_beside:`, from either side), or "".
+std::string RulesSentences(const std::string& path, const ApiWords& api);
 
 // `text` as a page says it: the platform's tracking codes left out, then
 // the API's field names given as the attributes that map them, then
