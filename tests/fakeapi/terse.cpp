@@ -238,12 +238,12 @@ Json AnswerSchemas::Walk(Node node, Json value) const {
       continue;
     }
     if (!Requires(s, key)) {
-      if (IsEmpty(member)) continue;
+      // Left out only where its absence means the same value: the declared
+      // default where there is one (a false flag that defaults to true
+      // stays), else the type's empty value.
       Node ps = Resolve({&*p, node.file});
-      if (ps.schema != nullptr) {
-        auto def = ps.schema->find("default");
-        if (def != ps.schema->end() && *def == member) continue;
-      }
+      const auto def = ps.schema != nullptr ? ps.schema->find("default") : Json::const_iterator();
+      if (ps.schema != nullptr && def != ps.schema->end() ? *def == member : IsEmpty(member)) continue;
     }
     out[key] = Walk({&*p, node.file}, std::move(member));
   }

@@ -156,8 +156,9 @@ TEST_F(TerseAnswers, ControlRefusesABodyWithoutAFlag) {
   EXPECT_EQ(CallJSON("GET", "/__fake/terse"), Json({{"enabled", false}}));
 }
 
-// The generic store under a description of its own, with a declared default,
-// a required member that is empty, and arrays of records at two depths.
+// The generic store under a description of its own, with declared defaults
+// (an empty value that is not its default stays), a required member that is
+// empty, and arrays of records at two depths.
 constexpr const char* kWidgets = R"(openapi: 3.0.3
 info: { title: widgets, version: "1" }
 paths:
@@ -191,6 +192,8 @@ components:
         label: { type: string }
         size: { type: integer, default: 3 }
         mode: { type: string, default: "fast" }
+        enabled: { type: boolean, default: true }
+        retries: { type: integer, default: 2 }
         note: { type: string }
         labels: { type: object, additionalProperties: { type: string } }
         document: { type: object }
@@ -232,6 +235,8 @@ TEST(TerseDefaults, DeclaredDefaultsAndNestedRecordsFollowTheDescription) {
                        {"label", ""},
                        {"size", 3},
                        {"mode", "slow"},
+                       {"enabled", false},
+                       {"retries", 0},
                        {"note", ""},
                        {"labels", {{"empty", ""}, {"k", "v"}}},
                        {"document", {{"off", false}, {"list", {1, 2}}}},
@@ -243,6 +248,8 @@ TEST(TerseDefaults, DeclaredDefaultsAndNestedRecordsFollowTheDescription) {
   const Json want = {{"id", "w-1"},
                      {"label", ""},
                      {"mode", "slow"},
+                     {"enabled", false},
+                     {"retries", 0},
                      {"labels", {{"empty", ""}, {"k", "v"}}},
                      {"document", {{"off", false}, {"list", {1, 2}}}},
                      {"parts", {{{"name", "b"}, {"spare", true}}, {{"name", ""}, {"sizes", {3, 2, 1}}}}},
