@@ -106,4 +106,10 @@ class cidrValidator final : public tf::validator::StringValidator {
 
 tf::validator::ValidatorPtr CIDR(bool strict) { return std::make_shared<cidrValidator>(strict); }
 
+std::optional<std::string> CIDRNetwork(std::string_view cidr) {
+  auto block = ParseCIDR(cidr);
+  if (!block) return std::nullopt;
+  return Format(NetworkOf(*block));
+}
+
 }  // namespace validators

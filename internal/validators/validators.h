@@ -31,6 +31,10 @@ tf::validator::ValidatorPtr TagMap();
 // A CIDR block (IPv4 or IPv6); `strict` also demands that no host bit is set.
 tf::validator::ValidatorPtr CIDR(bool strict);
 
+// The network-aligned form of a CIDR block, its host bits cleared
+// ("10.1.2.3/8" is "10.0.0.0/8"); none when `cidr` does not parse.
+std::optional<std::string> CIDRNetwork(std::string_view cidr);
+
 // The framework's regular-expression validator over the RE2 expression (a
 // search: anchor it with ^ and $), compiled once when first used, with the framework's
 // own text: "Invalid Attribute Value Match".

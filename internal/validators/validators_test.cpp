@@ -251,5 +251,14 @@ TEST(PublicKeyOnly, RefusesPrivateKeysWithoutRepeatingThem) {
   EXPECT_FALSE(Check(PublicKeyOnly(), Value::Null(tf::tftypes::Type::String()), "public_key").HasError());
 }
 
+TEST(CIDRNetwork, ClearsTheHostBitsOfABlockThatParses) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+      {"10.1.2.3/8", "10.0.0.0/8"},     {"10.0.0.0/8", "10.0.0.0/8"}, {"192.168.7.9/32", "192.168.7.9/32"},
+      {"10.1.2.3/0", "0.0.0.0/0"},      {"fd00::1/64", "fd00::/64"},  {"10.0.0.0", std::nullopt},
+      {"sg-1a2b", std::nullopt},
+  };
+  for (const auto& [cidr, want] : cases) EXPECT_EQ(CIDRNetwork(cidr), want) << cidr;
+}
+
 }  // namespace
 }  // namespace validators

@@ -105,6 +105,55 @@ TEST_F(InstanceE2E, LifecycleInPlaceReplaceImportDestroy) {
   EXPECT_FALSE(gone->has_value());
 }
 
+// Imported, an instance reads its subnet from its primary interface, as it
+// reads its security groups: the configured subnet is no change, so neither
+// the instance nor the volume attached to it is replaced. An instance that
+// names no subnet holds the one it landed in, and a plan finds nothing.
+TEST_F(InstanceE2E, ImportedWithItsSubnetAndAttachmentPlansNothing) {
+  const std::string config = Instance(kUbuntu, R"(  subnet_ids    = ["subnet-a"]
+  desired_state = "stopped")") + R"(
+resource "velmora_instance" "plain" {
+  name          = "plain"
+  image_id      = "img-ubuntu-24-04-amd64"
+  instance_type = "m1.small"
+}
+
+resource "velmora_volume" "data" {
+  name          = "data"
+  size_bytes    = 1073741824
+  storage_class = "standard"
+}
+
+resource "velmora_compute_volume_attachment" "data" {
+  volume_id   = velmora_volume.data.id
+  instance_id = velmora_instance.web.id
+}
+)";
+  Configure(config);
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_EQ(State("velmora_instance.web")["subnet_ids"], nlohmann::json::array({"subnet-a"}));
+  EXPECT_EQ(State("velmora_instance.plain")["subnet_ids"], nlohmann::json::array({"subnet-default"}));
+  const std::string id = State("velmora_instance.web")["id"];
+  const std::string plain = State("velmora_instance.plain")["id"];
+  const std::string volume = State("velmora_volume.data")["id"];
+
+  for (const char* address : {"velmora_compute_volume_attachment.data", "velmora_instance.web",
+                              "velmora_instance.plain"}) {
+    ASSERT_TRUE(StateRemove(address)) << LastOutput();
+  }
+  ASSERT_TRUE(Import("velmora_instance.web", id)) << LastOutput();
+  ASSERT_TRUE(Import("velmora_instance.plain", plain)) << LastOutput();
+  ASSERT_TRUE(Import("velmora_compute_volume_attachment.data", id + "/" + volume)) << LastOutput();
+  EXPECT_EQ(State("velmora_instance.web")["subnet_ids"], nlohmann::json::array({"subnet-a"}));
+  EXPECT_EQ(State("velmora_instance.plain")["subnet_ids"], nlohmann::json::array({"subnet-default"}));
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+
+  // Another subnet configured is another instance.
+  Configure(std::string(config).replace(config.find("subnet-a"), 8, "subnet-b"));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("velmora_instance.web must be replaced"), std::string::npos) << LastOutput();
+}
+
 TEST_F(InstanceE2E, CreateThatEndsInErrorLeavesATaintedInstance) {
   auto set = fake().Control("POST", "compute/instance-outcomes",
                             {{"outcome", "error"}, {"stateReason", "no capacity on any node"}});

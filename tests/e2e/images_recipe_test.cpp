@@ -1,7 +1,8 @@
 // velmora_compute_image_recipe under the real CLI against the fake platform:
 // a recipe with empty lists and maps the platform leaves out, a plan that
 // finds nothing to do, a change in place, a replacing change, import, a
-// recipe gone behind Terraform's back, and destroy.
+// recipe gone behind Terraform's back, and destroy; the steps' and tests'
+// sudo flags that the platform leaves out of its answers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,6 +85,60 @@ TEST_F(ImageRecipeE2E, EmptyListsInPlaceReplaceImportGoneDestroy) {
   ASSERT_TRUE(fake().RemoveObject(fmt::format("/v1/projects/{}/compute/image-recipes/{}", kProject, second)));
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
   EXPECT_NE(LastOutput().find("velmora_compute_image_recipe.r will be created"), std::string::npos) << LastOutput();
+  ASSERT_TRUE(Destroy()) << LastOutput();
+}
+
+// The platform leaves a false flag out of a step or a test: the configured
+// sudo stays, and the plan finds nothing to do, whichever flag is left out.
+TEST_F(ImageRecipeE2E, ASudoTheAnswerLeavesOutKeepsTheConfiguredOne) {
+  Configure(R"(resource "velmora_compute_image_recipe" "r" {
+  name = "terse"
+  base = { image_id = "img-ubuntu-24-04-amd64" }
+  build_instance = { instance_type = "m1.small" }
+  step = [
+    { name = "root", run_command = "apt-get update", sudo = true },
+    { name = "user", run_command = "make", sudo = false },
+  ]
+  test = [
+    { name = "smoke", run_command = "curl -f localhost", sudo = false },
+  ]
+}
+)");
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string path = fmt::format("/v1/projects/{}/compute/image-recipes/{}", kProject,
+                                       State("velmora_compute_image_recipe.r")["id"].get<std::string>());
+  auto stored = fake().Object(path);
+  ASSERT_TRUE(stored && stored->has_value());
+  nlohmann::json terse = **stored;
+  ASSERT_EQ(terse["steps"].size(), 2u);
+  ASSERT_EQ(terse["tests"].size(), 1u);
+  struct Case {
+    const char* list;
+    std::size_t element;
+  };
+  for (const Case c : {Case{"steps", 1}, Case{"tests", 0}}) {
+    ASSERT_EQ(terse[c.list][c.element]["sudo"], false) << c.list;
+    terse[c.list][c.element].erase("sudo");
+  }
+  ASSERT_TRUE(fake().PutObject(path, terse));
+
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+  ASSERT_TRUE(ws().Expect({"apply", "-input=false", "-no-color", "-auto-approve", "-refresh-only"}, 0))
+      << LastOutput();
+  auto st = State("velmora_compute_image_recipe.r");
+  EXPECT_EQ(st["step"][0]["sudo"], true);
+  EXPECT_EQ(st["step"][1]["sudo"], false);
+  EXPECT_EQ(st["test"][0]["sudo"], false);
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+
+  // A flag the platform now holds otherwise is shown as it holds it.
+  terse["steps"][0]["sudo"] = false;
+  ASSERT_TRUE(fake().PutObject(path, terse));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  auto restored = fake().Object(path);
+  ASSERT_TRUE(restored && restored->has_value());
+  EXPECT_EQ((**restored)["steps"][0]["sudo"], true);
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 

@@ -72,5 +72,27 @@ TEST_F(NATE2E, TheOldNameWarnsAndMovingOffItReplacesNothing) {
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
+// Both spellings naming the same floating IP: the framework's warning at
+// the old name when the configuration is validated, and the create's own
+// that asks to remove it; the gateway is created with that floating IP.
+TEST_F(NATE2E, OneFloatingIPUnderBothNamesWarnsTwice) {
+  Configure(ConfigNetworkNatGateway(R"(  floating_ip_id = velmora_floating_ip.egress.id
+  floating_ipid  = velmora_floating_ip.egress.id)"));
+  ASSERT_TRUE(Init()) << LastOutput();
+  ASSERT_TRUE(Apply()) << LastOutput();
+  const std::string out = LastOutput();
+  EXPECT_NE(out.find("Attribute Deprecated"), std::string::npos) << out;
+  EXPECT_NE(out.find("Both floating_ip_id and floating_ipid are set"), std::string::npos) << out;
+  EXPECT_NE(out.find("Remove `floating_ipid` — it is deprecated and will be removed in a future release."),
+            std::string::npos)
+      << out;
+  auto created = State("velmora_nat_gateway.egress");
+  const std::string fip = State("velmora_floating_ip.egress")["id"];
+  EXPECT_EQ(created["floating_ip_id"], fip);
+  EXPECT_EQ(created["floating_ipid"], fip);
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+  ASSERT_TRUE(Destroy()) << LastOutput();
+}
+
 }  // namespace
 }  // namespace e2e

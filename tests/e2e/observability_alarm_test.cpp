@@ -1,6 +1,7 @@
 // velmora_alarm under the real CLI against the fake platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,32 @@ TEST_F(AlarmE2E, LifecycleInPlaceReplaceImportDestroy) {
   auto gone = fake().Object(Collection() + "/" + replaced["id"].get<std::string>());
   ASSERT_TRUE(gone);
   EXPECT_FALSE(gone->has_value());
+}
+
+// Imported, the alarm holds the platform's order of the configured actions,
+// which plans no change; an update for another input sends the actions in
+// the configured order, and the state keeps that order.
+TEST_F(AlarmE2E, ImportedActionsInAnotherOrderAreSentInTheConfiguredOrder) {
+  const std::string actions = "\n  alarm_actions = [\"nc-c\", \"nc-a\", \"nc-b\"]";
+  Configure(Alarm(std::string(kMetric) + actions));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string id = State("velmora_alarm.main")["id"];
+  ASSERT_TRUE(StateRemove("velmora_alarm.main")) << LastOutput();
+  ASSERT_TRUE(Import("velmora_alarm.main", fmt::format("{}/{}", kProject, id))) << LastOutput();
+  std::vector<std::string> imported = State("velmora_alarm.main")["alarm_actions"];
+  ASSERT_NE(imported, (std::vector<std::string>{"nc-c", "nc-a", "nc-b"}));  // the platform's order
+  std::sort(imported.begin(), imported.end());
+  EXPECT_EQ(imported, (std::vector<std::string>{"nc-a", "nc-b", "nc-c"}));
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+
+  Configure(Alarm(std::string(kMetric) + actions + "\n  display_name = \"CPU high\""));
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  auto patches = Bodies("PATCH", Collection() + "/" + id);
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_EQ(patches[0]["alarmActions"], nlohmann::json::array({"nc-c", "nc-a", "nc-b"}));
+  EXPECT_EQ(State("velmora_alarm.main")["alarm_actions"], nlohmann::json::array({"nc-c", "nc-a", "nc-b"}));
+  ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
 TEST_F(AlarmE2E, APolicyClearedOnThePlatformIsPlannedBackAndRestored) {

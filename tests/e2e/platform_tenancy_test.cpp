@@ -30,9 +30,11 @@ class PlatformTenancy : public VelmoraTest {};
 
 // The platform answers regions sorted and an import reads them so: the
 // same regions configured in another order are no change to send, for an
-// organization and a project alike; other regions are.
+// organization and a project alike, nor is it when another input of the
+// project changes; other regions are.
 TEST_F(PlatformTenancy, ImportedRegionsInAnotherOrderAreNoChange) {
-  const auto config = [](std::string_view org_regions, std::string_view project_regions) {
+  const auto config = [](std::string_view org_regions, std::string_view project_regions,
+                         std::string_view project_extra = "") {
     return fmt::format(R"(
 resource "velmora_organization" "o" {{
   name    = "ordered"
@@ -43,9 +45,10 @@ resource "velmora_project" "p" {{
   organization_id = velmora_organization.o.id
   name            = "ordered"
   regions         = {}
+{}
 }}
 )",
-                       org_regions, project_regions);
+                       org_regions, project_regions, project_extra);
   };
   Configure(config(R"(["region-3", "region-1"])", R"(["region-3", "region-2", "region-1"])"));
   ASSERT_TRUE(ApplyAndSettle());
@@ -61,6 +64,20 @@ resource "velmora_project" "p" {{
   ASSERT_TRUE(fake().ClearRequests());
   ASSERT_TRUE(ApplyAndSettle());
   EXPECT_TRUE(Calls("PATCH", "/v1/").empty());
+
+  // An update sends only what changed: the display name, not the regions
+  // in the configured order (the tags go whole, as every update's do).
+  Configure(config(R"(["region-3", "region-1"])", R"(["region-3", "region-2", "region-1"])",
+                   "  display_name = \"Ordered\"\n  tags = { team = \"core\" }"));
+  ASSERT_TRUE(ApplyAndSettle());
+  ASSERT_TRUE(fake().ClearRequests());
+  Configure(config(R"(["region-3", "region-1"])", R"(["region-3", "region-2", "region-1"])",
+                   "  display_name = \"Ordered again\"\n  tags = { team = \"core\" }"));
+  ASSERT_TRUE(ApplyAndSettle());
+  std::vector<json> changed = Calls("PATCH", "/v1/projects/" + project);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(Body(changed[0]), json::parse(R"({"displayName":"Ordered again","tags":{"team":"core"}})"));
+  ASSERT_TRUE(fake().ClearRequests());
 
   Configure(config(R"(["region-3", "region-2"])", R"(["region-3", "region-1"])"));
   ASSERT_TRUE(ApplyAndSettle());

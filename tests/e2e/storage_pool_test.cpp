@@ -1,8 +1,9 @@
 // velmora_storage_pool under the real CLI against the fake platform: a
 // create, a plan that finds nothing to do although the platform lists the
 // disks in another order (also after an import), disks changed in place, a replacing change,
-// import by name, a queued create followed to done and to error, and
-// destroy.
+// import by name, a queued create followed to done and to error, the
+// configured order kept whatever order the platform answers in (after the
+// create, a read and a refused update), and destroy.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -94,6 +95,58 @@ TEST_F(StoragePoolE2E, QueuedCreatesAreFollowedToDoneOrError) {
   EXPECT_EQ(State("velmora_storage_pool.p")["name"], "broken");
   // The node built nothing: the next plan creates the pool again.
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+}
+
+// The platform answers the device paths in an order of its own, which may
+// change from one answer to the next: the state keeps the configured order,
+// after the create, after each read and after an update the platform
+// refused, and no plan finds anything to do.
+TEST_F(StoragePoolE2E, TheConfiguredOrderOfTheDisksStaysWhateverOrderThePlatformAnswers) {
+  const nlohmann::json configured = {"/dev/sdc", "/dev/sdd", "/dev/sdb"};
+  // Created directly, and queued on the node and read back once done.
+  for (const bool queued : {false, true}) {
+    SCOPED_TRACE(queued ? "queued" : "direct");
+    if (queued) {
+      auto set = fake().Control("POST", "compute/pool-outcomes", {{"outcome", "queued"}});
+      ASSERT_TRUE(set && set->status == 201);
+    }
+    Configure(Pool("ordered", R"("/dev/sdc", "/dev/sdd", "/dev/sdb")"));
+    ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+    EXPECT_EQ(State("velmora_storage_pool.p")["disks"], configured);
+    if (!queued) {
+      ASSERT_TRUE(Destroy()) << LastOutput();
+    }
+  }
+
+  auto stored = fake().Object("/v1/storage-pools/ordered");
+  ASSERT_TRUE(stored && stored->has_value());
+  nlohmann::json pool = **stored;
+  struct Case {
+    const char* what;
+    nlohmann::json answered;
+  };
+  for (const Case& c : {Case{"reversed", {"/dev/sdd", "/dev/sdc", "/dev/sdb"}},
+                        Case{"rotated", {"/dev/sdd", "/dev/sdb", "/dev/sdc"}}}) {
+    SCOPED_TRACE(c.what);
+    pool["devicePaths"] = c.answered;
+    ASSERT_TRUE(fake().PutObject("/v1/storage-pools/ordered", pool));
+    ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+    ASSERT_TRUE(ws().Expect({"apply", "-input=false", "-no-color", "-auto-approve", "-refresh-only"}, 0))
+        << LastOutput();
+    EXPECT_EQ(State("velmora_storage_pool.p")["disks"], configured);
+  }
+
+  // A disk added and the extend refused (queued on the node): the state
+  // stays as it was, in the configured order, and the plan asks again.
+  auto set = fake().Control("POST", "compute/pool-outcomes", {{"outcome", "resize-queued"}});
+  ASSERT_TRUE(set && set->status == 201);
+  Configure(Pool("ordered", R"("/dev/sdc", "/dev/sde", "/dev/sdd", "/dev/sdb")"));
+  ASSERT_TRUE(ws().Expect({"apply", "-input=false", "-no-color", "-auto-approve"}, 1)) << LastOutput();
+  EXPECT_NE(LastOutput().find("Extend storage pool"), std::string::npos) << LastOutput();
+  EXPECT_EQ(State("velmora_storage_pool.p")["disks"], configured);
+  Configure(Pool("ordered", R"("/dev/sdc", "/dev/sdd", "/dev/sdb")"));
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+  ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // velmora_compute_volume_attachment under the real CLI against the fake
 // platform: a volume attached to a stopped instance, a plan that finds
-// nothing to do, a replacing change of mode, import, the hot-unplug advice
-// for a running instance, a detach done elsewhere, and destroy.
+// nothing to do, a replacing change of mode, import (by the identifier
+// alone in the provider's project, and with a project in front, with a
+// default project or none), the hot-unplug advice for a running instance,
+// a detach done elsewhere, and destroy.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,6 +94,72 @@ TEST_F(AttachmentE2E, AttachReplaceImportAdviseDetach) {
   EXPECT_NE(LastOutput().find("velmora_compute_volume_attachment.a will be created"), std::string::npos)
       << LastOutput();
 
+  ASSERT_TRUE(Destroy()) << LastOutput();
+}
+
+// An attachment in another project than the provider's: the short
+// identifier looks in the provider's project and finds none; the one with
+// the project in front imports it, whether the provider has a default
+// project or not, its mode the platform's default that the answer leaves
+// out, and the plan after it finds nothing to do, the default mode
+// configured or not.
+TEST_F(AttachmentE2E, ImportWithTheProjectInFront) {
+  constexpr std::string_view kOther = "p-other";
+  const std::string config = fmt::format(R"(resource "velmora_instance" "vm" {{
+  project_id    = "{0}"
+  name          = "vm"
+  image_id      = "img-ubuntu-24-04-amd64"
+  instance_type = "m1.small"
+  desired_state = "stopped"
+}}
+
+resource "velmora_volume" "data" {{
+  project_id    = "{0}"
+  name          = "data"
+  size_bytes    = 1073741824
+  storage_class = "standard"
+}}
+
+resource "velmora_compute_volume_attachment" "a" {{
+  project_id  = "{0}"
+  volume_id   = velmora_volume.data.id
+  instance_id = velmora_instance.vm.id
+}}
+)",
+                                         kOther);
+  Configure(config);
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string pair = State("velmora_compute_volume_attachment.a")["id"];
+
+  ASSERT_TRUE(StateRemove("velmora_compute_volume_attachment.a"));
+  ASSERT_TRUE(Init());
+  ASSERT_TRUE(ws().Expect({"import", "-input=false", "-no-color", "velmora_compute_volume_attachment.a", pair}, 1))
+      << LastOutput();
+  EXPECT_NE(LastOutput().find("non-existent remote object"), std::string::npos) << LastOutput();
+
+  for (const bool default_project : {true, false}) {
+    SCOPED_TRACE(default_project ? "with a default project" : "without one");
+    if (default_project) {
+      Configure(config);
+    } else {
+      ConfigureWithoutProject(config);
+    }
+    ASSERT_TRUE(Import("velmora_compute_volume_attachment.a", std::string(kOther) + "/" + pair)) << LastOutput();
+    auto imported = State("velmora_compute_volume_attachment.a");
+    EXPECT_EQ(imported["project_id"], kOther);
+    EXPECT_EQ(imported["id"], pair);
+    EXPECT_EQ(imported["mode"], "rw");
+    ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+    const std::string with_mode = std::string(config).insert(config.rfind("}"), "  mode        = \"rw\"\n");
+    if (default_project) {
+      Configure(with_mode);
+    } else {
+      ConfigureWithoutProject(with_mode);
+    }
+    ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+    ASSERT_TRUE(StateRemove("velmora_compute_volume_attachment.a"));
+  }
+  ASSERT_TRUE(Import("velmora_compute_volume_attachment.a", std::string(kOther) + "/" + pair)) << LastOutput();
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 

@@ -114,10 +114,8 @@ Reply CreateGroup(const Shared& ctx, const Request& r) {
   if (!ctx->store.Get(AsgPath(project, "launch-templates/" + template_id))) {
     return ProblemReply(400, "INVALID_ARGUMENT", "launch template " + template_id + " does not exist", path);
   }
-  for (const auto& g : ctx->store.List(path)) {
-    if (g.value("name", "") == name) {
-      return ProblemReply(409, "ALREADY_EXISTS", "a group named " + name + " exists in the project", path);
-    }
+  if (!ctx->store.FindBy(path, "name", name).empty()) {
+    return ProblemReply(409, "ALREADY_EXISTS", "a group named " + name + " exists in the project", path);
   }
   const std::string id = NewID("asg-");
   Json group = {{"arn", Arn(project, "auto-scaling-group", id)},

@@ -96,10 +96,8 @@ Reply CreateTemplate(const Shared& ctx, const Request& r) {
   if (f.ok() && !asked_for) f.Fail("version", "is required");
   if (!f.ok()) return f.Problem(path);
   if (auto refused = CheckContent(*asked_for, path)) return *refused;
-  for (const auto& t : ctx->store.List(path)) {
-    if (t.value("name", "") == name) {
-      return ProblemReply(409, "ALREADY_EXISTS", "a launch template named " + name + " exists in the project", path);
-    }
+  if (!ctx->store.FindBy(path, "name", name).empty()) {
+    return ProblemReply(409, "ALREADY_EXISTS", "a launch template named " + name + " exists in the project", path);
   }
   const std::string project = r.vars.at("projectId");
   const std::string id = NewID("lt-");

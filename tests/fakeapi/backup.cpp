@@ -30,10 +30,9 @@ std::string Vaults(const std::string& project) { return "/v1/projects/" + projec
 std::string Plans(const std::string& project) { return "/v1/projects/" + project + "/backup/plans"; }
 
 std::optional<Json> VaultNamed(const BackupContext& ctx, const std::string& project, const std::string& name) {
-  for (const Json& v : ctx.store.List(Vaults(project))) {
-    if (v.value("name", "") == name) return v;
-  }
-  return std::nullopt;
+  auto found = ctx.store.FindBy(Vaults(project), "name", name);
+  if (found.empty()) return std::nullopt;
+  return found.front();
 }
 
 Json NewVault(const std::string& project, const std::string& name, const std::string& display, Json tags,
@@ -112,10 +111,8 @@ Reply CreatePlan(const BackupShared& ctx, const Request& r) {
   auto tags = f.Tags("tags");
   if (!f.ok()) return f.Problem(path);
   const std::string project = r.vars.at("projectId");
-  for (const Json& p : ctx->store.List(path)) {
-    if (p.value("name", "") == name) {
-      return ProblemReply(409, "ALREADY_EXISTS", "a plan named " + name + " exists in the project", path);
-    }
+  if (!ctx->store.FindBy(path, "name", name).empty()) {
+    return ProblemReply(409, "ALREADY_EXISTS", "a plan named " + name + " exists in the project", path);
   }
   std::string vault;
   if (vault_id) {

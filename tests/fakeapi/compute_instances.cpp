@@ -172,8 +172,8 @@ Reply CreateInstance(const Shared& ctx, const Request& r) {
       return f.Problem(path);
     }
   }
-  for (const auto& other : ctx->store.List(path)) {
-    if (other.value("name", "") == name && other.value("state", "") != "terminated") {
+  for (const auto& other : ctx->store.FindBy(path, "name", name)) {
+    if (other.value("state", "") != "terminated") {
       return ProblemReply(409, "ALREADY_EXISTS",
                           "an instance named " + base::Quote(name) + " exists in the project",
                           path);

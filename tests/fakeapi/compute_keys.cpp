@@ -63,11 +63,9 @@ Reply ImportKeyPair(const Shared& ctx, const Request& r) {
     f.Fail("publicKey", parsed.error().Text());
     return f.Problem(path);
   }
-  for (const auto& kp : ctx->store.List(path)) {
-    if (kp.value("name", "") == name) {
-      return ProblemReply(409, "ALREADY_EXISTS",
-                          "a key pair named " + base::Quote(name) + " exists in the project", path);
-    }
+  if (!ctx->store.FindBy(path, "name", name).empty()) {
+    return ProblemReply(409, "ALREADY_EXISTS",
+                        "a key pair named " + base::Quote(name) + " exists in the project", path);
   }
   Json kp = {{"createdAt", Now()},
              {"fingerprint", parsed->fingerprint},

@@ -59,10 +59,8 @@ Reply CreateInstance(const Shared& ctx, const Request& r) {
   if (f.ok() && password && password->size() < 8) f.Fail("masterUserPassword", "must be 8 to 128 characters");
   if (!f.ok()) return f.Problem(path);
   const std::string project = r.vars.at("projectId");
-  for (const auto& existing : ctx->store.List(path)) {
-    if (existing.value("name", "") == name) {
-      return ProblemReply(409, "ALREADY_EXISTS", "an instance named " + name + " exists in the project", path);
-    }
+  if (!ctx->store.FindBy(path, "name", name).empty()) {
+    return ProblemReply(409, "ALREADY_EXISTS", "an instance named " + name + " exists in the project", path);
   }
   const std::string id = NewID("db-");
   const bool multi_az = body->value("multiAZ", false);

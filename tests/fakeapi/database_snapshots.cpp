@@ -23,10 +23,8 @@ Reply CreateSnapshot(const Shared& ctx, const Request& r) {
   if (instance->value("status", "") != "available") {
     return ProblemReply(409, "INVALID_STATE", "the instance is " + instance->value("status", ""), path);
   }
-  for (const auto& existing : ctx->store.List(path)) {
-    if (existing.value("name", "") == name) {
-      return ProblemReply(409, "ALREADY_EXISTS", "a snapshot named " + name + " exists in the project", path);
-    }
+  if (!ctx->store.FindBy(path, "name", name).empty()) {
+    return ProblemReply(409, "ALREADY_EXISTS", "a snapshot named " + name + " exists in the project", path);
   }
   const std::string id = NewID("snap-");
   Json snapshot = {{"allocatedStorage", instance->value("allocatedStorage", 0)},

@@ -66,8 +66,8 @@ Reply CreateRule(const Shared& ctx, const Request& r) {
   if (!f.ok()) return f.Problem(path);
   if (!domain.ends_with('.')) domain.push_back('.');
   domain = ctx->domain_case == DomainCase::kUpper ? Upper(domain) : Lower(domain);
-  for (const Json& other : ctx->store.List(path)) {
-    if (other.value("vpcId", "") == vpc && Lower(other.value("domain", "")) == Lower(domain)) {
+  for (const Json& other : ctx->store.FindBy(path, "vpcId", vpc)) {
+    if (Lower(other.value("domain", "")) == Lower(domain)) {
       return ProblemReply(409, "ALREADY_EXISTS", "the VPC forwards " + Lower(domain) + " already", path);
     }
   }

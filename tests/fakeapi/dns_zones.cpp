@@ -33,10 +33,8 @@ Reply CreateZone(const Shared& ctx, const Request& r) {
   if (!f.ok()) return f.Problem(path);
   const std::string project = r.vars.at("projectId");
   const std::string fqdn = Dotted(name);
-  for (const Json& z : ctx->store.List(path)) {
-    if (z.value("name", "") == fqdn) {
-      return ProblemReply(409, "ALREADY_EXISTS", "a zone named " + fqdn + " exists in the project", path);
-    }
+  if (!ctx->store.FindBy(path, "name", fqdn).empty()) {
+    return ProblemReply(409, "ALREADY_EXISTS", "a zone named " + fqdn + " exists in the project", path);
   }
   const std::string id = NewID("zone-");
   Json zone = {{"id", id},
@@ -165,8 +163,8 @@ Reply CreateRecordSet(const Shared& ctx, const Request& r) {
   const std::string id = NewID("rs-");
   auto records = Records(ctx, body->value("records", Json()), id, f);
   if (!f.ok()) return f.Problem(path);
-  for (const Json& s : ctx->store.List(path)) {
-    if (s.value("name", "") == name && s.value("type", "") == type && s.value("vpcId", "") == vpc.value_or("")) {
+  for (const Json& s : ctx->store.FindBy(path, "name", name)) {
+    if (s.value("type", "") == type && s.value("vpcId", "") == vpc.value_or("")) {
       return ProblemReply(409, "ALREADY_EXISTS", "a record set " + name + " " + type + " exists in the zone", path);
     }
   }

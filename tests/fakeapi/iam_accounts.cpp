@@ -22,10 +22,8 @@ Reply CreateAccount(const Area& a, const Request& r) {
   const std::string name = f.Required("displayName");
   auto description = f.String("description");
   if (!f.ok()) return f.Problem(path);
-  for (const auto& sa : a.ctx->store.List(path)) {
-    if (sa.value("displayName", "") == name) {
-      return ProblemReply(409, "ALREADY_EXISTS", "a service account named " + base::Quote(name) + " exists", path);
-    }
+  if (!a.ctx->store.FindBy(path, "displayName", name).empty()) {
+    return ProblemReply(409, "ALREADY_EXISTS", "a service account named " + base::Quote(name) + " exists", path);
   }
   const std::string now = fakeapi::Now();
   Json account = {{"createdAt", now},

@@ -82,8 +82,8 @@ Reply Create(const Area& a, const Request& r, bool role) {
   if (f.ok() && !OneOf(scope_type, {"organization", "project"})) f.Fail("scopeType", "must be organization or project");
   auto statements = f.ok() ? Statements(*body, f) : std::nullopt;
   if (!f.ok()) return f.Problem(path);
-  for (const auto& o : a.ctx->store.List(path)) {
-    if (o.value("name", "") == name && (role || o.value("scopeId", "") == scope_id)) {
+  for (const auto& o : a.ctx->store.FindBy(path, "name", name)) {
+    if (role || o.value("scopeId", "") == scope_id) {
       return ProblemReply(409, "ALREADY_EXISTS", "the name " + base::Quote(name) + " is taken", path);
     }
   }

@@ -42,10 +42,8 @@ Reply CreateProfile(const Area& a, const Request& r) {
     f.Fail("serviceAccountId", "must name an active service account of the project");
     return f.Problem(path);
   }
-  for (const auto& p : a.ctx->store.List(path)) {
-    if (p.value("name", "") == name) {
-      return ProblemReply(409, "ALREADY_EXISTS", "an instance profile named " + base::Quote(name) + " exists", path);
-    }
+  if (!a.ctx->store.FindBy(path, "name", name).empty()) {
+    return ProblemReply(409, "ALREADY_EXISTS", "an instance profile named " + base::Quote(name) + " exists", path);
   }
   const std::string now = fakeapi::Now();
   Json profile = {{"createdAt", now},
@@ -123,10 +121,8 @@ Reply CreateProvider(const Area& a, const Request& r) {
   auto jit = f.Bool("jitEnabled");
   auto mapping = f.Object("claimMapping");
   if (!f.ok()) return f.Problem(path);
-  for (const auto& p : a.ctx->store.List(path)) {
-    if (p.value("name", "") == provider["name"]) {
-      return ProblemReply(409, "ALREADY_EXISTS", "an OIDC provider of this name exists", path);
-    }
+  if (!a.ctx->store.FindBy(path, "name", provider["name"]).empty()) {
+    return ProblemReply(409, "ALREADY_EXISTS", "an OIDC provider of this name exists", path);
   }
   const std::string now = fakeapi::Now();
   provider["claimMapping"] =

@@ -43,8 +43,8 @@ Reply CreateUser(const Shared& ctx, const Request& r) {
   if (password && password->size() < 8) f.Fail("password", "must be at least 8 characters");
   if (f.ok() && email.find('@') == std::string::npos) f.Fail("email", "is not an e-mail address");
   if (!f.ok()) return f.Problem(path);
-  for (const auto& u : ctx->store.List(kUsers)) {
-    if (u.value("email", "") == email && u.value("state", "") != "deleted") {
+  for (const auto& u : ctx->store.FindBy(kUsers, "email", email)) {
+    if (u.value("state", "") != "deleted") {
       return ProblemReply(409, "ALREADY_EXISTS", "a user with this e-mail address exists", path);
     }
   }
@@ -124,10 +124,8 @@ Reply CreateGroup(const Shared& ctx, const Request& r) {
   const std::string name = f.Required("name");
   auto description = f.String("description");
   if (!f.ok()) return f.Problem(path);
-  for (const auto& g : ctx->store.List(kGroups)) {
-    if (g.value("name", "") == name) {
-      return ProblemReply(409, "ALREADY_EXISTS", "a group named " + base::Quote(name) + " exists", path);
-    }
+  if (!ctx->store.FindBy(kGroups, "name", name).empty()) {
+    return ProblemReply(409, "ALREADY_EXISTS", "a group named " + base::Quote(name) + " exists", path);
   }
   const std::string now = fakeapi::Now();
   Json group = {{"createdAt", now}, {"createdBy", compute::kCaller}, {"id", fakeapi::NewID("g-")},

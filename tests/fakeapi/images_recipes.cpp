@@ -72,10 +72,8 @@ Reply CreateRecipe(const Shared& ctx, const Request& r) {
   if (auto bad = Invalid(r, *body)) return *bad;
   const std::string project = r.vars.at("projectId");
   const std::string name = (*body)["name"];
-  for (const auto& existing : ctx->store.List(RecipesPath(project))) {
-    if (existing.value("name", "") == name) {
-      return ProblemReply(409, "ALREADY_EXISTS", "image recipe " + base::Quote(name) + " exists", r.path);
-    }
+  if (!ctx->store.FindBy(RecipesPath(project), "name", name).empty()) {
+    return ProblemReply(409, "ALREADY_EXISTS", "image recipe " + base::Quote(name) + " exists", r.path);
   }
   const std::string id = NewID("irc-");
   Json recipe = RecipeFrom(*body, project, id, Now(), 0);

@@ -27,10 +27,7 @@ Json Sorted(std::vector<std::string> v) {
 }
 
 bool NameTaken(const ObjectStore& store, const std::string& collection, const std::string& name) {
-  for (const auto& o : store.List(collection)) {
-    if (o.value("name", "") == name) return true;
-  }
-  return false;
+  return !store.FindBy(collection, "name", name).empty();
 }
 
 // --- Load balancers.
@@ -82,7 +79,7 @@ Reply CreateLoadBalancer(const Shared& ctx, const Request& r) {
   if (display && !display->empty()) lb["displayName"] = *display;
   if (groups && !groups->empty()) lb["securityGroupIds"] = Sorted(*groups);
   if (scheme == "internal") {
-    lb["internalIp"] = "10.0.0." + std::to_string(10 + ctx->store.List(path).size() % 200);
+    lb["internalIp"] = "10.0.0." + std::to_string(10 + ctx->store.Count(path) % 200);
   } else {
     lb["floatingIpId"] = NewID("fip-");
   }

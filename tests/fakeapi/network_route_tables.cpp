@@ -64,8 +64,8 @@ Reply CreateTable(const Shared& ctx, const Request& r) {
   if (!ctx->base.Read(NetworkPath(project, "vpcs") + vpc_id)) return NotFound(path, "VPC " + base::Quote(vpc_id));
   const std::string id = NewID("rtb-");
   const std::string wanted = name && !name->empty() ? *name : id;
-  for (const Json& t : ctx->base.store.List(NetworkPath(project, "route-tables"))) {
-    if (t.value("vpcId", "") == vpc_id && t.value("name", "") == wanted) {
+  for (const Json& t : ctx->base.store.FindBy(NetworkPath(project, "route-tables"), "name", wanted)) {
+    if (t.value("vpcId", "") == vpc_id) {
       return ProblemReply(409, "ALREADY_EXISTS", "the VPC has a route table named " + base::Quote(wanted), path);
     }
   }

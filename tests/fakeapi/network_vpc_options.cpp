@@ -178,10 +178,8 @@ Reply CreateSet(const Shared& ctx, const Request& r) {
   if (!f.ok()) return f.Problem(path);
   const std::string id = NewID("dopt-");
   const std::string wanted = name ? *name : id;
-  for (const Json& s : ctx->base.store.List(NetworkPath(project, "dhcp-option-sets"))) {
-    if (s.value("name", "") == wanted) {
-      return ProblemReply(409, "ALREADY_EXISTS", "a DHCP option set is named " + base::Quote(wanted), path);
-    }
+  if (!ctx->base.store.FindBy(NetworkPath(project, "dhcp-option-sets"), "name", wanted).empty()) {
+    return ProblemReply(409, "ALREADY_EXISTS", "a DHCP option set is named " + base::Quote(wanted), path);
   }
   Json set = {{"id", id},
               {"projectId", project},

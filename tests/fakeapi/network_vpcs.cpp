@@ -298,7 +298,7 @@ Reply CreateInterface(const Shared& ctx, const Request& r) {
   if (!subnet) return NotFound(path, "subnet " + base::Quote(subnet_id));
   const std::string id = object["id"];
   auto block = ParseBlock(Member(*subnet, "cidrBlock"));
-  const auto count = ctx->base.store.List(NetworkPath(project, "network-interfaces")).size();
+  const auto count = ctx->base.store.Count(NetworkPath(project, "network-interfaces"));
   object["subnetId"] = subnet_id;
   object["vpcId"] = Member(*subnet, "vpcId");
   object["region"] = Member(*subnet, "region");
@@ -329,7 +329,7 @@ Reply AllocateFloatingIP(const Shared& ctx, const Request& r) {
   if (region && !region->empty() && *region != compute::kRegion) {
     return ProblemReply(422, "REGION_UNKNOWN", "no floating-IP pool in region " + base::Quote(*region), path);
   }
-  const auto count = ctx->base.store.List(NetworkPath(project, "floating-ips")).size();
+  const auto count = ctx->base.store.Count(NetworkPath(project, "floating-ips"));
   Json fip = {{"id", NewID("fip-")},
               {"projectId", project},
               {"address", "203.0.113." + std::to_string(10 + count)},

@@ -28,10 +28,8 @@ Reply CreateBucket(const Shared& ctx, const Request& r) {
   auto tags = f.Tags("tags");
   if (!f.ok()) return f.Problem(path);
   const std::string project = r.vars.at("projectId");
-  for (const auto& existing : ctx->store.List(path)) {
-    if (existing.value("name", "") == name) {
-      return ProblemReply(409, "BUCKET_ALREADY_EXISTS", "a bucket named " + name + " exists in the project", path);
-    }
+  if (!ctx->store.FindBy(path, "name", name).empty()) {
+    return ProblemReply(409, "BUCKET_ALREADY_EXISTS", "a bucket named " + name + " exists in the project", path);
   }
   const std::string in_region = region && !region->empty() ? *region : kRegion;
   const std::string id = NewID("bkt-");

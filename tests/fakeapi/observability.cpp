@@ -44,10 +44,7 @@ constexpr Kind kChannels{"notification-channels", "nc-", "notification channel"}
 constexpr const char* kStateUpdatedAt = "2026-03-01T12:30:00+02:00";
 
 bool NameTaken(const ObservabilityContext& ctx, const std::string& collection, const std::string& name) {
-  for (const Json& o : ctx.store.List(collection)) {
-    if (o.value("name", "") == name) return true;
-  }
-  return false;
+  return !ctx.store.FindBy(collection, "name", name).empty();
 }
 
 // Sets or drops the members the platform keeps only when not empty.

@@ -72,8 +72,8 @@ Json Regions(const std::optional<std::vector<std::string>>& regions) {
 
 bool NameTaken(const Shared& ctx, const std::string& collection, const std::string& name,
                const std::string& organization = "") {
-  for (const auto& o : ctx->store.List(collection)) {
-    if (o.value("name", "") == name && (organization.empty() || o.value("organizationId", "") == organization)) {
+  for (const auto& o : ctx->store.FindBy(collection, "name", name)) {
+    if (organization.empty() || o.value("organizationId", "") == organization) {
       return true;
     }
   }

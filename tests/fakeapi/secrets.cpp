@@ -53,10 +53,8 @@ Reply CreateSecret(const Shared& ctx, const Request& r) {
   CheckWindow(f, days);
   if (!f.ok()) return f.Problem(path);
   const std::string project = r.vars.at("projectId");
-  for (const auto& existing : ctx->store.List(path)) {
-    if (existing.value("name", "") == name) {
-      return ProblemReply(409, "ALREADY_EXISTS", "a secret named " + name + " exists in the project", path);
-    }
+  if (!ctx->store.FindBy(path, "name", name).empty()) {
+    return ProblemReply(409, "ALREADY_EXISTS", "a secret named " + name + " exists in the project", path);
   }
   const std::string id = NewID("s-");
   const std::string in_region = region && !region->empty() ? *region : kRegion;

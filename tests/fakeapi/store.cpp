@@ -143,7 +143,9 @@ Reply ObjectStore::ServePut(const Request& request, const std::string& path) {
     if (!body->contains(member) && it->second.value.contains(member))
       (*body)[member] = it->second.value[member];
   }
+  UnindexLocked(path, it->second.value);
   it->second.value = std::move(*body);
+  IndexLocked(path, it->second.value);
   it->second.reads.clear();
   return Reply::JSON(200, it->second.value);
 }
@@ -158,8 +160,10 @@ Reply ObjectStore::ServePatch(const Request& request, const std::string& path) {
   if (it == objects_.end()) return NotFound(path);
   Json& value = it->second.value;
   const Json id = value.contains("id") ? value["id"] : Json();
+  UnindexLocked(path, value);
   value.merge_patch(*body);
   if (!id.is_null()) value["id"] = id;
+  IndexLocked(path, value);
   Reply reply = Reply::JSON(200, value);
   replays_.Record(key, path, reply);
   return reply;
@@ -173,7 +177,9 @@ Reply ObjectStore::ServeDelete(const std::string& path) {
     if (!HasPrefix(path, d.path_prefix)) continue;
     Object& o = it->second;
     if (o.reads_left_before_gone < 0) {
+      UnindexLocked(path, o.value);
       o.value[d.field] = d.value;
+      IndexLocked(path, o.value);
       o.reads_left_before_gone = d.after_reads;
     }
     return Reply::JSON(202, o.value);
@@ -196,7 +202,9 @@ bool ObjectStore::ReadLocked(std::map<std::string, Object>::iterator it) {
     auto member = o.value.find(t.field);
     if (member == o.value.end() || *member != t.from) continue;
     if (++o.reads[i] > t.after_reads) {
-      *member = t.to;
+      UnindexLocked(it->first, o.value);
+      o.value[t.field] = t.to;
+      IndexLocked(it->first, o.value);
       o.reads.erase(i);
     }
   }
@@ -214,23 +222,69 @@ Json ObjectStore::CreateLocked(const std::string& collection, Json object) {
   if (!object.contains("id") || object["id"] == "") object["id"] = NewID(seq);
   if (!object.contains("createdAt")) object["createdAt"] = StoreNow();
   const std::string path = collection + "/" + object["id"].get<std::string>();
-  objects_[path] = Object{object, seq, {}, -1};
-  collections_.insert(collection);
+  PutLocked(path, object, seq);
   return object;
 }
 
 void ObjectStore::PutLocked(const std::string& path, Json object) {
-  auto& o = objects_[path];
-  o = Object{std::move(object), next_seq_++, {}, -1};
+  PutLocked(path, std::move(object), next_seq_++);
+}
+
+void ObjectStore::PutLocked(const std::string& path, Json object, std::uint64_t seq) {
+  auto [it, added] = objects_.try_emplace(path);
+  if (added) {
+    ++child_counts_[Parent(path)];
+  } else {
+    UnindexLocked(path, it->second.value);
+  }
+  it->second = Object{std::move(object), seq, {}, -1};
+  IndexLocked(path, it->second.value);
   collections_.insert(Parent(path));
 }
 
+void ObjectStore::UnindexLocked(const std::string& path, const Json& value) {
+  auto indexes = indexes_.find(Parent(path));
+  if (indexes == indexes_.end() || !value.is_object()) return;
+  for (auto& [member, index] : indexes->second) {
+    auto v = value.find(member);
+    if (v == value.end()) continue;
+    auto entry = index.find(v->dump());
+    if (entry == index.end()) continue;
+    entry->second.erase(path);
+    if (entry->second.empty()) index.erase(entry);
+  }
+}
+
+void ObjectStore::IndexLocked(const std::string& path, const Json& value) {
+  auto indexes = indexes_.find(Parent(path));
+  if (indexes == indexes_.end() || !value.is_object()) return;
+  for (auto& [member, index] : indexes->second) {
+    if (auto v = value.find(member); v != value.end()) index[v->dump()].insert(path);
+  }
+}
+
 bool ObjectStore::DeleteLocked(const std::string& path) {
-  const bool existed = objects_.erase(path) > 0;
+  auto erase = [this](std::map<std::string, Object>::iterator it) {
+    UnindexLocked(it->first, it->second.value);
+    const std::string parent = Parent(it->first);
+    if (auto count = child_counts_.find(parent); count != child_counts_.end() && --count->second == 0) {
+      child_counts_.erase(count);
+    }
+    return objects_.erase(it);
+  };
+  bool existed = false;
+  if (auto it = objects_.find(path); it != objects_.end()) {
+    erase(it);
+    existed = true;
+  }
   const std::string below = path + "/";
   for (auto it = objects_.lower_bound(below);
        it != objects_.end() && HasPrefix(it->first, below);) {
-    it = objects_.erase(it);
+    it = erase(it);
+  }
+  // The indexes of collections that are gone go with them.
+  for (auto it = indexes_.lower_bound(below); it != indexes_.end() && HasPrefix(it->first, below);) {
+    it = indexes_.erase(it);
   }
   std::erase_if(collections_,
                 [&](const std::string& c) { return c == path || HasPrefix(c, below); });
@@ -269,9 +323,12 @@ void ObjectStore::Put(const std::string& path, Json object) {
 
 bool ObjectStore::Replace(const std::string& path, Json object) {
   std::lock_guard lock(mu_);
-  auto it = objects_.find(NormalizePath(path));
+  const std::string p = NormalizePath(path);
+  auto it = objects_.find(p);
   if (it == objects_.end()) return false;
+  UnindexLocked(p, it->second.value);
   it->second.value = std::move(object);
+  IndexLocked(p, it->second.value);
   return true;
 }
 
@@ -285,6 +342,41 @@ std::vector<Json> ObjectStore::List(const std::string& collection) const {
   std::vector<Json> out;
   for (const Object* o : ChildrenLocked(NormalizePath(collection))) out.push_back(o->value);
   return out;
+}
+
+std::vector<Json> ObjectStore::FindBy(const std::string& collection, const std::string& member,
+                                      const Json& value) const {
+  std::lock_guard lock(mu_);
+  const std::string c = NormalizePath(collection);
+  auto& indexes = indexes_[c];
+  auto index = indexes.find(member);
+  if (index == indexes.end()) {
+    index = indexes.emplace(member, MemberIndex()).first;
+    const std::string below = c + "/";
+    for (auto it = objects_.lower_bound(below); it != objects_.end() && HasPrefix(it->first, below);
+         ++it) {
+      if (it->first.find('/', below.size()) != std::string::npos || !it->second.value.is_object())
+        continue;
+      if (auto v = it->second.value.find(member); v != it->second.value.end()) {
+        index->second[v->dump()].insert(it->first);
+      }
+    }
+  }
+  std::vector<const Object*> found;
+  if (auto entry = index->second.find(value.dump()); entry != index->second.end()) {
+    for (const std::string& path : entry->second) found.push_back(&objects_.at(path));
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Object* a, const Object* b) { return a->seq < b->seq; });
+  std::vector<Json> out;
+  for (const Object* o : found) out.push_back(o->value);
+  return out;
+}
+
+std::size_t ObjectStore::Count(const std::string& collection) const {
+  std::lock_guard lock(mu_);
+  auto it = child_counts_.find(NormalizePath(collection));
+  return it == child_counts_.end() ? 0 : it->second;
 }
 
 void ObjectStore::AddCollection(const std::string& collection) {
@@ -325,6 +417,8 @@ std::map<std::string, Json> ObjectStore::Dump() const {
 void ObjectStore::Reset() {
   std::lock_guard lock(mu_);
   objects_.clear();
+  indexes_.clear();
+  child_counts_.clear();
   collections_.clear();
   create_defaults_.clear();
   transitions_.clear();

@@ -36,6 +36,15 @@ class ObjectStore {
   bool Replace(const std::string& path, Json object);
   bool Delete(const std::string& path);
   std::vector<Json> List(const std::string& collection) const;
+  // The objects directly in `collection` whose `member` equals `value`, in
+  // the order of their creation: a name check without a walk over the whole
+  // collection. Served from an index of the member's values, made on the
+  // first question about the member in that collection and kept in step
+  // with every create, change and delete there.
+  std::vector<Json> FindBy(const std::string& collection, const std::string& member,
+                           const Json& value) const;
+  // The number of objects directly in `collection`.
+  std::size_t Count(const std::string& collection) const;
   void AddCollection(const std::string& collection);
   void SetCreateDefaults(const std::string& path_prefix, Json defaults);
   void SetTransition(Transition transition);
@@ -58,7 +67,13 @@ class ObjectStore {
 
   Json CreateLocked(const std::string& collection, Json object);
   void PutLocked(const std::string& path, Json object);
+  void PutLocked(const std::string& path, Json object, std::uint64_t seq);
   bool DeleteLocked(const std::string& path);
+  // Takes the object at `path` (whose value is `value`) out of the indexes
+  // of its collection, or puts it in: called around every change of a
+  // stored value, so that FindBy sees what List would.
+  void UnindexLocked(const std::string& path, const Json& value);
+  void IndexLocked(const std::string& path, const Json& value);
   std::vector<const Object*> ChildrenLocked(const std::string& collection) const;
   // A GET of the object at `it`: counts the read and applies behaviours.
   // Returns false when the object is gone (its asynchronous delete ended).
@@ -74,6 +89,10 @@ class ObjectStore {
   int default_page_size_;
   std::map<std::string, Object> objects_;
   std::set<std::string> collections_;
+  // collection -> member -> the member's value (dumped) -> object paths.
+  using MemberIndex = std::map<std::string, std::set<std::string>>;
+  mutable std::map<std::string, std::map<std::string, MemberIndex>> indexes_;
+  std::map<std::string, std::size_t> child_counts_;  // collection -> objects directly in it
   std::uint64_t next_seq_ = 1;
   std::vector<std::pair<std::string, Json>> create_defaults_;
   std::vector<Transition> transitions_;

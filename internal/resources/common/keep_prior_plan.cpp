@@ -71,6 +71,17 @@ void KeepPrior(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyP
   resp.plan.SetRaw(tf::tftypes::Value::Object(prior.type(), std::move(attributes)));
 }
 
+// True for two wholly known lists of the same strings, as many times each.
+bool SameMembers(const tf::tftypes::Value& a, const tf::tftypes::Value& b) {
+  if (a.IsNull() || b.IsNull() || !a.IsWhollyKnown() || !b.IsWhollyKnown() || a.Length() != b.Length()) return false;
+  std::vector<std::string> left, right;
+  for (const auto& e : a.Elements()) left.push_back(e.IsNull() ? std::string() : e.AsString());
+  for (const auto& e : b.Elements()) right.push_back(e.IsNull() ? std::string() : e.AsString());
+  std::sort(left.begin(), left.end());
+  std::sort(right.begin(), right.end());
+  return left == right;
+}
+
 }  // namespace
 
 void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
@@ -85,6 +96,28 @@ void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf
 
 void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp) {
   KeepPrior(req, resp, SettableAttributes(req.state.Schema()));
+}
+
+void configuredOrderWhenUpdated(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
+                                std::initializer_list<std::string_view> ordered) {
+  const tf::tftypes::Value& prior = req.state.Raw();
+  const tf::tftypes::Value& config = req.config.Raw();
+  if (prior.IsNull() || resp.plan.Raw().IsNull() || config.IsNull()) return;
+  // Whether the plan keeps the prior state whole once the rest is planned.
+  tf::resource::ModifyPlanResponse kept{.plan = resp.plan};
+  keepPriorWhenInputsUnchanged(req, kept);
+  if (kept.plan.Raw() == prior) return;
+  std::map<std::string, tf::tftypes::Value> attributes = resp.plan.Raw().Attributes();
+  bool reordered = false;
+  for (std::string_view name : ordered) {
+    const tf::tftypes::Value configured = config.Attribute(name);
+    tf::tftypes::Value& planned = attributes[std::string(name)];
+    if (!configured.IsWhollyKnown() || configured.IsNull() || planned == configured) continue;
+    if (!SameMembers(planned, configured)) continue;
+    planned = configured;
+    reordered = true;
+  }
+  if (reordered) resp.plan.SetRaw(tf::tftypes::Value::Object(resp.plan.Raw().type(), std::move(attributes)));
 }
 
 std::vector<std::string_view> SettableAttributes(const tf::schema::Schema& schema,

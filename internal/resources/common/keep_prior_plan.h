@@ -33,6 +33,15 @@ void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf
 // The same over every top-level attribute that is required or optional.
 void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp);
 
+// For a plan that changes some input (one keepPriorWhenInputsUnchanged
+// does not keep whole), each list of `ordered` that plans its stored value
+// while the configuration holds the same members in another order (the
+// stored order a same-members plan modifier kept) plans the configured
+// order: the update sends it, and the state keeps it. Does nothing on
+// create or destroy, or when no input changes.
+void configuredOrderWhenUpdated(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
+                                std::initializer_list<std::string_view> ordered);
+
 // The names of the top-level attributes of `schema` that a configuration
 // sets (required or optional; a computed-only one is the platform's), in
 // name order, but for those in `except`. The names point into `schema`.

@@ -145,5 +145,46 @@ TEST(KeepPriorPlan, SettableAttributesAreTheRequiredAndOptionalOnes) {
   }
 }
 
+// A list planned in its stored order while the configuration holds the same
+// members in another: kept while nothing else changes, configured once
+// something does; other members, or a list the configuration leaves open,
+// plan as they were.
+TEST(KeepPriorPlan, AnUpdatePlansTheConfiguredOrderOfTheSameMembers) {
+  tf::schema::Schema s;
+  s.attributes["actions"] = tf::schema::ListAttribute(Type::String(), {.optional = true, .computed = true});
+  s.attributes["name"] = tf::schema::StringAttribute({.optional = true});
+  auto list = [](std::vector<std::string> items) {
+    std::vector<Value> v;
+    for (auto& g : items) v.push_back(Value::String(g));
+    return Value::List(Type::String(), v);
+  };
+  auto object = [&](Value actions, std::string name) {
+    return Value::Object(s.GetType(), {{"actions", actions}, {"name", Value::String(name)}});
+  };
+  const Value prior = object(list({"a", "b"}), "one");
+  struct Case {
+    const char* what;
+    Value config, plan, want;
+  };
+  const std::vector<Case> cases = {
+      {"nothing else changes", object(list({"b", "a"}), "one"), object(list({"a", "b"}), "one"),
+       object(list({"a", "b"}), "one")},
+      {"another input changes", object(list({"b", "a"}), "two"), object(list({"a", "b"}), "two"),
+       object(list({"b", "a"}), "two")},
+      {"other members", object(list({"c", "a"}), "two"), object(list({"c", "a"}), "two"),
+       object(list({"c", "a"}), "two")},
+      {"an open list", object(Value::Unknown(Type::List(Type::String())), "two"), object(list({"a", "b"}), "two"),
+       object(list({"a", "b"}), "two")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tf::resource::ModifyPlanRequest req{tf::tfsdk::Config(&s, c.config), tf::tfsdk::Plan(&s, c.plan),
+                                        tf::tfsdk::State(&s, prior), nullptr};
+    tf::resource::ModifyPlanResponse resp{tf::tfsdk::Plan(&s, c.plan), {}, nullptr, {}};
+    configuredOrderWhenUpdated(req, resp, {"actions"});
+    EXPECT_EQ(resp.plan.Raw(), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace common

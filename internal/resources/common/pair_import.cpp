@@ -1,5 +1,6 @@
 #include "internal/resources/common/pair_import.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/text.h"
@@ -7,6 +8,15 @@
 #include "framework/types/primitive.h"
 
 namespace common {
+namespace {
+
+// A project's identifier: "p-" and lowercase letters, digits and hyphens.
+bool IsProjectID(std::string_view s) {
+  if (!s.starts_with("p-") || s.size() == 2) return false;
+  return std::all_of(s.begin() + 2, s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
+
+}  // namespace
 
 std::vector<std::string> splitOnce(std::string_view id) {
   const auto colon = id.find(':');
@@ -42,11 +52,23 @@ void ImportPair(const tf::resource::ImportStateRequest& req, tf::resource::Impor
 
 void ImportPairAs(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                   const PairImport& form, std::string_view default_project) {
-  const std::string_view id = req.id;
+  std::string_view id = req.id;
+  // A project's identifier in front of the two parts names the object's
+  // own project.
+  if (!form.project.empty()) {
+    const auto first = id.find(form.separator);
+    if (first != std::string_view::npos && id.find(form.separator, first + 1) != std::string_view::npos &&
+        IsProjectID(id.substr(0, first))) {
+      default_project = id.substr(0, first);
+      id = id.substr(first + 1);
+    }
+  }
   const auto cut = id.find(form.separator);
   if (cut == std::string_view::npos || cut == 0 || cut + 1 == id.size()) {
-    resp.diagnostics.AddError(std::string(form.summary),
-                              std::string(form.expected) + (form.bare ? std::string() : form.quoted ? base::Quote(id) : req.id));
+    resp.diagnostics.AddError(std::string(form.summary), std::string(form.expected) +
+                                                             (form.bare     ? std::string()
+                                                              : form.quoted ? base::Quote(req.id)
+                                                                            : req.id));
     return;
   }
   if (!form.project.empty() && default_project.empty()) {

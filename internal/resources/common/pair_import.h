@@ -45,18 +45,21 @@ struct PairImport {
   bool sets_id = false;
   // The refusal's detail is `expected` alone, without the identifier.
   bool bare = false;
-  // The string attribute set to the provider's default project, last, for
-  // an identifier that names none; without a default project the import
-  // is refused with `summary`: `no_project`.
+  // The string attribute set to the project, last: the first part of an
+  // identifier "<project><separator><a><separator><b>" whose first part is
+  // a project's identifier ("p-..."), else the provider's default project;
+  // without either the import is refused with `summary`: `no_project`.
   std::string_view project;
   std::string_view no_project;
 };
 
 // An ImportState of "<a><separator><b>", both parts non-empty, cut at the
-// first separator (the second part keeps any further one): the string
-// attributes `first` and `second` from them, then `id` and the project
-// (`default_project`) when the form says so; the refusal `summary`:
-// `expected` and the identifier otherwise, setting nothing.
+// first separator (the second part keeps any further one, unless the form
+// names a project, which a project's identifier puts in front): the string
+// attributes `first` and `second` from them, then `id` ("<a><separator><b>")
+// and the project (the identifier's or `default_project`) when the form
+// says so; the refusal `summary`: `expected` and the identifier otherwise,
+// setting nothing.
 void ImportPairAs(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                   const PairImport& form, std::string_view default_project = {});
 

@@ -356,6 +356,24 @@ TEST(ImportPairAs, ABareRefusalShowsNoIdentifierAndTheProjectIsTheProvidersOrRef
        ""},
       {"org-1", "p-9", {}, "must be <org>/<dimension>"},
       {"org-1/compute.vcpus", "", {}, "no default project"},
+      // A project in front of the two parts is the object's own, with a
+      // default project or without one.
+      {"p-1/org-1/compute.vcpus", "p-9",
+       {{"organization_id", "org-1"}, {"dimension", "compute.vcpus"}, {"id", "org-1/compute.vcpus"},
+        {"project_id", "p-1"}},
+       ""},
+      {"p-1/org-1/compute.vcpus", "",
+       {{"organization_id", "org-1"}, {"dimension", "compute.vcpus"}, {"id", "org-1/compute.vcpus"},
+        {"project_id", "p-1"}},
+       ""},
+      {"p-1//compute.vcpus", "p-9", {}, "must be <org>/<dimension>"},
+      {"p-1/org-1/", "p-9", {}, "must be <org>/<dimension>"},
+      {"/org-1/compute.vcpus", "p-9", {}, "must be <org>/<dimension>"},
+      // A first part that is no project's identifier is the first of the two.
+      {"org-1/compute/vcpus", "p-9",
+       {{"organization_id", "org-1"}, {"dimension", "compute/vcpus"}, {"id", "org-1/compute/vcpus"},
+        {"project_id", "p-9"}},
+       ""},
   };
   const tf::schema::Schema schema = SplitQuotaSchema();
   for (const auto& c : cases) {

@@ -64,7 +64,8 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context& ctx, const In
 // Copies the platform's instance into `model`; inputs the platform does not
 // report keep the model's value (unknown becoming null), but for the agent
 // flag and the desired state, which an answer to a read (`to`) without them
-// leaves null.
+// leaves null, and for subnet_ids, which a model holding none takes from
+// the primary interface.
 tf::diag::Diagnostics syncInstanceState(const base::Context& ctx, InstanceModel& model, const gen::Instance& instance,
                                         common::AnswerTo to);
 

@@ -34,6 +34,16 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
   }
   m.AgentActivation = StringValue::Known(in.AgentActivation ? in.AgentActivation->Value() : "install-command");
   if (m.PrivateIp.IsNull()) m.PrivateIp = common::NullIfEmpty(in.PrimaryPrivateIP);
+  // No answer carries the subnets asked for; a state that holds none (an
+  // import, a launch that named none) takes the primary interface's subnet,
+  // the one the instance is in, as the security groups are read back.
+  if (m.SubnetIds.IsNull() && in.NetworkInterfaces) {
+    for (const gen::InstanceNICAttachment& nic : *in.NetworkInterfaces) {
+      if (!nic.Primary || !nic.SubnetId || nic.SubnetId->empty()) continue;
+      m.SubnetIds = common::StringList({*nic.SubnetId});
+      break;
+    }
+  }
   return diags;
 }
 

@@ -17,8 +17,8 @@ using imageRecipeModel = resource_compute_image_recipe::ComputeImageRecipeModel;
 // where it held one (an empty collection, a member of a step or test), else
 // it is null; what the answer to a read leaves out is null (the output's
 // visibility and keep-last action the platform's defaults), but for a held
-// "" or empty collection, which the platform leaves out. `output` is always
-// an object.
+// "" or empty collection, or a step's or test's sudo held false, which the
+// platform leaves out. `output` is always an object.
 void syncRecipeState(imageRecipeModel& model, const gen::ImageRecipe& recipe, common::AnswerTo to,
                      tf::diag::Diagnostics& diags);
 

@@ -19,9 +19,9 @@ namespace network {
 using resource_nat_gateway::NatGatewayModel;
 
 // The floating IP of a planned gateway from either spelling
-// (deprecated::Resolve: an error when they differ or neither is set; the
-// schema marks floating_ipid deprecated, so the warning that it is set is
-// the validation's, even when both agree).
+// (deprecated::Resolve: an error when they differ or neither is set, and a
+// warning that asks to remove floating_ipid when both agree, beside the
+// framework's own that the schema's deprecation gives at validation).
 tf::types::StringValue resolveNATFloatingIP(const NatGatewayModel& plan, tf::diag::Diagnostics& diags);
 
 // Copies the platform's gateway into `model` (the generated copy, and the

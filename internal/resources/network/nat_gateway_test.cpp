@@ -24,8 +24,9 @@ TEST(NATGatewayResolve, EitherNameGivesTheFloatingIP) {
   const std::vector<Case> cases = {
       {StringValue::Known("fip-a"), StringValue(), "fip-a", false},
       {StringValue(), StringValue::Known("fip-a"), "fip-a", false},
-      // The validation has warned at floating_ipid already.
-      {StringValue::Known("fip-a"), StringValue::Known("fip-a"), "fip-a", false},
+      // Beside the validation's warning at floating_ipid, the create's own
+      // asks to remove it.
+      {StringValue::Known("fip-a"), StringValue::Known("fip-a"), "fip-a", true},
       {StringValue::Known("fip-a"), StringValue::Known("fip-b"), "", false},
       {StringValue(), StringValue(), "", false},
       {StringValue::Known(""), StringValue(), "", false},

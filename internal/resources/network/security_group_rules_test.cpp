@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/generated/resource_network_security_group_rules_api.h"
+#include "internal/resources/network/security_group_rules.h"
 
 namespace network {
 namespace {
@@ -83,6 +84,47 @@ TEST(SecurityGroupRules, ConvertFromTheAPIDroppingIds) {
   rules::Sync(empty, gen::SecurityGroupRuleList{.Rules = gen::List<gen::SecurityGroupRule>::Empty()}, diags);
   EXPECT_TRUE(types::Known(empty.Rules));
   EXPECT_TRUE(empty.Rules.Elements().empty());
+}
+
+// A rule in the platform's form is the configured one; anything else the
+// platform holds differently is not.
+TEST(SecurityGroupRules, ThePlatformsFormOfARuleIsTheSameRule) {
+  const Int64Value none;
+  const auto wire = [](const types::AnyValue& v) { return *v.ToTerraformValue(); };
+  struct Case {
+    const char* name;
+    types::AnyValue held, answered;
+    bool same;
+  };
+  const Case cases[] = {
+      {"all without ports", Rule("egress", "all", none, none, "0.0.0.0/0", StringValue()),
+       Rule("egress", "all", Int64Value::Known(0), Int64Value::Known(65535), "0.0.0.0/0", StringValue()), true},
+      {"icmp without ports, the 0 left out", Rule("ingress", "icmp", none, none, "10.0.0.0/8", StringValue()),
+       Rule("ingress", "icmp", none, Int64Value::Known(65535), "10.0.0.0/8", StringValue()), true},
+      {"tcp without ports is no range",
+       Rule("ingress", "tcp", none, none, "10.0.0.0/8", StringValue()),
+       Rule("ingress", "tcp", Int64Value::Known(0), Int64Value::Known(65535), "10.0.0.0/8", StringValue()), false},
+      {"icmp of a part of the range", Rule("ingress", "icmp", none, none, "10.0.0.0/8", StringValue()),
+       Rule("ingress", "icmp", Int64Value::Known(0), Int64Value::Known(8), "10.0.0.0/8", StringValue()), false},
+      {"a port 0 left out",
+       Rule("ingress", "udp", Int64Value::Known(0), Int64Value::Known(53), "10.0.0.0/8", StringValue()),
+       Rule("ingress", "udp", none, Int64Value::Known(53), "10.0.0.0/8", StringValue()), true},
+      {"host bits cleared",
+       Rule("ingress", "tcp", Int64Value::Known(22), Int64Value::Known(22), "10.1.2.3/8", StringValue()),
+       Rule("ingress", "tcp", Int64Value::Known(22), Int64Value::Known(22), "10.0.0.0/8", StringValue()), true},
+      {"another network",
+       Rule("ingress", "tcp", Int64Value::Known(22), Int64Value::Known(22), "10.1.2.3/8", StringValue()),
+       Rule("ingress", "tcp", Int64Value::Known(22), Int64Value::Known(22), "11.0.0.0/8", StringValue()), false},
+      {"an empty description left out",
+       Rule("ingress", "tcp", Int64Value::Known(22), Int64Value::Known(22), "10.0.0.0/8", StringValue::Known("")),
+       Rule("ingress", "tcp", Int64Value::Known(22), Int64Value::Known(22), "10.0.0.0/8", StringValue()), true},
+      {"another port",
+       Rule("ingress", "tcp", Int64Value::Known(22), Int64Value::Known(22), "10.0.0.0/8", StringValue()),
+       Rule("ingress", "tcp", Int64Value::Known(22), Int64Value::Known(23), "10.0.0.0/8", StringValue()), false},
+      {"another direction", Rule("egress", "all", none, none, "0.0.0.0/0", StringValue()),
+       Rule("ingress", "all", Int64Value::Known(0), Int64Value::Known(65535), "0.0.0.0/0", StringValue()), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sameRule(wire(c.held), wire(c.answered)), c.same) << c.name;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/context.h"
 #include "codegen/generated/resource_alarm.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
 #include "internal/resources/common/kept_values.h"
 
 namespace observability {
@@ -28,6 +29,12 @@ void syncAlarmRead(const base::Context& ctx, resource_alarm::AlarmModel& model, 
                    tf::diag::Diagnostics& diags);
 void syncAlarmWritten(const base::Context& ctx, resource_alarm::AlarmModel& model, const gen::Alarm& alarm,
                       tf::diag::Diagnostics& diags);
+
+// The alarm's plan rule: the actions are an ordered list, kept in the
+// platform's order only while nothing changes; an update plans (and sends)
+// the configured order (common::configuredOrderWhenUpdated).
+void alarmPlanRules(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
+                    tf::resource::ModifyPlanResponse& resp);
 
 }  // namespace observability
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "codegen/generated/resource_alarm_api.h"
+#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 
 namespace observability {
@@ -46,6 +47,11 @@ void syncAlarmRead(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a,
 
 void syncAlarmWritten(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {
   syncAlarmState(ctx, m, a, diags, common::AnswerTo::kWrite);
+}
+
+void alarmPlanRules(const base::Context&, const tf::resource::ModifyPlanRequest& req,
+                    tf::resource::ModifyPlanResponse& resp) {
+  common::configuredOrderWhenUpdated(req, resp, {"alarm_actions"});
 }
 
 }  // namespace observability

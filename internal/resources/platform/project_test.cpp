@@ -87,20 +87,45 @@ TEST(ProjectUpdate, SendsRegionsAndTagsAndFingerprintsThem) {
   m.Regions = types::ListValue::Unknown(types::StringType());
   m.Tags = types::MapValue::Unknown(types::StringType());
   tf::diag::Diagnostics diags;
-  gen::UpdateProjectRequest body = resource_project::UpdateBody(m, diags);
+  const ProjectModel none;
+  gen::UpdateProjectRequest body = resource_project::UpdateBody(m, none, diags);
   EXPECT_EQ(body.DisplayName, "Web");
   EXPECT_FALSE(body.Description || body.Regions || body.Tags);
   EXPECT_EQ(resource_project::UpdateKey(m).fingerprint, "Web|||");
 
   m.Regions = Strings({"r1"});
   m.Tags = Tags({{"env", "prod"}});
-  body = resource_project::UpdateBody(m, diags);
+  body = resource_project::UpdateBody(m, none, diags);
   ASSERT_TRUE(body.Regions && body.Tags);
   EXPECT_EQ(*body.Regions, gen::List<std::string>({"r1"}));
   EXPECT_EQ(body.Tags->at("env"), "prod");
   EXPECT_EQ(resource_project::UpdateKey(m).fingerprint, R"(Web||["r1"]|{"env":"prod"})");
   m.Tags = Tags({{"env", "dev"}});
   EXPECT_EQ(resource_project::UpdateKey(m).fingerprint, R"(Web||["r1"]|{"env":"dev"})");
+  EXPECT_FALSE(diags.HasError());
+}
+
+// Against the prior state, an update sends the texts and the regions only
+// when they change; the same regions in another order are no change.
+TEST(ProjectUpdate, SendsOnlyTheTextsAndRegionsThatChange) {
+  ProjectModel prior;
+  prior.Id = StringValue::Known("p-1");
+  prior.DisplayName = StringValue::Known("Web");
+  prior.Description = StringValue::Known("front");
+  prior.Regions = Strings({"r1", "r2"});
+  prior.Tags = Tags({{"env", "prod"}});
+  ProjectModel plan = prior;
+  plan.Regions = Strings({"r2", "r1"});
+  tf::diag::Diagnostics diags;
+  gen::UpdateProjectRequest body = resource_project::UpdateBody(plan, prior, diags);
+  EXPECT_FALSE(body.DisplayName || body.Description || body.Regions);
+  plan.Description = StringValue::Known("");
+  plan.Regions = Strings({"r2"});
+  body = resource_project::UpdateBody(plan, prior, diags);
+  EXPECT_FALSE(body.DisplayName);
+  EXPECT_EQ(body.Description, "");
+  ASSERT_TRUE(body.Regions);
+  EXPECT_EQ(*body.Regions, gen::List<std::string>({"r2"}));
   EXPECT_FALSE(diags.HasError());
 }
 

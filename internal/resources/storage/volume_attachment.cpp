@@ -28,7 +28,9 @@ std::string detachRefusedDetail(int status, const std::string& http_error, std::
 bool attachmentFound(volumeAttachmentModel& model, const gen::Volume& v) {
   // Detached, or attached elsewhere: this attachment is gone.
   if (v.AttachedTo.value_or("") != model.InstanceId.ValueString()) return false;
-  if (v.AttachmentMode) model.Mode = types::StringValue::Known(v.AttachmentMode->Value());
+  // The platform leaves its default mode out of its answer: "rw" (also
+  // after an import, whose state holds none yet).
+  model.Mode = types::StringValue::Known(v.AttachmentMode ? v.AttachmentMode->Value() : "rw");
   model.Id = types::StringValue::Known(model.InstanceId.ValueString() + "/" + model.VolumeId.ValueString());
   return true;
 }

@@ -28,8 +28,9 @@ using volumeAttachmentModel = resource_compute_volume_attachment::ComputeVolumeA
 std::string detachRefusedDetail(int status, const std::string& http_error, std::string_view instance_id);
 
 // True while the volume is attached to the model's instance: its mode
-// copied in and the id made "<instance_id>/<volume_id>"; detached, or
-// attached elsewhere, the attachment is gone.
+// copied in ("rw", the platform's default, when it answers none) and the id
+// made "<instance_id>/<volume_id>"; detached, or attached elsewhere, the
+// attachment is gone.
 bool attachmentFound(volumeAttachmentModel& m, const gen::Volume& volume);
 
 // The attach, keyed to the volume's update time as it is then, and the wait

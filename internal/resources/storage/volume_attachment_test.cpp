@@ -29,9 +29,15 @@ TEST(VolumeAttachmentImport, SplitsAtTheFirstSlashAndTakesTheDefaultProject) {
     const char* instance;  // nullptr: refused
     const char* volume;
     const char* detail = nullptr;
+    const char* project = "p-a";
+    const char* pair = nullptr;  // the id, when not the identifier
   };
   const Case cases[] = {
       {"i-1/vol-1", true, "i-1", "vol-1"},
+      // A project in front is the attachment's, with a default or without.
+      {"p-b/i-1/vol-1", true, "i-1", "vol-1", nullptr, "p-b", "i-1/vol-1"},
+      {"p-b/i-1/vol-1", false, "i-1", "vol-1", nullptr, "p-b", "i-1/vol-1"},
+      {"p-b/i-1/", true, nullptr, nullptr, "expected `<instance_id>/<volume_id>`, got \"p-b/i-1/\""},
       {"i-1/vol-1/x", true, "i-1", "vol-1/x"},
       {"i-1", true, nullptr, nullptr, "expected `<instance_id>/<volume_id>`, got \"i-1\""},
       {"i-1/", true, nullptr, nullptr, "expected `<instance_id>/<volume_id>`, got \"i-1/\""},
@@ -54,10 +60,10 @@ TEST(VolumeAttachmentImport, SplitsAtTheFirstSlashAndTakesTheDefaultProject) {
       continue;
     }
     ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
-    EXPECT_EQ(resp.state.Raw().Attribute("id"), Value::String(c.id));
+    EXPECT_EQ(resp.state.Raw().Attribute("id"), Value::String(c.pair != nullptr ? c.pair : c.id));
     EXPECT_EQ(resp.state.Raw().Attribute("instance_id"), Value::String(c.instance));
     EXPECT_EQ(resp.state.Raw().Attribute("volume_id"), Value::String(c.volume));
-    EXPECT_EQ(resp.state.Raw().Attribute("project_id"), Value::String("p-a"));
+    EXPECT_EQ(resp.state.Raw().Attribute("project_id"), Value::String(c.project));
   }
 }
 

@@ -1,0 +1,31 @@
+// The plan rule of velmora_network_security_group_rules, whose resource is
+// the generated unit (codegen/network_security_group_rules.yaml): the
+// platform writes some rules in a form of its own (the whole port range of
+// an `icmp` or `all` rule without ports, the network of a source block with
+// host bits set, a zero port or an empty description left out), which means
+// the same as the configured rule and plans no change. A read shows the
+// platform's form.
+#ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_SECURITY_GROUP_RULES_H_
+#define VELMORA_INTERNAL_RESOURCES_NETWORK_SECURITY_GROUP_RULES_H_
+
+#include "framework/planmodifier/planmodifier.h"
+#include "framework/tftypes/value.h"
+
+namespace network {
+
+// True when the rule the platform answers (an element of `rules`) is the
+// held one in the platform's form: the same direction, protocol and source
+// type; the same ports, or none held for an `icmp` or `all` rule and the
+// whole range (0 to 65535, the 0 perhaps left out) answered, or a held 0
+// left out; the same source, or for a `cidr` one the held block's network;
+// the same description, or a held "" left out.
+bool sameRule(const tf::tftypes::Value& held, const tf::tftypes::Value& answered);
+
+// The plan modifier of `rules`: a configured set whose every rule the
+// stored set holds in the platform's form, one for one (sameRule), plans the
+// stored set, so that an import plans no change.
+tf::planmodifier::ModifierPtr rulesKeepStoredForm();
+
+}  // namespace network
+
+#endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_SECURITY_GROUP_RULES_H_
