@@ -154,6 +154,23 @@ resource "velmora_compute_volume_attachment" "data" {
   EXPECT_NE(LastOutput().find("velmora_instance.web must be replaced"), std::string::npos) << LastOutput();
 }
 
+TEST_F(InstanceE2E, AgentTurnedOffAgainstATersePlatformPlansNothing) {
+  // The terse platform leaves a false agent flag out of its answers.
+  ASSERT_TRUE(fake().SetTerse(true));
+  Configure(Instance(kUbuntu, "  agent_enabled = false"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_EQ(State("velmora_instance.web")["agent_enabled"], false);
+
+  // Turned on, then off again in place: one disable-agent, and each plan
+  // after settles.
+  Configure(Instance(kUbuntu, "  agent_enabled = true"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  Configure(Instance(kUbuntu, "  agent_enabled = false"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_EQ(Count("POST", "/disable-agent"), 1);
+  EXPECT_EQ(State("velmora_instance.web")["agent_enabled"], false);
+}
+
 TEST_F(InstanceE2E, CreateThatEndsInErrorLeavesATaintedInstance) {
   auto set = fake().Control("POST", "compute/instance-outcomes",
                             {{"outcome", "error"}, {"stateReason", "no capacity on any node"}});

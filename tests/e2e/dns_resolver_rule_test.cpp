@@ -75,6 +75,26 @@ TEST_F(DNSResolverRuleE2E, TheUsersSpellingStaysThroughRetriesImportAndReplaceme
   EXPECT_EQ(RequestLine(rules->back()).substr(0, 6), "DELETE");
 }
 
+TEST_F(DNSResolverRuleE2E, TargetsAnsweredInAnotherOrderApplyAndImportPlanNothing) {
+  // The terse platform answers the targets in its own order (reversed).
+  ASSERT_TRUE(fake().SetTerse(true));
+  constexpr std::string_view targets = R"("192.168.1.53@53", "192.168.2.53", "192.168.3.53#Dns.Example.")";
+  Configure(Rule("corp.example", targets));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const auto created = State("velmora_dns_resolver_rule.corp");
+  EXPECT_EQ(created["forward_to"], nlohmann::json({"192.168.1.53@53", "192.168.2.53", "192.168.3.53#Dns.Example."}));
+  const std::int64_t id = created["id"];
+
+  ASSERT_TRUE(StateRemove("velmora_dns_resolver_rule.corp")) << LastOutput();
+  ASSERT_TRUE(Import("velmora_dns_resolver_rule.corp", fmt::format("{}/vpc-e2e/{}", kProject, id))) << LastOutput();
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+
+  // Another target is still a replacement.
+  Configure(Rule("corp.example", R"("192.168.1.53", "192.168.4.53", "192.168.3.53#dns.example")"));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("must be replaced"), std::string::npos) << LastOutput();
+}
+
 TEST_F(DNSResolverRuleE2E, TargetCountsAreCheckedBeforeAnyCall) {
   Configure(Rule("corp.example", ""));
   EXPECT_FALSE(Plan(kPlanHasChanges));

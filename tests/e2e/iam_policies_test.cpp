@@ -159,6 +159,53 @@ resource "velmora_iam_custom_role" "none" {
   EXPECT_TRUE(calls->empty());
 }
 
+// Statements whose lists the terse platform answers reversed: the
+// statements, the actions, the ARNs, the conditions and their values.
+constexpr std::string_view kOrdered = R"([
+    {
+      effect    = "permit"
+      actions   = ["storage:AttachVolume", "storage:DetachVolume"]
+      resources = { kind = "arns", arns = ["vrn:velmora:storage:p-e2e:volume/v-1", "vrn:velmora:storage:p-e2e:volume/v-2"] }
+      conditions = [
+        { key = "resource.tags.team", op = "in", values = ["a", "b"] },
+        { key = "resource.type", op = "eq", value = "volume" },
+      ]
+    },
+    {
+      effect    = "forbid"
+      actions   = ["storage:DeleteVolume"]
+      resources = { kind = "scope" }
+    },
+  ])";
+
+TEST_F(IAMPolicies, StatementsAnsweredInAnotherOrderApplyAndImportPlanNothing) {
+  ASSERT_TRUE(fake().SetTerse(true));
+  Configure(Policy("volume-operators", "", kOrdered) + fmt::format(R"(
+resource "velmora_iam_custom_role" "r" {{
+  name       = "volume-operator"
+  scope_type = "project"
+  statements = {}
+}}
+)",
+                                                                   kOrdered));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string id = State("velmora_iam_custom_policy.p")["id"];
+  EXPECT_EQ(State("velmora_iam_custom_role.r")["statements"][0]["actions"],
+            nlohmann::json({"storage:AttachVolume", "storage:DetachVolume"}));
+
+  ASSERT_TRUE(StateRemove("velmora_iam_custom_policy.p")) << LastOutput();
+  ASSERT_TRUE(StateRemove("velmora_iam_custom_role.r")) << LastOutput();
+  ASSERT_TRUE(Import("velmora_iam_custom_policy.p", id)) << LastOutput();
+  ASSERT_TRUE(Import("velmora_iam_custom_role.r", "volume-operator")) << LastOutput();
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+
+  // Another action is still a change.
+  Configure(Policy("volume-operators", "", R"([{ effect = "permit", actions = ["storage:AttachVolume"],
+    resources = { kind = "scope" } }])"));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_THAT(LastOutput(), HasSubstr("velmora_iam_custom_policy.p will be updated in-place"));
+}
+
 std::string Role(std::string_view scope_type, std::string_view description) {
   return fmt::format(R"(
 resource "velmora_iam_custom_role" "r" {{

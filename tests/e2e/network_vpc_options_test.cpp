@@ -163,5 +163,30 @@ TEST_F(VPCOptionsE2E, DhcpSetsImportAndAssociationsKeepANewerSet) {
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
+TEST_F(VPCOptionsE2E, DhcpServersAnsweredInAnotherOrderImportAndPlanNothing) {
+  // The terse platform answers the server lists reversed.
+  ASSERT_TRUE(fake().SetTerse(true));
+  Configure(R"(resource "velmora_network_dhcp_option_set" "corp" {
+  name                = "corp"
+  domain_name_servers = ["10.60.0.10", "10.60.0.11", "10.60.0.9"]
+  ntp_servers         = ["10.60.0.12", "10.60.0.13"]
+}
+)");
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string id = State("velmora_network_dhcp_option_set.corp")["id"];
+  ASSERT_TRUE(StateRemove("velmora_network_dhcp_option_set.corp")) << LastOutput();
+  ASSERT_TRUE(Import("velmora_network_dhcp_option_set.corp", id)) << LastOutput();
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+  // Another server still replaces the set.
+  Configure(R"(resource "velmora_network_dhcp_option_set" "corp" {
+  name                = "corp"
+  domain_name_servers = ["10.60.0.10", "10.60.0.11", "10.60.0.8"]
+  ntp_servers         = ["10.60.0.12", "10.60.0.13"]
+}
+)");
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("must be replaced"), std::string::npos) << LastOutput();
+}
+
 }  // namespace
 }  // namespace e2e

@@ -651,6 +651,11 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
     }
     if (imported.empty()) return;
     WriteSubjects({});
+    // Without the drift's apply before it (the mode that leaves the shared
+    // properties to the other), the platform holds the last removal's
+    // records: the examples are applied again, so that what is imported is
+    // what they configure.
+    if (!shared_here_) Cli({"apply", "-input=false", "-no-color", "-auto-approve"});
     std::map<size_t, std::string> failed;
     RunResult r = Cli(forget);
     ASSERT_EQ(r.exit_code, 0) << r.Describe();

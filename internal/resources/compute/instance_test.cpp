@@ -336,6 +336,13 @@ TEST(InstanceSync, DefaultsForWhatThePlatformLeavesOut) {
   planned.AgentEnabled = BoolValue::Unknown();
   ASSERT_FALSE(syncInstanceState(base::Context::Background(), planned, in, common::AnswerTo::kWrite).HasError());
   EXPECT_TRUE(planned.AgentEnabled.IsNull());
+
+  // A held false, which the platform leaves out, is what it holds, after a
+  // read too.
+  InstanceModel disabled = BaseModel();
+  disabled.AgentEnabled = BoolValue::Known(false);
+  ASSERT_FALSE(syncInstanceState(base::Context::Background(), disabled, in, common::AnswerTo::kRead).HasError());
+  EXPECT_EQ(disabled.AgentEnabled, BoolValue::Known(false));
 }
 
 TEST(InstanceSync, MetadataOptionsKeepPlannedDefaults) {

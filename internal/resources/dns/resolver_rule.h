@@ -32,16 +32,17 @@ inline constexpr std::chrono::seconds kResolverRuleCreateWait{60};
 // The address keeps its case ("10.0.0.9#Resolver." -> "10.0.0.9#resolver").
 std::string canonicalTarget(std::string_view target);
 
-// forward_to's plan modifier: a configuration whose entries have, in order,
-// the canonical forms of the stored ones plans the stored list, so that a
-// spelling of the same targets (an import stores the platform's) replaces
-// nothing.
+// forward_to's plan modifier: a configuration whose entries have the
+// canonical forms of the stored ones, in any order, plans the stored list,
+// so that a spelling or an order of the same targets (an import stores the
+// platform's) replaces nothing.
 tf::planmodifier::ModifierPtr targetsKeepStoredSpelling();
 
 // Copies the platform's rule into `model`. domain keeps the model's text
 // while the platform's is the same name but for letter case and the final
 // dot; forward_to keeps the model's entries while the platform's are their
-// canonical forms, in order; blocked_targets is never null. project_id is
+// canonical forms, in any order (the platform answers them in its own);
+// blocked_targets is never null. project_id is
 // not touched. The frame's copy after a read and a write.
 void syncResolverRule(const base::Context& ctx, DnsResolverRuleModel& model, const gen::ResolverRule& rule,
                       tf::diag::Diagnostics& diags);

@@ -2,6 +2,7 @@
 // modifier of its targets, and the answer as state.
 #include "internal/resources/dns/resolver_rule.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -17,15 +18,26 @@ namespace types = tf::types;
 
 namespace {
 
-// forward_to's plan modifier: a configuration whose entries have, in order,
-// the canonical forms of the stored ones (an import stores the platform's
-// form) plans the stored list, so that no replacement is planned for a
-// spelling of the same targets.
+// The canonical forms of `targets`, sorted: two lists of targets the
+// platform holds as the same, in whatever order it answers them, have the
+// same ones.
+std::vector<std::string> canonicalMembers(const std::vector<std::string>& targets) {
+  std::vector<std::string> out;
+  out.reserve(targets.size());
+  for (const auto& t : targets) out.push_back(canonicalTarget(t));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// forward_to's plan modifier: a configuration whose entries have the
+// canonical forms of the stored ones, in any order (an import stores the
+// platform's form and order), plans the stored list, so that no replacement
+// is planned for a spelling or an order of the same targets.
 class sameTargetsKeepState final : public tf::planmodifier::Modifier {
  public:
   std::string Description() const override {
     return "Targets that are the stored ones in another spelling (the default port, the TLS name's case or final "
-           "dot) plan no change.";
+           "dot) or in another order plan no change.";
   }
   void PlanModify(const base::Context&, const tf::planmodifier::Request& req,
                   tf::planmodifier::Response& resp) const override {
@@ -33,13 +45,14 @@ class sameTargetsKeepState final : public tf::planmodifier::Modifier {
     const auto& prior = req.state_value;
     if (!config.IsWhollyKnown() || config.IsNull() || prior.IsNull() || !prior.IsWhollyKnown()) return;
     if (config.Elements().size() != prior.Elements().size() || config == prior) return;
+    std::vector<std::string> want;
+    std::vector<std::string> have;
     for (std::size_t i = 0; i < config.Elements().size(); ++i) {
-      const auto& want = config.Elements()[i];
-      const auto& have = prior.Elements()[i];
-      if (want.IsNull() || have.IsNull()) return;
-      if (canonicalTarget(want.AsString()) != canonicalTarget(have.AsString())) return;
+      if (config.Elements()[i].IsNull() || prior.Elements()[i].IsNull()) return;
+      want.push_back(config.Elements()[i].AsString());
+      have.push_back(prior.Elements()[i].AsString());
     }
-    resp.plan_value = prior;
+    if (canonicalMembers(want) == canonicalMembers(have)) resp.plan_value = prior;
   }
 };
 
@@ -68,9 +81,13 @@ void syncResolverRule(const base::Context&, DnsResolverRuleModel& m, const gen::
   }
   std::vector<std::string> entries;
   if (types::Known(m.ForwardTo)) diags.Append(m.ForwardTo.ElementsAs(entries));
-  bool same = entries.size() == rule.ForwardTo.size();
-  for (std::size_t i = 0; same && i < entries.size(); ++i) same = rule.ForwardTo[i] == canonicalTarget(entries[i]);
-  if (!same) m.ForwardTo = common::StringList(rule.ForwardTo);
+  // The platform answers each target in its canonical form, and in an order
+  // of its own.
+  std::vector<std::string> answered(rule.ForwardTo.begin(), rule.ForwardTo.end());
+  std::sort(answered.begin(), answered.end());
+  if (entries.size() != answered.size() || canonicalMembers(entries) != answered) {
+    m.ForwardTo = common::StringList(rule.ForwardTo);
+  }
 }
 
 }  // namespace dns

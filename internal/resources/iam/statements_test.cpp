@@ -213,6 +213,50 @@ TEST(StatementsKeep, TheConfiguredValueStaysWhereTheEchoSaysTheSame) {
   }
 }
 
+TEST(StatementsKeep, TheConfiguredOrderStaysWhereThePlatformAnswersItsOwn) {
+  auto strings = [](std::vector<const char*> v) {
+    std::vector<AnyValue> out;
+    for (const char* s : v) out.emplace_back(StringValue::Known(s));
+    return Strings(std::move(out));
+  };
+  auto conditions = [&](bool reversed) {
+    std::vector<AnyValue> c = {Condition("resource.tags.team", "in", StringValue::Null(), strings({"a", "b"})),
+                               Condition("resource.type", "eq", StringValue::Known("volume"), NullStrings())};
+    if (reversed) {
+      c = {Condition("resource.type", "eq", StringValue::Known("volume"), NullStrings()),
+           Condition("resource.tags.team", "in", StringValue::Null(), strings({"b", "a"}))};
+    }
+    return ListValue::Must(types::ObjectType(conditionObjectType()), std::move(c));
+  };
+  auto resources = [&](std::vector<const char*> arns) {
+    return ObjectValue::Must(resourcesObjectType(), {{"kind", StringValue::Known("arns")}, {"arns", strings(arns)}});
+  };
+  const AnyValue first = Statement({{"actions", strings({"s:Attach", "s:Detach"})},
+                                    {"resources", resources({"vrn:a", "vrn:b"})},
+                                    {"conditions", conditions(false)}});
+  const AnyValue first_reordered = Statement({{"actions", strings({"s:Detach", "s:Attach"})},
+                                              {"resources", resources({"vrn:b", "vrn:a"})},
+                                              {"conditions", conditions(true)}});
+  const AnyValue second = Statement({{"effect", StringValue::Known("forbid")}, {"actions", strings({"s:Delete"})}});
+  const ListValue configured = StatementList({first, second});
+  struct Case {
+    std::string name;
+    ListValue answered;
+    bool stays;
+  };
+  const std::vector<Case> cases = {
+      {"every list in another order", StatementList({second, first_reordered}), true},
+      {"a statement left out", StatementList({first_reordered}), false},
+      {"another action", StatementList({second, Statement({{"actions", strings({"s:Detach", "s:Other"})},
+                                                           {"resources", resources({"vrn:b", "vrn:a"})},
+                                                           {"conditions", conditions(true)}})}),
+       false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(keepEquivalentStatements(configured, c.answered).Equal(c.stays ? configured : c.answered)) << c.name;
+  }
+}
+
 TEST(CustomPolicyIdempotency, ScopesAndFingerprints) {
   customPolicyModel p;
   p.Name = StringValue::Known("audit-read");
