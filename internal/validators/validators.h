@@ -59,6 +59,11 @@ tf::validator::ValidatorPtr CIDRShape();
 tf::validator::ValidatorPtr IPv4Shape();
 tf::validator::ValidatorPtr IPv4CIDRShape();
 
+// An optional text the platform fills in itself when it is left out (a
+// region, a zone, a default name): refuses "", which the platform would
+// answer with its own value ("Invalid Attribute Value").
+tf::validator::ValidatorPtr PlatformChosen();
+
 // The framework's 64-bit integer range validator ("Invalid Attribute Value").
 tf::validator::ValidatorPtr Port();      // 1..65535
 tf::validator::ValidatorPtr RulePort();  // 0..65535

@@ -261,7 +261,7 @@ std::vector<SharedValidator> MakeSharedValidators() {
   };
   for (const char* name : {"ProjectID", "OrganizationID", "ResourceName", "IAMName", "BackupName",
                            "ObservabilityName", "QuotaService", "QuotaDimension", "CertificateRef", "CIDRShape",
-                           "IPv4Shape", "IPv4CIDRShape", "PublicKeyOnly"}) {
+                           "IPv4Shape", "IPv4CIDRShape", "PublicKeyOnly", "PlatformChosen"}) {
     v.push_back({name, {}, string, "a string"});
   }
   return v;
