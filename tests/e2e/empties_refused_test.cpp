@@ -2,7 +2,9 @@
 // an empty text where the platform fills in a value of its own (a region, a
 // zone, a default name or vault) or refuses the empty text, which a plan
 // cannot foresee, is refused at validation, at its attribute, before
-// anything is sent.
+// anything is sent. And a change that no call makes (a snapshot's tags) is
+// refused by the plan, not by the apply that would leave every later plan
+// showing it again.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -124,6 +126,52 @@ TEST_P(RefusedEmpty, AnEmptyTextThePlatformWouldReplaceIsRefusedAtItsAttributeBe
 
 INSTANTIATE_TEST_SUITE_P(Types, RefusedEmpty, ::testing::ValuesIn(kRefusedCases),
                          [](const ::testing::TestParamInfo<RefusedCase>& p) { return std::string(p.param.name); });
+
+class RefusedChangeE2E : public VelmoraTest {};
+
+// A snapshot's tags are set at creation: a changed or emptied map is an
+// error of the plan at `tags`, and the snapshot is left as it is.
+TEST_F(RefusedChangeE2E, ASnapshotsTagsChangedAreRefusedByThePlan) {
+  const auto config = [](std::string_view tags) {
+    return fmt::format(R"(resource "velmora_db_instance" "main" {{
+  name                 = "orders"
+  engine               = "postgres"
+  engine_version       = "16"
+  instance_class       = "db.m5.large"
+  master_username      = "app"
+  db_subnet_group_name = "db-subnets"
+  allocated_storage    = 20
+  skip_final_snapshot  = true
+}}
+resource "velmora_db_snapshot" "s" {{
+  name           = "before-upgrade"
+  db_instance_id = velmora_db_instance.main.id
+  tags           = {}
+}}
+)",
+                       tags);
+  };
+  Configure(config(R"({ why = "upgrade" })"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  for (const char* tags : {"{}", R"({ why = "other" })"}) {
+    SCOPED_TRACE(tags);
+    Configure(config(tags));
+    ASSERT_TRUE(fake().ClearRequests());
+    const RunResult plan = ws().Run({"plan", "-json", "-input=false", "-no-color"});
+    EXPECT_EQ(plan.exit_code, 1) << plan.Describe();
+    const auto errors = ErrorDiagnostics(plan.stdout_text);
+    ASSERT_EQ(errors.size(), 1u) << plan.Describe();
+    EXPECT_EQ(errors[0].value("summary", ""), "Snapshot tags are immutable") << errors[0].dump();
+    EXPECT_EQ(errors[0].value("address", ""), "velmora_db_snapshot.s") << errors[0].dump();
+    EXPECT_EQ(errors[0]["snippet"].value("code", "").find("tags"), 2u) << errors[0].dump();
+    auto requests = fake().Requests();
+    ASSERT_TRUE(requests);
+    for (const auto& r : *requests) EXPECT_EQ(r.value("method", ""), "GET") << RequestLine(r);
+  }
+  // The tags as created still plan nothing.
+  Configure(config(R"({ why = "upgrade" })"));
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+}
 
 }  // namespace
 }  // namespace e2e
