@@ -2,7 +2,8 @@
 // an empty text where the platform fills in a value of its own (a region, a
 // zone, a default name or vault) or refuses the empty text, which a plan
 // cannot foresee, is refused at validation, at its attribute, before
-// anything is sent. And a change that no call makes (a snapshot's tags) is
+// anything is sent. And a change that no call makes (a snapshot's tags), or
+// that the platform refuses unconfirmed (a move onto a production CA), is
 // refused by the plan, not by the apply that would leave every later plan
 // showing it again.
 #include <gtest/gtest.h>
@@ -171,6 +172,37 @@ resource "velmora_db_snapshot" "s" {{
   // The tags as created still plan nothing.
   Configure(config(R"({ why = "upgrade" })"));
   ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+}
+
+// Moving public issuance from a staging CA onto a production one without
+// confirm_production is what the platform refuses: the plan refuses it at
+// `staging` and sends nothing; confirmed, it applies and settles.
+TEST_F(RefusedChangeE2E, AMoveToAProductionCAWithoutConfirmationIsRefusedByThePlan) {
+  const auto config = [](std::string_view staging, std::string_view confirm) {
+    return fmt::format(R"(resource "velmora_acm_settings" "s" {{
+  enabled       = true
+  directory_url = "https://acme-staging-v02.api.letsencrypt.org/directory"
+  staging       = {}
+{}
+}}
+)",
+                       staging, confirm);
+  };
+  Configure(config("true", ""));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  Configure(config("false", ""));
+  ASSERT_TRUE(fake().ClearRequests());
+  const RunResult plan = ws().Run({"plan", "-json", "-input=false", "-no-color"});
+  EXPECT_EQ(plan.exit_code, 1) << plan.Describe();
+  const auto errors = ErrorDiagnostics(plan.stdout_text);
+  ASSERT_EQ(errors.size(), 1u) << plan.Describe();
+  EXPECT_EQ(errors[0].value("summary", ""), "Production issuance not confirmed") << errors[0].dump();
+  EXPECT_EQ(errors[0]["snippet"].value("code", "").find("staging"), 2u) << errors[0].dump();
+  auto requests = fake().Requests();
+  ASSERT_TRUE(requests);
+  for (const auto& r : *requests) EXPECT_EQ(r.value("method", ""), "GET") << RequestLine(r);
+  Configure(config("false", "  confirm_production = true"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
 }
 
 }  // namespace
