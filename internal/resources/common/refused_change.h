@@ -53,8 +53,9 @@ inline bool RefusesChange(const tf::tfsdk::Data& plan, const tf::tfsdk::Data& pr
 // The same refusal at plan time, so that a change the update would refuse
 // is an error of the plan rather than of the apply (which would leave every
 // later plan showing the change again): only on an update whose configured
-// inputs differ from the prior state in refused attributes alone (another
-// configured change may replace the object, which the apply decides), and
+// inputs are planned as the prior state holds them but for the refused
+// attributes (another change may replace the object, which the apply
+// decides), and
 // only for a known planned value (an unknown one is left to the update).
 inline bool RefusesChangeInPlan(const tf::resource::ModifyPlanRequest& req, const tf::tfsdk::Data& plan,
                                 std::span<const changeRefusal> refusals, tf::diag::Diagnostics& diags) {
@@ -63,8 +64,8 @@ inline bool RefusesChangeInPlan(const tf::resource::ModifyPlanRequest& req, cons
     bool refused = false;
     for (const changeRefusal& r : refusals) refused = refused || r.attribute == name;
     if (refused) continue;
-    const tf::tftypes::Value configured = req.config.Raw().Attribute(name);
-    if (!configured.IsNull() && configured != req.state.Raw().Attribute(name)) return false;
+    if (req.config.Raw().Attribute(name).IsNull()) continue;
+    if (plan.Raw().Attribute(name) != req.state.Raw().Attribute(name)) return false;
   }
   for (const changeRefusal& r : refusals) {
     const tf::tftypes::Value planned = plan.Raw().Attribute(r.attribute);
