@@ -71,6 +71,10 @@ tf::validator::ValidatorPtr PathPart();
 // "a@b.example" or "Name <a@b.example>"); "Invalid e-mail address" at the
 // attribute otherwise.
 tf::validator::ValidatorPtr EmailAddress();
+// An optional text the platform fills in itself when it is left out (a
+// region, a zone, a default name): refuses "", which the platform would
+// answer with its own value ("Invalid Attribute Value").
+tf::validator::ValidatorPtr PlatformChosen();
 
 // The framework's 64-bit integer range validator ("Invalid Attribute Value").
 tf::validator::ValidatorPtr Port();      // 1..65535

@@ -290,5 +290,18 @@ TEST(CIDRNetwork, ClearsTheHostBitsOfABlockThatParses) {
   for (const auto& [cidr, want] : cases) EXPECT_EQ(CIDRNetwork(cidr), want) << cidr;
 }
 
+TEST(PlatformChosen, RefusesOnlyTheEmptyText) {
+  const auto refused = Check(PlatformChosen(), Value::String(""), "region");
+  ASSERT_TRUE(refused.HasError());
+  EXPECT_EQ(refused[0].summary, "Invalid Attribute Value");
+  EXPECT_EQ(refused[0].detail,
+            "Attribute region value must not be empty: leave the attribute out for its default, got: \"\"");
+  EXPECT_EQ(refused[0].path, tf::tftypes::AttributePath().WithAttributeName("region"));
+  for (const Value& v : {Value::String("region-1"), Value::String(" "), Value::Unknown(tf::tftypes::Type::String()),
+                         Value::Null(tf::tftypes::Type::String())}) {
+    EXPECT_FALSE(Check(PlatformChosen(), v, "region").HasError());
+  }
+}
+
 }  // namespace
 }  // namespace validators

@@ -78,11 +78,14 @@ resource "velmora_acm_settings" "s" {{
   EXPECT_EQ(st["ready"], true);
   EXPECT_EQ(st["test_only"], true);
 
-  // A production CA needs the confirmation.
+  // A production CA needs the confirmation, which the plan asks for before
+  // the platform would refuse the write.
   Configure(staging_config("false"));
+  ASSERT_TRUE(fake().ClearRequests());
   ASSERT_TRUE(ws().Expect({"apply", "-input=false", "-no-color", "-auto-approve"}, 1));
-  EXPECT_THAT(LastOutput(), HasSubstr("Update ACME settings"));
-  EXPECT_THAT(LastOutput(), HasSubstr("confirmProduction"));
+  EXPECT_THAT(LastOutput(), HasSubstr("Production issuance not confirmed"));
+  EXPECT_THAT(LastOutput(), HasSubstr("confirm_production = true"));
+  EXPECT_TRUE(Puts().empty());
   Configure(staging_config("false\n  confirm_production = true"));
   ASSERT_TRUE(ApplyAndSettle());
   EXPECT_EQ(State("velmora_acm_settings.s")["test_only"], false);

@@ -279,6 +279,7 @@ std::vector<SharedValidator> MakeSharedValidators() {
     v.push_back({name, {}, string, "a string", true});
   }
   v.push_back({"PublicKeyOnly", {}, string, "a string"});
+  v.push_back({"PlatformChosen", {}, string, "a string", true});
   return v;
 }
 

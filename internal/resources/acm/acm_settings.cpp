@@ -127,4 +127,25 @@ void resetACMSettings(const common::frameTools& t, const base::Context& ctx, con
   common::Record(t.client, answer, "Reset ACME settings", diags);
 }
 
+void planACMSettings(const base::Context&, const tf::resource::ModifyPlanRequest& req,
+                     tf::resource::ModifyPlanResponse& resp) {
+  if (req.state.Raw().IsNull() || resp.plan.Raw().IsNull()) return;
+  acmSettingsModel plan, prior;
+  resp.diagnostics.Append(resp.plan.Get(plan));
+  resp.diagnostics.Append(req.state.Get(prior));
+  if (resp.diagnostics.HasError()) return;
+  const auto production = [](const acmSettingsModel& m) -> std::optional<bool> {
+    if (!tf::types::Known(m.Enabled) || !tf::types::Known(m.Staging)) return std::nullopt;
+    return m.Enabled.ValueBool() && !m.Staging.ValueBool();
+  };
+  if (production(plan) != true || production(prior) != false) return;
+  if (tf::types::Known(plan.ConfirmProduction) && plan.ConfirmProduction.ValueBool()) return;
+  const char* attribute = prior.Staging.ValueBool() ? "staging" : "enabled";
+  resp.diagnostics.AddAttributeError(
+      tf::tftypes::AttributePath().WithAttributeName(attribute), "Production issuance not confirmed",
+      "This change moves public issuance onto a production CA, which needs confirm_production = true: production "
+      "certificates are browser-trusted, production orders spend real rate limits and the names go into public "
+      "Certificate Transparency logs. Nothing was sent.");
+}
+
 }  // namespace acm

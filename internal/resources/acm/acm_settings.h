@@ -58,6 +58,14 @@ bool writeACMSettings(const common::frameTools& t, const base::Context& ctx, acm
 void resetACMSettings(const common::frameTools& t, const base::Context& ctx, const acmSettingsModel& model,
                       tf::diag::Diagnostics& diags);
 
+// The plan: a change that moves issuance onto a production CA (issuance on
+// and staging off, from settings that were not both) without
+// confirm_production = true is refused at the attribute that makes it, as
+// the platform would refuse the write; a plan whose settings are not all
+// known yet is left to the platform.
+void planACMSettings(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
+                     tf::resource::ModifyPlanResponse& resp);
+
 }  // namespace acm
 
 #endif  // VELMORA_INTERNAL_RESOURCES_ACM_ACM_SETTINGS_H_

@@ -214,5 +214,51 @@ TEST(ACMSettingsImport, OnlyTheFixedIdentifier) {
   }
 }
 
+// A change onto a production CA (issuance on, staging off) from settings
+// that were not is refused in the plan without confirm_production, at the
+// attribute that makes it; what is not known yet is the platform's to judge.
+TEST(ACMSettingsPlan, AMoveOntoAProductionCANeedsConfirmation) {
+  auto r = resource_acm_settings::NewResource();
+  tf::resource::SchemaResponse schema;
+  r->Schema(kCtx, {}, schema);
+  const auto model = [](BoolValue enabled, BoolValue staging, BoolValue confirm) {
+    acmSettingsModel m = Unset();
+    m.Id = StringValue::Known("acm-settings");
+    m.Enabled = enabled, m.Staging = staging, m.ConfirmProduction = confirm;
+    return m;
+  };
+  const BoolValue yes = BoolValue::Known(true), no = BoolValue::Known(false), unset = BoolValue::Null();
+  struct Case {
+    const char* what;
+    acmSettingsModel prior, plan;
+    std::string refused_at;  // empty: none
+  };
+  const std::vector<Case> cases = {
+      {"staging turned off", model(yes, yes, unset), model(yes, no, unset), "staging"},
+      {"staging turned off, confirmed", model(yes, yes, unset), model(yes, no, yes), ""},
+      {"issuance turned on against production", model(no, no, unset), model(yes, no, no), "enabled"},
+      {"already production", model(yes, no, unset), model(yes, no, unset), ""},
+      {"onto staging", model(yes, no, unset), model(yes, yes, unset), ""},
+      {"staging not known yet", model(yes, yes, unset), model(yes, BoolValue::Unknown(), unset), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tf::tfsdk::State prior(&schema.schema, tf::tftypes::Value::Null(schema.schema.GetType()));
+    tf::tfsdk::Plan plan(&schema.schema, tf::tftypes::Value::Null(schema.schema.GetType()));
+    ASSERT_FALSE(prior.Set(c.prior).HasError());
+    ASSERT_FALSE(plan.Set(c.plan).HasError());
+    tf::resource::ModifyPlanRequest req{tf::tfsdk::Config(&schema.schema, plan.Raw()), plan, prior, nullptr};
+    tf::resource::ModifyPlanResponse resp{plan, {}, nullptr, {}};
+    planACMSettings(kCtx, req, resp);
+    if (c.refused_at.empty()) {
+      EXPECT_FALSE(resp.diagnostics.HasError());
+      continue;
+    }
+    ASSERT_EQ(resp.diagnostics.size(), 1u);
+    EXPECT_EQ(resp.diagnostics[0].summary, "Production issuance not confirmed");
+    EXPECT_EQ(resp.diagnostics[0].path, tf::tftypes::AttributePath().WithAttributeName(c.refused_at));
+  }
+}
+
 }  // namespace
 }  // namespace acm

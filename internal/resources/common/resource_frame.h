@@ -75,11 +75,13 @@
 //   sets the attributes an imported composite identifier names, Read calls
 //   `Get` with a copy of the state so set, and the state keeps them (before
 //   `Sync` or `Found`).
-// - ModifyPlan, when the shape has `PlanRules(ctx, req, resp)` or
-//   `kKeepPriorWhenInputsUnchanged` (true): the rules first, an error ending
-//   the step; then keepPriorWhenInputsUnchanged over the attributes a
-//   configuration sets (SettableAttributes), but `kNotInputs` when the shape
-//   names such. With neither, the resource offers no ModifyPlan (or writes
+// - ModifyPlan, when the shape has `PlanRules(ctx, req, resp)`,
+//   `kKeepPriorWhenInputsUnchanged` (true) or `kRefusedChanges`: the rules
+//   first, an error ending the step; then the refused changes
+//   (RefusesChangeInPlan: a change the update would refuse is refused in the
+//   plan, where nothing else is configured to change); then
+//   keepPriorWhenInputsUnchanged over the attributes a configuration sets
+//   (SettableAttributes), but `kNotInputs` when the shape names such. With neither, the resource offers no ModifyPlan (or writes
 //   its own).
 //
 // - Create, when the shape has `kCreate`: the plan read into the model and
@@ -392,6 +394,9 @@ class withModifyPlan : public Base, public tf::resource::ResourceWithModifyPlan 
       Shape::PlanRules(ctx, req, resp);
       if (resp.diagnostics.HasError()) return;
     }
+    if constexpr (requires { Shape::kRefusedChanges; }) {
+      if (RefusesChangeInPlan(req, resp.plan, Shape::kRefusedChanges, resp.diagnostics)) return;
+    }
     if constexpr (requires { Shape::kKeepPriorWhenInputsUnchanged; }) {
       if (!Shape::kKeepPriorWhenInputsUnchanged) return;
       if constexpr (requires { Shape::kNotInputs; }) {
@@ -659,7 +664,8 @@ inline constexpr bool kImports =
 template <class S>
 inline constexpr bool kValidates = requires { &S::ValidateConfig; };
 template <class S>
-inline constexpr bool kPlans = requires { &S::PlanRules; } || requires { S::kKeepPriorWhenInputsUnchanged; };
+inline constexpr bool kPlans = requires { &S::PlanRules; } || requires { S::kKeepPriorWhenInputsUnchanged; } ||
+                               requires { S::kRefusedChanges; };
 
 // Each layer only where the shape asks for it: a step the shape leaves out
 // stays the resource's to write (Read, Delete) or is not offered at all.

@@ -882,6 +882,45 @@ TEST_F(ResourceFrame, PlansThePriorStateWhileNoSettableInputChanges) {
   }
 }
 
+// A change the update would refuse is refused by the plan already, where
+// nothing else configured changes (another change may replace the thing),
+// and not while the planned value is unknown.
+TEST_F(ResourceFrame, PlansTheRefusalOfAChangeNoCallMakes) {
+  struct Case {
+    const char* what;
+    std::string name;  // configured; the state holds "a"
+    StringValue note;  // planned; the state holds "kept"
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", "a", StringValue::Known("kept"), ""},
+      {"changed", "a", StringValue::Known("changed"), "Note is fixed: a thing keeps its note"},
+      {"emptied", "a", StringValue::Known(""), "Note is fixed: a thing keeps its note"},
+      {"changed beside another input", "b", StringValue::Known("changed"), ""},
+      {"unknown", "a", StringValue::Unknown(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    steppingResource r;
+    thingModel planned = Stored("t-1", c.name, "kept");
+    planned.Note = c.note;
+    const tf::tfsdk::Plan plan(&schema_, StateOf(planned).Raw());
+    tf::resource::ModifyPlanRequest req{tf::tfsdk::Config(&schema_, plan.Raw()), plan,
+                                        StateOf(Stored("t-1", "a", "kept")), nullptr};
+    tf::resource::ModifyPlanResponse resp{plan, {}, nullptr, {}};
+    r.ModifyPlan(ctx_, req, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+  }
+  // A create has nothing to refuse.
+  steppingResource r;
+  const tf::tfsdk::Plan plan(&schema_, StateOf(Stored("t-1", "a", "changed")).Raw());
+  tf::resource::ModifyPlanRequest req{tf::tfsdk::Config(&schema_, plan.Raw()), plan,
+                                      tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr};
+  tf::resource::ModifyPlanResponse resp{plan, {}, nullptr, {}};
+  r.ModifyPlan(ctx_, req, resp);
+  EXPECT_EQ(FirstError(resp.diagnostics), "");
+}
+
 TEST_F(ResourceFrame, CreatesThroughTheShapesCallAndKeepsWhatWasMade) {
   struct Case {
     const char* what;
