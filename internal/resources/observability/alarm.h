@@ -1,14 +1,17 @@
-// velmora_alarm's own step beside its generated unit (resource_alarm):
-// the copy of the platform's record. The create's and the update's keys
+// velmora_alarm's own steps beside its generated unit (resource_alarm):
+// the copy of the platform's record, and the replacement of an alarm whose
+// condition loses an input. The create's and the update's keys
 // are its description's (CreateKey, UpdateKey).
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_ALARM_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_ALARM_H_
 
+#include <string>
 
 #include "api/gen/observability.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_alarm.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/planmodifier/planmodifier.h"
 #include "internal/resources/common/kept_values.h"
 
 namespace observability {
@@ -28,6 +31,11 @@ void syncAlarmRead(const base::Context& ctx, resource_alarm::AlarmModel& model, 
                    tf::diag::Diagnostics& diags);
 void syncAlarmWritten(const base::Context& ctx, resource_alarm::AlarmModel& model, const gen::Alarm& alarm,
                       tf::diag::Diagnostics& diags);
+
+// Replaces the alarm when the configuration removes an input the state
+// holds: an update sends only the fields it sets, and none clears one of
+// the condition's. `description` is the modifier's, plain and markdown.
+tf::planmodifier::ModifierPtr replacedWhenRemoved(std::string description);
 
 }  // namespace observability
 
