@@ -623,6 +623,7 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
   std::vector<Finding> findings_;
   std::map<std::string, Tally> tally_;
   int runs_ = 0;
+  std::set<std::string> seeded_;  // the fake's records before the first apply
 
   RunResult Cli(const std::vector<std::string>& args) {
     ++runs_;
@@ -743,6 +744,8 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
     if (plan.exit_code != 0) {
       for (auto& [s, w] : WordsBySubject(plan, touched)) failed[s] += "plan again: " + w;
     }
+    // An edit that replaced its object is judged by the new one's record.
+    Locate();
     const auto objects = Objects();
     std::vector<Edit> held;
     for (const Edit& e : edits) {
@@ -813,8 +816,10 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
   }
 
   // Finds each subject's values in the state and its record on the fake
-  // (by its id, else by a plain id ending the record's path).
-  void Locate(const std::set<std::string>& seeded) {
+  // (by its id, else by a plain id ending the record's path); again after
+  // each round, which may have replaced the object.
+  void Locate() {
+    const std::set<std::string>& seeded = seeded_;
     ++runs_;
     auto shown = ws().ShowJSON();
     ASSERT_TRUE(shown) << shown.error().Text();
@@ -1013,8 +1018,15 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
     }
     if (imported.empty()) return;
     WriteSubjects({});
+    // The platform holds the example again (without the change and the
+    // drift, the last apply was a removal's), so the imported record
+    // matches the configuration.
     std::map<size_t, std::string> failed;
-    RunResult r = Cli(forget);
+    RunResult r = Cli({"apply", "-input=false", "-no-color", "-auto-approve"});
+    if (r.exit_code != 0) {
+      for (auto& [s, w] : WordsBySubject(r, imported)) failed[s] += "apply before the import: " + w;
+    }
+    r = Cli(forget);
     ASSERT_EQ(r.exit_code, 0) << r.Describe();
     ASSERT_TRUE(ws().WriteFile("imports.tf", blocks));
     r = Cli({"plan", "-input=false", "-no-color", "-out=imports.plan"});
@@ -1173,8 +1185,7 @@ TEST_P(TypeSweep, HoldsEveryProperty) {
   for (const PlatformSeed& seed : kPlatformSeeds) {
     ASSERT_TRUE(fake().PutObject(seed.path, nlohmann::json::parse(seed.object)));
   }
-  std::set<std::string> seeded;
-  for (const auto& [path, object] : Objects()) seeded.insert(path);
+  for (const auto& [path, object] : Objects()) seeded_.insert(path);
   ASSERT_TRUE(ws().WriteFile("main.tf", VelmoraRootModule("", *calls)));
   ws().SetEnv("VELMORA_ENDPOINT", fake().endpoint());
   ws().SetEnv("VELMORA_TOKEN", std::string(kVelmoraToken));
@@ -1185,7 +1196,7 @@ TEST_P(TypeSweep, HoldsEveryProperty) {
   for (const Subject& s : subjects_) swept_types_.insert(s.example.type);
 
   Settle();
-  Locate(seeded);
+  Locate();
   Remove();
   if (shared_here_) {
     const auto changes = Changes();
