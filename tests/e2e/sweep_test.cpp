@@ -805,7 +805,12 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
   }
 
   nlohmann::json StateOf(const nlohmann::json& shown, const std::string& address) {
-    const nlohmann::json modules = shown["values"]["root_module"].value("child_modules", nlohmann::json::array());
+    // A state that holds nothing (a round's create failed) shows no values.
+    const auto member = [](const nlohmann::json& j, const char* key) {
+      return j.is_object() ? j.value(key, nlohmann::json()) : nlohmann::json();
+    };
+    const nlohmann::json modules = member(member(member(shown, "values"), "root_module"), "child_modules");
+    if (!modules.is_array()) return nullptr;
     for (const auto& module : modules) {
       const nlohmann::json resources = module.value("resources", nlohmann::json::array());
       for (const auto& r : resources) {
