@@ -19,7 +19,8 @@ namespace {
 // One resource whose `attribute` is set, then removed. `hcl` is the
 // resource with "{set}" where the attribute's lines go; the platform's
 // record is the object of the resource's id whose path holds `path_part`,
-// and after the removal its `field` is absent or empty, or `fallback`.
+// and after the removal its `field` is absent or empty, or `fallback`, or
+// the value of the state's `fallback_from` (the platform's default).
 struct Removal {
   std::string_view address;
   std::string_view attribute;
@@ -28,6 +29,7 @@ struct Removal {
   std::string_view path_part;
   std::string_view hcl;
   std::optional<nlohmann::json> fallback = std::nullopt;
+  std::string_view fallback_from = "";
 };
 
 // What the resources below need around them.
@@ -64,6 +66,11 @@ resource "velmora_volume" "golden" {
   name          = "golden-root"
   size_bytes    = 10737418240
   storage_class = "standard"
+}
+
+resource "velmora_storage_pool" "ssd" {
+  name  = "ssd"
+  disks = ["/dev/sdb", "/dev/sdc"]
 }
 
 resource "velmora_compute_snapshot" "golden" {
@@ -161,6 +168,34 @@ const std::vector<Removal>& Cases() {
   datapoints_to_alarm = 3
   {set}
 })"},
+      {"velmora_network_route_table.edge", "name", "name = \"edge\"", "name", "/route-tables/",
+       R"(resource "velmora_network_route_table" "edge" {
+  vpc_id = velmora_vpc.orders.id
+  {set}
+})",
+       std::nullopt, "id"},
+      {"velmora_organization.acme", "display_name", "display_name = \"Acme Corporation\"", "displayName",
+       "/organizations/", R"(resource "velmora_organization" "acme" {
+  name = "acme"
+  {set}
+})",
+       std::nullopt, "name"},
+      {"velmora_storage_class.ssd", "display_name", "display_name = \"SSD, three replicas\"", "displayName", "/",
+       R"(resource "velmora_storage_class" "ssd" {
+  name   = "ssd-replicated"
+  driver = "ceph-rbd"
+  pool   = velmora_storage_pool.ssd.name
+  {set}
+})",
+       std::nullopt, "name"},
+      {"velmora_storage_class.options", "options", "options = { replicas = \"3\" }", "options", "/",
+       R"(resource "velmora_storage_class" "options" {
+  name         = "ssd-options"
+  display_name = "SSD with options"
+  driver       = "ceph-rbd"
+  pool         = velmora_storage_pool.ssd.name
+  {set}
+})"},
       // No update clears an input of an alarm's condition: the removal
       // replaces the alarm, whose new record holds none of them.
       {"velmora_alarm.condition", "comparison_operator, statistic and threshold",
@@ -229,7 +264,10 @@ TEST_P(Removals, ARemovedInputIsClearedOnThePlatformAndThePlanSettles) {
     const nlohmann::json record = Record(r);
     ASSERT_TRUE(record.is_object()) << r.address << ": no record on the platform";
     const nlohmann::json got = record.value(std::string(r.field), nlohmann::json());
-    if (r.fallback) {
+    if (!r.fallback_from.empty()) {
+      const nlohmann::json want = State(r.address).value(std::string(r.fallback_from), nlohmann::json());
+      EXPECT_EQ(got, want) << r.address << ": " << r.attribute << " removed, the record holds " << got.dump();
+    } else if (r.fallback) {
       EXPECT_EQ(got, *r.fallback) << r.address << ": " << r.attribute << " removed, the record holds " << got.dump();
     } else {
       EXPECT_TRUE(Empty(got)) << r.address << ": " << r.attribute << " removed, the record still holds " << got.dump();
