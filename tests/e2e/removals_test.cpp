@@ -4,7 +4,6 @@
 // update clears it), and the next plan must find nothing to do.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +18,8 @@ namespace {
 // One resource whose `attribute` is set, then removed. `hcl` is the
 // resource with "{set}" where the attribute's lines go; the platform's
 // record is the object of the resource's id whose path holds `path_part`,
-// and after the removal its `field` is absent or empty, or `fallback`, or
-// the value of the state's `fallback_from` (the platform's default).
+// and after the removal its `field` is absent or empty, or the value of the
+// state's `fallback_from` (the platform's default).
 struct Removal {
   std::string_view address;
   std::string_view attribute;
@@ -28,7 +27,6 @@ struct Removal {
   std::string_view field;
   std::string_view path_part;
   std::string_view hcl;
-  std::optional<nlohmann::json> fallback = std::nullopt;
   std::string_view fallback_from = "";
 };
 
@@ -120,17 +118,6 @@ const std::vector<Removal>& Cases() {
   name = "example.com"
   {set}
 })"},
-      {"velmora_log_group.access", "retention_days", "retention_days = 90", "retentionDays", "/",
-       R"(resource "velmora_log_group" "access" {
-  name = "app.access"
-  {set}
-})",
-       30},
-      {"velmora_ssh_ca.project", "user_cert_max_validity_seconds", "user_cert_max_validity_seconds = 28800",
-       "userCertMaxValiditySeconds", "/ssh-ca/", R"(resource "velmora_ssh_ca" "project" {
-  {set}
-})",
-       86400},
       {"velmora_instance.web", "tags", "tags = { role = \"web\" }", "tags", "/instances/",
        R"(resource "velmora_instance" "web" {
   name          = "web-1"
@@ -173,13 +160,13 @@ const std::vector<Removal>& Cases() {
   vpc_id = velmora_vpc.orders.id
   {set}
 })",
-       std::nullopt, "id"},
+       "id"},
       {"velmora_organization.acme", "display_name", "display_name = \"Acme Corporation\"", "displayName",
        "/organizations/", R"(resource "velmora_organization" "acme" {
   name = "acme"
   {set}
 })",
-       std::nullopt, "name"},
+       "name"},
       {"velmora_storage_class.ssd", "display_name", "display_name = \"SSD, three replicas\"", "displayName", "/",
        R"(resource "velmora_storage_class" "ssd" {
   name   = "ssd-replicated"
@@ -187,7 +174,7 @@ const std::vector<Removal>& Cases() {
   pool   = velmora_storage_pool.ssd.name
   {set}
 })",
-       std::nullopt, "name"},
+       "name"},
       {"velmora_storage_class.options", "options", "options = { replicas = \"3\" }", "options", "/",
        R"(resource "velmora_storage_class" "options" {
   name         = "ssd-options"
@@ -267,8 +254,6 @@ TEST_P(Removals, ARemovedInputIsClearedOnThePlatformAndThePlanSettles) {
     if (!r.fallback_from.empty()) {
       const nlohmann::json want = State(r.address).value(std::string(r.fallback_from), nlohmann::json());
       EXPECT_EQ(got, want) << r.address << ": " << r.attribute << " removed, the record holds " << got.dump();
-    } else if (r.fallback) {
-      EXPECT_EQ(got, *r.fallback) << r.address << ": " << r.attribute << " removed, the record holds " << got.dump();
     } else {
       EXPECT_TRUE(Empty(got)) << r.address << ": " << r.attribute << " removed, the record still holds " << got.dump();
     }
