@@ -44,16 +44,17 @@ TEST_F(IAMAccounts, ServiceAccountLifecycle) {
   ASSERT_EQ(patches.size(), 1u);
   EXPECT_EQ(Body(patches[0]), nlohmann::json({{"state", "disabled"}}));
 
-  // A new name, with the description and state left to the platform: only
-  // the name is sent, and the platform's description stays.
+  // A new name, with the description removed and the state left to the
+  // platform: the name is sent and the description cleared, and the
+  // platform's state stays.
   ASSERT_TRUE(fake().ClearRequests());
   Configure(Account("  display_name = \"ci-2\""));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   patches = Calls("PATCH", kAccounts);
   ASSERT_EQ(patches.size(), 1u);
-  EXPECT_EQ(Body(patches[0]), nlohmann::json({{"displayName", "ci-2"}}));
+  EXPECT_EQ(Body(patches[0]), nlohmann::json({{"description", ""}, {"displayName", "ci-2"}}));
   st = State("velmora_iam_service_account.sa");
-  EXPECT_EQ(st["description"], "pipelines");
+  EXPECT_TRUE(st["description"].is_null());
   EXPECT_EQ(st["state"], "disabled");
 
   // Imported with and without the project part.

@@ -230,6 +230,7 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
   std::vector<Finding> findings_;
   std::map<std::string, Tally> tally_;
   int runs_ = 0;
+  std::set<std::string> seeded_;  // the fake's records before the first apply
 
   RunResult Cli(const std::vector<std::string>& args) {
     ++runs_;
@@ -350,6 +351,8 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
     if (plan.exit_code != 0) {
       for (auto& [s, w] : WordsBySubject(plan, touched)) failed[s] += "plan again: " + w;
     }
+    // An edit that replaced its object is judged by the new one's record.
+    Locate();
     const auto objects = Objects();
     std::vector<Edit> held;
     for (const Edit& e : edits) {
@@ -411,7 +414,12 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
   }
 
   nlohmann::json StateOf(const nlohmann::json& shown, const std::string& address) {
-    const nlohmann::json modules = shown["values"]["root_module"].value("child_modules", nlohmann::json::array());
+    // A state that holds nothing (a round's create failed) shows no values.
+    const auto member = [](const nlohmann::json& j, const char* key) {
+      return j.is_object() ? j.value(key, nlohmann::json()) : nlohmann::json();
+    };
+    const nlohmann::json modules = member(member(member(shown, "values"), "root_module"), "child_modules");
+    if (!modules.is_array()) return nullptr;
     for (const auto& module : modules) {
       const nlohmann::json resources = module.value("resources", nlohmann::json::array());
       for (const auto& r : resources) {
@@ -422,8 +430,10 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
   }
 
   // Finds each subject's values in the state and its record on the fake
-  // (by its id, else by a plain id ending the record's path).
-  void Locate(const std::set<std::string>& seeded) {
+  // (by its id, else by a plain id ending the record's path); again after
+  // each round, which may have replaced the object.
+  void Locate() {
+    const std::set<std::string>& seeded = seeded_;
     ++runs_;
     auto shown = ws().ShowJSON();
     ASSERT_TRUE(shown) << shown.error().Text();
@@ -622,13 +632,15 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
     }
     if (imported.empty()) return;
     WriteSubjects({});
-    // Without the drift's apply before it (the mode that leaves the shared
-    // properties to the other), the platform holds the last removal's
-    // records: the examples are applied again, so that what is imported is
-    // what they configure.
-    if (!shared_here_) Cli({"apply", "-input=false", "-no-color", "-auto-approve"});
+    // The platform holds the example again (without the change and the
+    // drift, the last apply was a removal's), so the imported record
+    // matches the configuration.
     std::map<size_t, std::string> failed;
-    RunResult r = Cli(forget);
+    RunResult r = Cli({"apply", "-input=false", "-no-color", "-auto-approve"});
+    if (r.exit_code != 0) {
+      for (auto& [s, w] : WordsBySubject(r, imported)) failed[s] += "apply before the import: " + w;
+    }
+    r = Cli(forget);
     ASSERT_EQ(r.exit_code, 0) << r.Describe();
     ASSERT_TRUE(ws().WriteFile("imports.tf", blocks));
     r = Cli({"plan", "-input=false", "-no-color", "-out=imports.plan"});
@@ -787,8 +799,7 @@ TEST_P(TypeSweep, HoldsEveryProperty) {
   for (const PlatformSeed& seed : kPlatformSeeds) {
     ASSERT_TRUE(fake().PutObject(seed.path, nlohmann::json::parse(seed.object)));
   }
-  std::set<std::string> seeded;
-  for (const auto& [path, object] : Objects()) seeded.insert(path);
+  for (const auto& [path, object] : Objects()) seeded_.insert(path);
   ASSERT_TRUE(ws().WriteFile("main.tf", VelmoraRootModule("", *calls)));
   ws().SetEnv("VELMORA_ENDPOINT", fake().endpoint());
   ws().SetEnv("VELMORA_TOKEN", std::string(kVelmoraToken));
@@ -799,7 +810,7 @@ TEST_P(TypeSweep, HoldsEveryProperty) {
   for (const Subject& s : subjects_) swept_types_.insert(s.example.type);
 
   Settle();
-  Locate(seeded);
+  Locate();
   Remove();
   if (shared_here_) {
     const auto changes = Changes();

@@ -1,15 +1,18 @@
-// velmora_alarm's own step beside its generated unit (resource_alarm):
-// the copy of the platform's record. The create's and the update's keys
+// velmora_alarm's own steps beside its generated unit (resource_alarm):
+// the copy of the platform's record, and the replacement of an alarm whose
+// condition loses an input. The create's and the update's keys
 // are its description's (CreateKey, UpdateKey).
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_ALARM_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_ALARM_H_
 
+#include <string>
 
 #include "api/gen/observability.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_alarm.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
+#include "framework/planmodifier/planmodifier.h"
 #include "internal/resources/common/kept_values.h"
 
 namespace observability {
@@ -32,9 +35,15 @@ void syncAlarmWritten(const base::Context& ctx, resource_alarm::AlarmModel& mode
 
 // The alarm's plan rule: the actions are an ordered list, kept in the
 // platform's order only while nothing changes; an update plans (and sends)
-// the configured order (common::configuredOrderWhenUpdated).
+// the configured order (common::configuredOrderWhenUpdated), and a list
+// removed from the configuration is planned null, so that the update sends
+// it empty.
 void alarmPlanRules(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
                     tf::resource::ModifyPlanResponse& resp);
+// Replaces the alarm when the configuration removes an input the state
+// holds: an update sends only the fields it sets, and none clears one of
+// the condition's. `description` is the modifier's, plain and markdown.
+tf::planmodifier::ModifierPtr replacedWhenRemoved(std::string description);
 
 }  // namespace observability
 

@@ -2,6 +2,8 @@
 // is generated.
 #include "internal/resources/observability/alarm.h"
 
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "codegen/generated/resource_alarm_api.h"
@@ -54,6 +56,17 @@ void syncAlarmWritten(const base::Context& ctx, AlarmModel& m, const gen::Alarm&
 void alarmPlanRules(const base::Context&, const tf::resource::ModifyPlanRequest& req,
                     tf::resource::ModifyPlanResponse& resp) {
   common::configuredOrderWhenUpdated(req, resp, {"alarm_actions"});
+  // The actions are computed only so that the platform's order of the same
+  // members plans nothing: a list the configuration leaves out is no list,
+  // and its update sends it empty.
+  const tf::tftypes::Value& config = req.config.Raw();
+  const tf::tftypes::Value& plan = resp.plan.Raw();
+  if (config.IsNull() || plan.IsNull() || !config.Attribute("alarm_actions").IsNull()) return;
+  std::map<std::string, tf::tftypes::Value> attributes = plan.Attributes();
+  tf::tftypes::Value& actions = attributes["alarm_actions"];
+  if (actions.IsNull()) return;
+  actions = tf::tftypes::Value::Null(actions.type());
+  resp.plan.SetRaw(tf::tftypes::Value::Object(plan.type(), std::move(attributes)));
 }
 
 }  // namespace observability

@@ -35,7 +35,8 @@ AlarmModel Planned() {
   m.ActionsEnabled = types::BoolValue::Unknown();
   m.Enabled = types::BoolValue::Unknown();
   m.Threshold = types::Float64Value::Unknown();
-  m.AlarmActions = types::ListValue::Unknown(types::StringType());
+  // An input of no computed value: null when not configured.
+  m.AlarmActions = types::ListValue::Null(types::StringType());
   m.MetricDimensions = types::MapValue::Unknown(types::StringType());
   m.Tags = types::MapValue::Unknown(types::StringType());
   m.OwnedBy = resource_alarm::NewOwnedByValueUnknown();
@@ -65,6 +66,8 @@ TEST(Alarm, CreateBodySendsTheRequiredThreeAndTheMissingDataPolicy) {
   auto update = resource_alarm::UpdateBody(Planned(), diags);
   ASSERT_TRUE(update.TreatMissingData);
   EXPECT_EQ(update.PeriodSeconds, 60);
+  // No actions configured: the update clears those the alarm holds.
+  EXPECT_TRUE(update.AlarmActions && update.AlarmActions->empty());
   EXPECT_FALSE(diags.HasError());
 }
 
@@ -109,8 +112,12 @@ TEST(Alarm, SyncCopiesTheRecord) {
       {"other actions take the answer's order",
        [](AlarmModel& m) { m.AlarmActions = Strings({"nc-b", "nc-a"}); }, R"("alarmActions":["nc-a","nc-c"])",
        [](const AlarmModel& m) { EXPECT_EQ(m.AlarmActions, Strings({"nc-a", "nc-c"})); }},
-      {"an empty answered list", [](AlarmModel&) {}, R"("alarmActions":[])",
+      {"an empty answered list",
+       [](AlarmModel& m) { m.AlarmActions = types::ListValue::Unknown(types::StringType()); }, R"("alarmActions":[])",
        [](const AlarmModel& m) { EXPECT_EQ(m.AlarmActions, Strings({})); }},
+      // The update sent the removed list empty, which the platform answers.
+      {"a removed list answered empty", [](AlarmModel&) {}, R"("alarmActions":[])",
+       [](const AlarmModel& m) { EXPECT_TRUE(m.AlarmActions.IsNull()); }},
       {"configured empty values the platform leaves out",
        [](AlarmModel& m) {
          m.AlarmActions = Strings({});

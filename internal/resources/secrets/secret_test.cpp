@@ -62,8 +62,10 @@ TEST(SecretBodies, SendOnlyWhatThePlanKnows) {
   const std::vector<Case> cases = {
       {"only the name", StringValue::Unknown(), StringValue::Unknown(), types::Int64Value::Unknown(), UnknownMap(),
        R"({"name":"db/password"})", "{}"},
+      // A description left out is sent empty by the update, which clears one
+      // the secret holds.
       {"unset in the configuration (null)", StringValue::Null(), StringValue::Null(), types::Int64Value::Null(),
-       NullMap(), R"({"name":"db/password"})", "{}"},
+       NullMap(), R"({"name":"db/password"})", R"({"description":""})"},
       {"empty description and tags", StringValue::Known(""), StringValue::Known("region-1"),
        types::Int64Value::Known(5), Map({}),
        R"({"description":"","name":"db/password","recoveryWindowDays":5,"region":"region-1","tags":{}})",

@@ -50,10 +50,10 @@ IdempotencyInputs storageClassUpdateIdempotency(const StorageClassModel& m, cons
 
 void syncStorageClassState(StorageClassModel& m, const gen::StorageClass& sc, tf::diag::Diagnostics& diags) {
   resource_storage_class::Sync(m, sc, diags);
-  // Options the answer leaves out keep a configured empty map; options it
-  // answers empty are a known empty map, even when none were configured.
-  m.Options = common::TagsKeepingEmpty(
-      m.Options, sc.Options.IsNull() ? std::nullopt : std::optional<gen::Tags>(sc.Options), diags);
+  // Options the answer leaves out or answers empty are none: a configured
+  // empty map stays, else they are null.
+  const bool answered = !sc.Options.IsNull() && !sc.Options.empty();
+  m.Options = common::TagsKeepingEmpty(m.Options, answered ? std::optional<gen::Tags>(sc.Options) : std::nullopt, diags);
 }
 
 IdempotencyInputs storageClassUpdateKey(const StorageClassModel& m) {
