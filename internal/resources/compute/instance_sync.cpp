@@ -20,12 +20,7 @@ using tf::types::StringValue;
 tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, const gen::Instance& in,
                                         common::AnswerTo to) {
   tf::diag::Diagnostics diags;
-  const tf::types::BoolValue held_agent = m.AgentEnabled;
   resource_instance::SyncAnswer(m, in, to, diags);
-
-  // The platform leaves out an agent flag that is false: a held false it
-  // leaves out is what it holds, after a read too.
-  if (!in.AgentEnabled && Known(held_agent) && !held_agent.ValueBool()) m.AgentEnabled = held_agent;
 
   // The platform's default autostart is false: a planned false it leaves
   // out is what it holds.

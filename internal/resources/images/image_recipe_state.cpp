@@ -55,27 +55,6 @@ bool KeptWhole(const V& held, common::AnswerTo to) {
   return types::Known(held) && (to == common::AnswerTo::kWrite || held.Elements().empty());
 }
 
-// The platform leaves a false flag out of its answer: a step's or test's
-// sudo held false stays false where the answer at its place says none (a
-// held true it no longer answers is gone, as the generated copy has it).
-template <typename V, typename Answered>
-void KeepHeldFalseSudo(types::ListValue& list, const std::vector<V>& held, const Answered& answered,
-                       tf::diag::Diagnostics& diags) {
-  if (!types::Known(list)) return;
-  std::vector<V> elements = ElementsOf<V>(list, diags);
-  bool kept = false;
-  for (std::size_t i = 0; i < elements.size() && i < held.size() && i < answered.size(); ++i) {
-    const types::BoolValue& was = held[i].Sudo;
-    if (answered[i].Sudo || !types::Known(was) || was.ValueBool()) continue;
-    elements[i].Sudo = was;
-    kept = true;
-  }
-  if (!kept) return;
-  std::vector<types::AnyValue> objects;
-  for (const V& e : elements) objects.emplace_back(e.ToObjectValue(diags));
-  list = types::ListValue::Must(types::ObjectType(V::AttributeTypes()), std::move(objects));
-}
-
 }  // namespace
 
 void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, common::AnswerTo to,
@@ -83,11 +62,7 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, common
   // The identifiers, the name, the description, the build count, the
   // schedule's times and the nested objects' members a rule keeps are the
   // description's.
-  const auto held_steps = ElementsOf<rc::StepValue>(m.Step, diags);
-  const auto held_tests = ElementsOf<rc::TestValue>(m.Test, diags);
   rc::SyncAnswer(m, recipe, to, diags);
-  KeepHeldFalseSudo(m.Step, held_steps, recipe.Steps, diags);
-  KeepHeldFalseSudo(m.Test, held_tests, recipe.Tests, diags);
 
   // A read that finds no visibility or keep-last action finds the
   // platform's defaults.
