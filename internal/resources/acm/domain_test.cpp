@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "codegen/generated/resource_acm_domain_api.h"
+#include "internal/resources/acm/domain.h"
 
 namespace acm {
 namespace {
@@ -49,7 +49,7 @@ TEST(DomainApply, DomainCredentialAndInstruction) {
     m.Domain = c.model_domain;
     m.CredentialId = c.model_credential;
     tf::diag::Diagnostics diags;
-    resource_acm_domain::Sync(m, b, diags);
+    syncDomain(m, b, diags);
     EXPECT_EQ(m.Domain, c.want_domain);
     EXPECT_EQ(m.CredentialId, c.want_credential);
     EXPECT_EQ(m.CnameInstruction, c.want_instruction);
