@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -24,6 +25,40 @@ bool given(const auto& v) { return !v.IsNull() && !v.IsUnknown(); }
 
 std::string trimmed(std::string_view s) { return std::string(base::TrimSpace(s)); }
 
+// A setting by its API name: where its value comes from, and whether a
+// body sends it.
+struct sourcedSetting {
+  std::string_view name;
+  std::string source;
+  bool sent;
+};
+
+// The settings in the order a reset names them.
+std::vector<sourcedSetting> sourcedSettings(const gen::AcmSettings& s, const gen::UpdateAcmSettingsRequest& body) {
+  const gen::AcmSettingsSources& from = s.Sources;
+  return {{"enabled", from.Enabled.Value(), body.Enabled.has_value()},
+          {"directoryUrl", from.DirectoryUrl.Value(), body.DirectoryUrl.has_value()},
+          {"contacts", from.Contacts.Value(), body.Contacts.has_value()},
+          {"resolvers", from.Resolvers.Value(), body.Resolvers.has_value()},
+          {"caBundle", from.CaBundle.Value(), body.CaBundle.has_value()},
+          {"staging", from.Staging.Value(), body.Staging.has_value()},
+          {"validationZone", from.ValidationZone.Value(), body.ValidationZone.has_value()},
+          {"validationProject", from.ValidationProject.Value(), body.ValidationProject.has_value()},
+          {"validationCredential", from.ValidationCredential.Value(), body.ValidationCredential.has_value()},
+          {"caaIdentity", from.CaaIdentity.Value(), body.CaaIdentity.has_value()}};
+}
+
+// The settings set through the API ("settings") that `body` leaves out, all
+// of them for an empty body: what a write and a destroy hand back.
+std::vector<gen::UpdateAcmSettingsRequestReset> handedBack(const gen::AcmSettings& s,
+                                                           const gen::UpdateAcmSettingsRequest& body) {
+  std::vector<gen::UpdateAcmSettingsRequestReset> reset;
+  for (const sourcedSetting& setting : sourcedSettings(s, body)) {
+    if (setting.source == "settings" && !setting.sent) reset.emplace_back(std::string(setting.name));
+  }
+  return reset;
+}
+
 }  // namespace
 
 gen::UpdateAcmSettingsRequest acmSettingsRequest(const base::Context&, const acmSettingsModel& m,
@@ -31,10 +66,7 @@ gen::UpdateAcmSettingsRequest acmSettingsRequest(const base::Context&, const acm
   gen::UpdateAcmSettingsRequest body = resource_acm_settings::PutBody(m, diags);
   // The body sends each setting given; of the others, those set through the
   // API go back to their defaults.
-  std::vector<gen::UpdateAcmSettingsRequestReset> reset;
-  for (const std::string& api_name : resource_acm_settings::UnsentSetSettings(body, current)) {
-    reset.emplace_back(api_name);
-  }
+  std::vector<gen::UpdateAcmSettingsRequestReset> reset = handedBack(current, body);
   if (!reset.empty()) body.Reset = gen::List<gen::UpdateAcmSettingsRequestReset>(std::move(reset));
   return body;
 }
@@ -72,6 +104,11 @@ tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsMode
                                        bool all) {
   tf::diag::Diagnostics diags;
   resource_acm_settings::SyncAnswer(m, s, all ? common::AnswerTo::kRead : common::AnswerTo::kWrite, diags);
+  std::map<std::string, types::AnyValue> sources;
+  for (const sourcedSetting& setting : sourcedSettings(s, {})) {
+    sources.emplace(std::string(setting.name), types::StringValue::Known(setting.source));
+  }
+  m.Sources = types::MapValue::New(types::StringType(), sources, diags);
   if (all ? !sameContactList(ctx, m.Contacts, s.Contacts) : !given(m.Contacts)) {
     m.Contacts = common::StringList(s.Contacts);
   }
@@ -116,8 +153,7 @@ void resetACMSettings(const common::frameTools& t, const base::Context& ctx, con
                       tf::diag::Diagnostics& diags) {
   auto current = currentSettings(t, ctx, diags);
   if (!current) return;
-  std::vector<gen::UpdateAcmSettingsRequestReset> reset;
-  for (const std::string& name : resource_acm_settings::SetSettings(*current)) reset.emplace_back(name);
+  std::vector<gen::UpdateAcmSettingsRequestReset> reset = handedBack(*current, {});
   if (reset.empty()) return;
   gen::UpdateAcmSettingsRequest body;
   body.ConfirmProduction = true;

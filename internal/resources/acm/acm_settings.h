@@ -23,15 +23,14 @@ namespace acm {
 using acmSettingsModel = resource_acm_settings::AcmSettingsModel;
 
 // The PUT of an apply: each given setting as configured; each other one
-// whose source is "settings" named in `reset`, in the order of the
-// description's sourced_settings; confirmProduction only when
+// whose source is "settings" named in `reset`; confirmProduction only when
 // confirm_production is true.
 gen::UpdateAcmSettingsRequest acmSettingsRequest(const base::Context& ctx, const acmSettingsModel& model,
                                                  const gen::AcmSettings& current, tf::diag::Diagnostics& diags);
 
 // Copies the settings into `model`: all of them after a Read (`all`), only
-// those the model does not give after a write, and each one's source (the
-// description's sourced_settings). The configured spelling of contacts and
+// those the model does not give after a write, and the map of each one's
+// source by its API name. The configured spelling of contacts and
 // of the validation zone stays while it means the same.
 tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsModel& model,
                                        const gen::AcmSettings& settings, bool all);
