@@ -22,6 +22,15 @@ namespace {
 
 constexpr std::string_view kCompleted = "switchover-completed";
 
+}  // namespace
+
+void syncBlueGreen(blueGreenModel& m, const gen::DBBlueGreenDeployment& d, tf::diag::Diagnostics& diags) {
+  resource_db_blue_green_deployment::Sync(m, d, diags);
+  if (types::Known(m.Status) && m.Status.ValueString() == kCompleted) m.Switchover = types::BoolValue::Known(true);
+}
+
+namespace {
+
 // The state of a deployment the platform holds: nothing left unknown.
 void writeBlueGreen(blueGreenModel& model, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
   common::NullUnknowns(model);
@@ -71,7 +80,7 @@ void switchoverCreated(const common::frameTools& t, const base::Context& ctx, bl
   blueGreenWaitResult switched = switchBlueGreen(t, ctx, model.ProjectId.ValueString(),
                                                 model.DbInstanceId.ValueString(), model.Id.ValueString(),
                                                 model.SwitchoverTimeoutSeconds);
-  if (switched.last) resource_db_blue_green_deployment::Sync(model, *switched.last, diags);
+  if (switched.last) syncBlueGreen(model, *switched.last, diags);
   writeBlueGreen(model, state, diags);
   if (switched.error) diags.AddError("Blue/green switchover", switched.error->Text());
 }
@@ -87,7 +96,7 @@ void updateBlueGreen(const common::frameTools& t, const base::Context& ctx, blue
   const bool had = isTrue(prior.Switchover);
   if (wanted && !had) {
     blueGreenWaitResult switched = switchBlueGreen(t, ctx, project, instance, id, plan.SwitchoverTimeoutSeconds);
-    if (switched.last) resource_db_blue_green_deployment::Sync(plan, *switched.last, diags);
+    if (switched.last) syncBlueGreen(plan, *switched.last, diags);
     if (switched.error) {
       plan.Switchover = types::BoolValue::Known(false);
       common::UnknownsFromPrior(plan, prior);
@@ -104,7 +113,7 @@ void updateBlueGreen(const common::frameTools& t, const base::Context& ctx, blue
     auto answer = t.client.database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
     if (answer && answer->JSON200) {
       const types::BoolValue planned = plan.Switchover;
-      resource_db_blue_green_deployment::Sync(plan, *answer->JSON200, diags);
+      syncBlueGreen(plan, *answer->JSON200, diags);
       if (answer->JSON200->Status.value != kCompleted) plan.Switchover = planned;
     }
   }

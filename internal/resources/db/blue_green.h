@@ -31,6 +31,11 @@ using blueGreenModel = resource_db_blue_green_deployment::DbBlueGreenDeploymentM
 // their time passed.
 using blueGreenWaitResult = waitResult<gen::DBBlueGreenDeployment>;
 
+// The copy of a deployment (the frame's Sync): the description's, then
+// switchover, which no answer carries, true once the status says the
+// switchover completed and otherwise as the copy left it.
+void syncBlueGreen(blueGreenModel& model, const gen::DBBlueGreenDeployment& deployment, tf::diag::Diagnostics& diags);
+
 // The plan rules (the frame's PlanRules): a switchover opens
 // green_instance_id; when no input changes once the attribute rules have
 // run (a bare major met by the running version), the values the framework

@@ -44,7 +44,7 @@ TEST(BlueGreenSync, TargetEngineVersionKeepsAConfiguredVersionOfTheSameMajor) {
     d.Target.EngineVersion = c.platform;
     d.Target.InstanceClass = "";
     tf::diag::Diagnostics diags;
-    resource_db_blue_green_deployment::Sync(m, d, diags);
+    syncBlueGreen(m, d, diags);
     ASSERT_FALSE(diags.HasError());
     if (c.want) {
       EXPECT_EQ(m.Target.EngineVersion.ValueString(), *c.want) << c.configured.value_or("?");
@@ -82,7 +82,7 @@ TEST(BlueGreenSync, SwitchoverIsTrueOnceCompletedAndOtherwiseKept) {
     d.Status = std::string(c.status);
     d.GreenEndpoint = gen::DBEndpoint{.Address = "db-g.db.region-1.test"};
     tf::diag::Diagnostics diags;
-    resource_db_blue_green_deployment::Sync(m, d, diags);
+    syncBlueGreen(m, d, diags);
     EXPECT_EQ(m.Switchover.ValueBool(), c.want) << c.status;
     ASSERT_FALSE(m.GreenEndpoint.IsNull());
     EXPECT_EQ(m.GreenEndpoint.Port.ValueInt64(), 0);
