@@ -1,6 +1,5 @@
 // velmora_db_instance: the update comparison and the test of pending
-// modifications (the planned values they keep are the description's
-// KeepPlanned).
+// modifications (the planned values they keep are the update's).
 #include <string>
 #include <utility>
 #include <vector>

@@ -11,6 +11,28 @@
 #include "internal/velmoraclient/idempotency.h"
 
 namespace db {
+namespace {
+
+// The planned values a modify leaves pending, over `model`: the sizing and
+// the engine version always, the others while the body sends them.
+void keepPendingPlanned(instanceModel& model, const instanceModel& plan, const gen::DBInstanceUpdateRequest& body) {
+  model.InstanceClass = plan.InstanceClass;
+  model.EngineVersion = plan.EngineVersion;
+  model.MultiAz = plan.MultiAz;
+  model.AllocatedStorage = plan.AllocatedStorage;
+  model.MaxAllocatedStorage = plan.MaxAllocatedStorage;
+  if (body.DbParameterGroupName) model.DbParameterGroupName = plan.DbParameterGroupName;
+  if (body.VpcSecurityGroupIds) model.VpcSecurityGroupIds = plan.VpcSecurityGroupIds;
+  if (body.Extensions) model.Extensions = plan.Extensions;
+  if (body.BackupRetentionPeriod) model.BackupRetentionPeriod = plan.BackupRetentionPeriod;
+  if (body.PreferredBackupWindow) model.PreferredBackupWindow = plan.PreferredBackupWindow;
+  if (body.PreferredMaintenanceWindow) model.PreferredMaintenanceWindow = plan.PreferredMaintenanceWindow;
+  if (body.AutoMinorVersionUpgrade) model.AutoMinorVersionUpgrade = plan.AutoMinorVersionUpgrade;
+  if (body.DeletionProtection) model.DeletionProtection = plan.DeletionProtection;
+  if (body.Tags) model.Tags = plan.Tags;
+}
+
+}  // namespace
 
 void updateInstance(const common::frameTools& t, const base::Context& ctx, instanceModel& plan,
                     const instanceModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
@@ -50,7 +72,7 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, insta
   }
   resource_db_instance::Sync(model, record, diags);
   if (hasPending(record)) {
-    resource_db_instance::KeepPlanned(model, plan, update.body);
+    keepPendingPlanned(model, plan, update.body);
   } else if (update.major_change) {
     model.EngineVersion = plan.EngineVersion;
   }
