@@ -69,6 +69,17 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context& ctx, const In
 tf::diag::Diagnostics syncInstanceState(const base::Context& ctx, InstanceModel& model, const gen::Instance& instance,
                                         common::AnswerTo to);
 
+// metadata_options as answered: a member the answer leaves out is the held
+// one while that is the platform's default (endpoint "enabled", a hop limit
+// of 1, tokens "required", tags "disabled"), else null; an object the
+// answer leaves out is null unless the held one is known.
+MetadataOptionsValue metadataOptionsWithDefaults(const std::optional<gen::MetadataOptions>& reported,
+                                                 const MetadataOptionsValue& held, tf::diag::Diagnostics& diags);
+
+// Every unknown value of the model made null (common::NullUnknowns); known
+// metadata options keep their known members, only the unknown ones null.
+void nullInstanceUnknowns(InstanceModel& model);
+
 // The instance's state written after a create whose instance exists but
 // whose wait or follow-up failed: the plan with `id` and `project_id`, the
 // last instance seen (when there is one) copied in, unknowns null.

@@ -13,14 +13,64 @@
 namespace compute {
 namespace {
 
+using tf::types::Int64Value;
 using tf::types::StringValue;
+namespace fields = common::fields;
 
 }  // namespace
+
+MetadataOptionsValue metadataOptionsWithDefaults(const std::optional<gen::MetadataOptions>& reported,
+                                                 const MetadataOptionsValue& was, tf::diag::Diagnostics& diags) {
+  if (!reported && !Known(was)) return MetadataOptionsValue();
+  const gen::MetadataOptions got = reported.value_or(gen::MetadataOptions{});
+  const MetadataOptionsValue held = Known(was) ? was : MetadataOptionsValue();
+  const auto text = [&](const StringValue& h, const auto& answered, std::string_view fallback) {
+    if (answered) return fields::Read<fields::ReadRule::kAsAnswered>(h, answered, diags);
+    return Known(h) && h.ValueString() == fallback ? h : StringValue();
+  };
+  const Int64Value hops = got.HttpPutResponseHopLimit
+                              ? fields::Read<fields::ReadRule::kAsAnswered>(held.HttpPutResponseHopLimit,
+                                                                            got.HttpPutResponseHopLimit, diags)
+                          : Known(held.HttpPutResponseHopLimit) && held.HttpPutResponseHopLimit.ValueInt64() == 1
+                              ? held.HttpPutResponseHopLimit
+                              : Int64Value();
+  return resource_instance::NewMetadataOptionsValue(
+      MetadataOptionsValue::AttributeTypes(),
+      {{"http_endpoint", text(held.HttpEndpoint, got.HttpEndpoint, "enabled")},
+       {"http_put_response_hop_limit", hops},
+       {"http_tokens", text(held.HttpTokens, got.HttpTokens, "required")},
+       {"instance_metadata_tags", text(held.InstanceMetadataTags, got.InstanceMetadataTags, "disabled")}},
+      diags);
+}
+
+void nullInstanceUnknowns(InstanceModel& m) {
+  const MetadataOptionsValue options = m.MetadataOptions;
+  common::NullUnknowns(m);
+  if (!Known(options)) {
+    m.MetadataOptions = options.IsNull() ? options : MetadataOptionsValue();
+    return;
+  }
+  auto endpoint = options.HttpEndpoint;
+  auto hops = options.HttpPutResponseHopLimit;
+  auto tokens = options.HttpTokens;
+  auto tags = options.InstanceMetadataTags;
+  common::NullIfUnknown(endpoint);
+  common::NullIfUnknown(hops);
+  common::NullIfUnknown(tokens);
+  common::NullIfUnknown(tags);
+  tf::diag::Diagnostics ignored;
+  m.MetadataOptions = resource_instance::NewMetadataOptionsValue(
+      MetadataOptionsValue::AttributeTypes(),
+      {{"http_endpoint", endpoint}, {"http_put_response_hop_limit", hops}, {"http_tokens", tokens},
+       {"instance_metadata_tags", tags}},
+      ignored);
+}
 
 tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, const gen::Instance& in,
                                         common::AnswerTo to) {
   tf::diag::Diagnostics diags;
   resource_instance::SyncAnswer(m, in, to, diags);
+  m.MetadataOptions = metadataOptionsWithDefaults(in.MetadataOptions, m.MetadataOptions, diags);
 
   // The platform's default autostart is false: a planned false it leaves
   // out is what it holds.
@@ -59,7 +109,7 @@ InstanceModel trackedAfterFailedCreate(const base::Context& ctx, const InstanceM
     // Diagnostics of the copy do not matter here: the create already failed.
     (void)syncInstanceState(ctx, model, *last_seen, common::AnswerTo::kWrite);
   }
-  resource_instance::NullUnknowns(model);
+  nullInstanceUnknowns(model);
   return model;
 }
 

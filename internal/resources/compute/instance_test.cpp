@@ -358,7 +358,7 @@ TEST(InstanceSync, MetadataOptionsKeepPlannedDefaults) {
   const auto planned = options(StringValue::Known("enabled"), Int64Value::Known(2), StringValue::Unknown(),
                                StringValue::Unknown());
   tf::diag::Diagnostics diags;
-  auto got = resource_instance::MetadataOptionsWithDefaults(std::optional(reported), planned, diags);
+  auto got = metadataOptionsWithDefaults(std::optional(reported), planned, diags);
   ASSERT_FALSE(diags.HasError());
   // "enabled" is what an absent endpoint means; a hop limit of 2 is not.
   EXPECT_TRUE(got.Equal(options(StringValue::Known("enabled"), Int64Value(), StringValue::Known("optional"), StringValue())));
@@ -438,7 +438,7 @@ TEST(InstanceSync, NullUnknownsLeavesNoUnknown) {
   m.State = StringValue::Unknown();
   m.SecurityGroupIds = types::ListValue::Unknown(types::StringType());
   m.MetadataOptions = resource_instance::NewMetadataOptionsValueUnknown();
-  resource_instance::NullUnknowns(m);
+  nullInstanceUnknowns(m);
   tf::tfsdk::State state(&Schema(), Value::Null(Schema().GetType()));
   ASSERT_FALSE(state.Set(m).HasError());
   EXPECT_TRUE(state.Raw().IsWhollyKnown());
