@@ -58,4 +58,10 @@ void syncCreatedListener(listenerModel& m, const gen::Listener& got) {
   }
 }
 
+gen::CreateListenerRequest listenerCreateBody(const listenerModel& plan, tf::diag::Diagnostics& diags) {
+  gen::CreateListenerRequest body = resource_lb_listener::CreateBody(plan, diags);
+  body.DefaultAction.Type = "forward";
+  return body;
+}
+
 }  // namespace lb

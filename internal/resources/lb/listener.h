@@ -42,6 +42,10 @@ void syncListenerRead(listenerModel& model, const gen::Listener& listener);
 // the certificates when the plan left them open.
 void syncCreatedListener(listenerModel& model, const gen::Listener& listener);
 
+// The create's body (the frame's CreateBody): the description's, with the
+// one kind of default action a listener takes, forward.
+gen::CreateListenerRequest listenerCreateBody(const listenerModel& plan, tf::diag::Diagnostics& diags);
+
 }  // namespace lb
 
 #endif  // VELMORA_INTERNAL_RESOURCES_LB_LISTENER_H_
