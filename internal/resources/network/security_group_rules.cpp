@@ -3,9 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/context.h"
+#include "codegen/generated/resource_network_security_group_rules_api.h"
 
 #include "internal/validators/validators.h"
 
@@ -88,5 +90,18 @@ bool sameRule(const Value& held, const Value& answered) {
 }
 
 tf::planmodifier::ModifierPtr rulesKeepStoredForm() { return std::make_shared<RulesKeepStoredForm>(); }
+
+void syncWrittenRules(resource_network_security_group_rules::NetworkSecurityGroupRulesModel& m,
+                      const gen::SecurityGroupRuleList& answered, tf::diag::Diagnostics& diags) {
+  tf::diag::Diagnostics converted;
+  auto stored = m;
+  resource_network_security_group_rules::Sync(stored, answered, converted);
+  diags.Append(converted);
+  if (converted.HasError()) return;
+  if (!tf::types::Known(m.Rules) || m.Rules.Elements().size() != answered.Rules.size()) {
+    m.Rules = std::move(stored.Rules);
+  }
+  m.Id = m.SecurityGroupId;
+}
 
 }  // namespace network

@@ -4,10 +4,14 @@
 // an `icmp` or `all` rule without ports, the network of a source block with
 // host bits set, a zero port or an empty description left out), which means
 // the same as the configured rule and plans no change. A read shows the
-// platform's form.
+// platform's form; a write stores the planned set while the answer holds as
+// many rules.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_SECURITY_GROUP_RULES_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_SECURITY_GROUP_RULES_H_
 
+#include "api/gen/network.models.gen.h"
+#include "codegen/generated/resource_network_security_group_rules.h"
+#include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
 #include "framework/tftypes/value.h"
 
@@ -25,6 +29,12 @@ bool sameRule(const tf::tftypes::Value& held, const tf::tftypes::Value& answered
 // stored set holds in the platform's form, one for one (sameRule), plans the
 // stored set, so that an import plans no change.
 tf::planmodifier::ModifierPtr rulesKeepStoredForm();
+
+// The copy of a write's answer (the frame's SyncWritten): the planned rules
+// stand while the answer holds as many, else the answer's; the rest of the
+// state stays as planned.
+void syncWrittenRules(resource_network_security_group_rules::NetworkSecurityGroupRulesModel& model,
+                      const gen::SecurityGroupRuleList& answered, tf::diag::Diagnostics& diags);
 
 }  // namespace network
 
