@@ -8,10 +8,8 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/call_args.h"
-#include "tools/tfgen/kept_pending.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/alone_block.h"
-#include "tools/tfgen/body_constants.h"
 #include "tools/tfgen/stored_block.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/json_text.h"
@@ -35,7 +33,6 @@
 #include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/delete_wait_function.h"
-#include "tools/tfgen/true_when.h"
 #include "tools/tfgen/plan_rules.h"
 #include "tools/tfgen/refused_beside.h"
 #include "tools/tfgen/recordless_update.h"
@@ -44,16 +41,12 @@
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/text_lines.h"
-#include "tools/tfgen/composed_texts.h"
 #include "tools/tfgen/planned_write.h"
-#include "tools/tfgen/defaults_held.h"
-#include "tools/tfgen/null_unknowns.h"
 #include "tools/tfgen/object_calls.h"
 #include "tools/tfgen/read_back.h"
 #include "tools/tfgen/settled_update.h"
 #include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/put_steps.h"
-#include "tools/tfgen/sourced_settings.h"
 #include "tools/tfgen/read_again.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -418,7 +411,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line();
   line(fmt::format("namespace {} {{", ns));
   for (const auto& l : ManagedMembersHelperLines(api)) line(l);
-  o += DefaultsHeldFunctions(r);
   if (!api.record.empty()) {
     line();
     const bool answers = ReadsByAnswer(r, r.attributes);
@@ -476,11 +468,8 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       any = true;
       EachLine(text, line);
     };
-    copy_lines(SyncDefaultLines(r) + TrueWhenLines(r));
-    copy_lines(DefaultsHeldLines(r));
-    copy_lines(SourcedMapLines(r));
+    copy_lines(SyncDefaultLines(r));
     copy_lines(KeyedMapLines(r));
-    copy_lines(ComposedTextLines(r));
     copy_lines(EmptyTextLines(r));
     if (!any) line("  (void)m, (void)r, (void)diags;");
     line("}");
@@ -522,22 +511,18 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
                        *rule, a.field, body.with_prior ? "prior" : "plan", a.api->member));
     }
     if (!any) line("  (void)plan, (void)diags;");
-    for (const auto& l : BodyConstantLines(body)) line(l);
     line("  return body;");
     line("}");
   }
-  o += KeptWhilePendingLines(r);
   o += AloneBlockFunctions(r);
   o += StoredBlockFunctions(r);
   o += KeyFunctions(r, model);
   o += StateWaitFunctions(r);
   o += ReadBackLines(r);
   o += ObjectCallLines(r);
-  o += NullUnknownsFunction(r);
   o += DeleteWaitFunction(r);
   // The put of the create and the update, which the Frame names (put_steps.h).
   o += PutStepLines(r);
-  o += SourcedSettingFunctions(r);
   o += ReadAgainLines(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);

@@ -1,4 +1,3 @@
-#include "tools/tfgen/kept_pending.h"
 #include "tools/tfgen/loader.h"
 
 #include <algorithm>
@@ -27,14 +26,12 @@
 #include "tools/tfgen/withheld_answer.h"
 #include "tools/tfgen/gone_states.h"
 #include "tools/tfgen/switched_delete.h"
-#include "tools/tfgen/kept_count.h"
 #include "tools/tfgen/created_copy.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/unread_setting.h"
 #include "tools/tfgen/alone_block.h"
-#include "tools/tfgen/body_constants.h"
 #include "tools/tfgen/stored_block.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
@@ -53,20 +50,15 @@
 #include "tools/tfgen/plan_rules.h"
 #include "tools/tfgen/refused_beside.h"
 #include "tools/tfgen/sync_defaults.h"
-#include "tools/tfgen/composed_texts.h"
 #include "tools/tfgen/planned_write.h"
-#include "tools/tfgen/defaults_held.h"
-#include "tools/tfgen/null_unknowns.h"
 #include "tools/tfgen/object_calls.h"
 #include "tools/tfgen/read_back.h"
 #include "tools/tfgen/settled_update.h"
 #include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/put_steps.h"
-#include "tools/tfgen/sourced_settings.h"
 #include "tools/tfgen/read_again.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/delete_wait_function.h"
-#include "tools/tfgen/true_when.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/reread_update.h"
@@ -106,14 +98,14 @@ const std::set<std::string> kAttributeKeys = {
 const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   "delete",
                                         "update", "create", "import", "include", "area", "hooks",
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
-                                        "model", "forgets_client_without_data", "syncs_onto_config", "write", "true_when",
+                                        "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
-                                        "gone_states", "sync_defaults", "composed_texts", "empty_texts",
-                                        "defaults_held", "null_unknowns", "read_back", "calls", "keyed_maps",
-                                        "put", "sourced_settings", "read_again", "waits",
+                                        "gone_states", "sync_defaults", "empty_texts",
+                                        "read_back", "calls", "keyed_maps",
+                                        "put", "read_again", "waits",
                                         "plan_rules", "refuse_beside",
-                                        "switched_off_before_delete", "kept_while_as_many", "lookup",
-                                        "kept_while_pending", "managed_members"};
+                                        "switched_off_before_delete", "lookup",
+                                        "managed_members"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -419,11 +411,7 @@ class Loader {
       for (const auto& kv : bodies) {
         const std::string name = kv.first.Scalar();
         ApiBody body{.name = name, .function = UpperCamel(name) + "Body"};
-        if (IsAttributeName(name) && kv.second.IsMap()) {
-          if (auto refused = ReadBodyConstants(kv.second, body)) {
-            Fail(fmt::format("{}: api: body {}: {}", file_, name, *refused));
-          }
-        } else if (!IsAttributeName(name) || !kv.second.IsScalar() || kv.second.Scalar().empty()) {
+        if (!IsAttributeName(name) || !kv.second.IsScalar() || kv.second.Scalar().empty()) {
           Fail(fmt::format("{}: api: body {:?}: a lower-case name and the record it is", file_, name));
         } else {
           body.type = kv.second.Scalar();
@@ -629,19 +617,13 @@ class Loader {
     if (auto refused = ReadAfterCreate(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadIdentifierAlias(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadIdFrom(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadKeptWhileAsMany(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSyncDefaults(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadTrueWhen(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadComposedTexts(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlannedWrite(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadDefaultsHeld(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadNullUnknowns(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSettledUpdate(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadReadBack(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadObjectCalls(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadKeyedMaps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadSourcedSettings(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadReadAgain(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlanRules(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadRefusedBeside(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
@@ -663,7 +645,6 @@ class Loader {
     if (auto refused = CheckDeleteWaitFunction(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadStateWaits(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSwitchedDelete(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadKeptWhilePending(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckUnlistedDelete(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckSparseUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));

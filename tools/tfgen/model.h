@@ -101,9 +101,6 @@ struct ApiBody {
   std::string function;  // "CreateBody"
   std::string type;      // "CreateBackupVaultRequest"
   bool with_prior = false;  // an attribute of it is sent against the prior state
-  // Fields it always sends the same text in (body_constants.h): the member
-  // path and the text.
-  std::vector<std::pair<std::string, std::string>> constants;
 };
 
 // One call of the resource's steps (the `read:`, `delete:`, `update:`,
@@ -378,13 +375,6 @@ struct StateWait {
   bool empty_reason_none = false;
 };
 
-// A switch the copy turns on (true_when.h): its member, the text's member
-// and the values.
-struct TrueWhen {
-  std::string flag, text;
-  std::vector<std::string> values;
-};
-
 // What the type's `api:` section says: the client's models it maps onto.
 struct Api {
   std::string file;    // "backup": api/gen/backup.models.gen.h, the client view's member `backup`
@@ -560,29 +550,12 @@ struct Api {
   // with `id_separator` between them; none for none.
   std::vector<std::string> id_join;
   std::string id_separator;
-  // The Frame's SyncWritten of a collection kept while the write's answer
-  // holds as many (tools/tfgen/kept_count.h); "" for none.
-  std::string written_copy;
-  // The planned values an update leaves pending: the module's KeepPlanned
-  // (tools/tfgen/kept_pending.h); "" for none.
-  std::string kept_pending;
   // The states in which the read's record says its object is gone
   // (tools/tfgen/gone_states.h); none for none.
   std::vector<std::string> gone_states;
   // The inputs the copy gives their defaults while the state holds none
   // (sync_defaults.h), in order.
   std::vector<std::string> sync_defaults;
-  // The switches the copy turns on once a text it copied is one of the
-  // values (true_when.h), in order.
-  std::vector<TrueWhen> true_when;
-  // The computed texts the copy makes of other attributes
-  // (composed_texts.h): the member, and its parts, literals and the members
-  // of the attributes it names (`second` true), in order.
-  struct ComposedText {
-    std::string field;
-    std::vector<std::pair<std::string, bool>> parts;
-  };
-  std::vector<ComposedText> composed_texts;
   // The fields of the computed texts the copy always leaves "" (`empty_texts:`,
   // tools/tfgen/planned_write.h), in order.
   std::vector<std::string> empty_texts;
@@ -592,12 +565,6 @@ struct Api {
   // The calls of the object with one of its bodies (object_calls.h): their
   // functions' text, "" for none.
   std::string object_calls;
-  // The copy of objects whose left-out members are the platform's defaults
-  // (defaults_held.h): its lines, "" for none.
-  std::string defaults_held, defaults_held_functions;
-  // The state's unknowns made null, some objects' known members kept
-  // (null_unknowns.h): the function's text, "" for none.
-  std::string null_unknowns;
   // The computed maps the copy makes of an answered list (keyed_maps.h):
   // the map's member, the list's member of the record, the element's key
   // and value members and the value's common::fields::ReadRule constant.
@@ -613,15 +580,6 @@ struct Api {
     std::string body_type, body_function;
   };
   std::optional<PutSteps> put;
-  // The settings whose record holds each one's source (sourced_settings.h):
-  // their JSON names and members in order, the record's member of the
-  // sources, the map's member, the source of a setting set and the body's
-  // record.
-  struct SourcedSettings {
-    std::vector<std::pair<std::string, std::string>> names;
-    std::string field, map, set, body_type;
-  };
-  std::optional<SourcedSettings> sourced_settings;
   // The call that asks for a read's record again while it is in a state
   // (read_again.h).
   struct ReadAgain {

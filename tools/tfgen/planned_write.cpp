@@ -44,7 +44,7 @@ std::optional<std::string> ReadSettle(const YAML::Node& w, Resource& r) {
   Api& api = *r.api;
   if (!settle.IsScalar() || settle.Scalar() != "planned") return "write: settle: is planned";
   if (api.write->call.empty()) return "write: settle: keeps the plan after the write's call: name it";
-  if (Hooked(api, "SyncWritten") || !api.written_copy.empty()) {
+  if (Hooked(api, "SyncWritten")) {
     return "write: settle: planned copies no answer: no SyncWritten hook or kept_while_as_many";
   }
   api.write->settle_planned = true;

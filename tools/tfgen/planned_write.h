@@ -32,7 +32,7 @@ namespace tfgen {
 // of its `write:`, into `r`'s api. Empty texts are top-level computed-only
 // strings other than `id`, each once, that no answer's field fills, of a
 // type that names its record; `settle: planned` goes with the write's
-// `call:` and no SyncWritten hook or kept_while_as_many; `refuse` names a
+// `call:` and no SyncWritten hook; `refuse` names a
 // top-level int64 attribute, an integer bound and the error's detail, with
 // the write's `call:`. The error's text when one does not fit.
 std::optional<std::string> ReadPlannedWrite(const YAML::Node& n, Resource& r);

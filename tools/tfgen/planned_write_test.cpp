@@ -102,8 +102,6 @@ TEST(TfgenPlannedWrite, AWrongUseIsRefusedWithTheFileAndTheKey) {
       {std::string(kCall) + "    settle: read\n", "", "write: settle: is planned"},
       {"    settle: planned\n", "  hooks: {Write: dials::write}\n",
        "write: settle: keeps the plan after the write's call: name it"},
-      {std::string(kCall) + "    settle: planned\n", "  kept_while_as_many: marks\n",
-       "write: settle: planned copies no answer: no SyncWritten hook or kept_while_as_many"},
       {std::string(kCall) + "    settle: planned\n", "  hooks: {SyncWritten: dials::copy}\n",
        "write: settle: planned copies no answer: no SyncWritten hook or kept_while_as_many"},
       {std::string(kCall) + "    refuse: [level]\n", "", "write: refuse: a mapping of its attribute, below and detail"},

@@ -24,13 +24,13 @@ base::Result<Resource> LoadPut(const std::string& api) {
                                "  size: {kind: int64, optional: true, api: size}\n"});
 }
 
-constexpr const char* kSteps =
+constexpr const char* kPutSteps =
     "  create: {summary: Put gadget, project: project_id}\n  update: {summary: Update gadget}\n";
 
 std::string PutHeader(const Resource& r) { return Emit(r, "codegen/gadget.yaml").at("resource_gadget_api.h"); }
 
 TEST(TfgenPutSteps, TheCreateAndTheUpdateAreThePutAskedAgainWhileUnreadable) {
-  auto r = LoadPut("  put: {call: PutGadget, path: [project_id, name], body: put}\n" + std::string(kSteps));
+  auto r = LoadPut("  put: {call: PutGadget, path: [project_id, name], body: put}\n" + std::string(kPutSteps));
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = PutHeader(*r);
   for (const std::string want : {
@@ -71,23 +71,23 @@ TEST(TfgenPutSteps, AWrongUseIsRefusedWithTheFileAndTheKey) {
     std::string api;
     std::string error;
   } cases[] = {
-      {"  put: [PutGadget]\n" + std::string(kSteps), "put: a mapping of call, path and body"},
-      {"  put: {call: PutGadget, path: [name], body: put, key: x}\n" + std::string(kSteps), "put: unknown key \"key\""},
-      {put + kSteps + "  hooks: {Create: things::create}\n", "put: is the Create and the Update: no hook of either"},
-      {put + kSteps + "  hooks: {Update: things::update}\n", "put: is the Create and the Update"},
+      {"  put: [PutGadget]\n" + std::string(kPutSteps), "put: a mapping of call, path and body"},
+      {"  put: {call: PutGadget, path: [name], body: put, key: x}\n" + std::string(kPutSteps), "put: unknown key \"key\""},
+      {put + kPutSteps + "  hooks: {Create: things::create}\n", "put: is the Create and the Update: no hook of either"},
+      {put + kPutSteps + "  hooks: {Update: things::update}\n", "put: is the Create and the Update"},
       {put + "  update: {summary: Update gadget}\n", "put: the create names its summary"},
       {put + "  create: {summary: Put gadget, project: project_id}\n", "put: the update names its summary"},
       {put + "  create: {summary: Put gadget, call: PutGadget}\n  update: {summary: Update gadget}\n",
        "put: the create names its summary (and the create its project) alone"},
       {put + "  create: {summary: Put gadget}\n  update: {summary: Update gadget, body: put}\n",
        "put: the update names its summary"},
-      {"  put: {path: [name], body: put}\n" + std::string(kSteps), "put: call names the client's call"},
-      {"  put: {call: Put-Gadget, path: [name], body: put}\n" + std::string(kSteps), "put: call names the client's"},
-      {"  put: {call: PutGadget, body: put}\n" + std::string(kSteps), "put: path lists the attributes"},
-      {"  put: {call: PutGadget, path: [size], body: put}\n" + std::string(kSteps),
+      {"  put: {path: [name], body: put}\n" + std::string(kPutSteps), "put: call names the client's call"},
+      {"  put: {call: Put-Gadget, path: [name], body: put}\n" + std::string(kPutSteps), "put: call names the client's"},
+      {"  put: {call: PutGadget, body: put}\n" + std::string(kPutSteps), "put: path lists the attributes"},
+      {"  put: {call: PutGadget, path: [size], body: put}\n" + std::string(kPutSteps),
        "put: path: \"size\" is no top-level string attribute"},
-      {"  put: {call: PutGadget, path: [nope], body: put}\n" + std::string(kSteps), "\"nope\" is no top-level"},
-      {"  put: {call: PutGadget, path: [name], body: patch}\n" + std::string(kSteps),
+      {"  put: {call: PutGadget, path: [nope], body: put}\n" + std::string(kPutSteps), "\"nope\" is no top-level"},
+      {"  put: {call: PutGadget, path: [name], body: patch}\n" + std::string(kPutSteps),
        "put: body \"patch\" is none of bodies:"},
   };
   for (const auto& c : cases) {

@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/after_create.h"
-#include "tools/tfgen/kept_count.h"
 #include "tools/tfgen/identifier_alias.h"
 #include "tools/tfgen/key_import.h"
 #include "tools/tfgen/slashed_import.h"
@@ -194,7 +193,6 @@ std::string HookLines(const Api& api) {
   o += SingletonImportLines(api);
   o += AssociationLines(api);
   o += AfterCreateLines(api);
-  o += KeptWhileAsManyLines(api);
   o += IdentifierAliasLines(api);
   o += SlashedImportLines(api);
   o += GoneStatesLines(api);

@@ -171,7 +171,7 @@ std::vector<std::string> EmitWriteShape(const Resource& r) {
       // The write's own copy of its answer, where the type keeps more of the
       // plan than a read does.
       o.push_back(fmt::format("    common::SyncModel(ctx, {}, m, *got, diags);",
-                              Hooked(api, "SyncWritten") || !api.written_copy.empty() ? "SyncWritten" : "Sync"));
+                              Hooked(api, "SyncWritten") ? "SyncWritten" : "Sync"));
       o.push_back("    return !diags.HasError();");
     }
     o.push_back("  }");
