@@ -45,7 +45,6 @@
 #include "tools/tfgen/split_import.h"
 #include "tools/tfgen/datasource_lookup.h"
 #include "tools/tfgen/default_project_import.h"
-#include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/refused_update.h"
 #include "tools/tfgen/missing_read.h"
@@ -120,7 +119,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
-                                         "accepted", "sealed_inputs", "before", "alive", "request",
+                                         "accepted", "before", "alive", "request",
                                          "after", "desired", "unchanged", "unsent", "copies",
                                          "query", "repeat", "sent_when_changed", "missing", "answer_body", "queued",
                                          "settled_by"};
@@ -867,7 +866,6 @@ class Loader {
     if (!c.inputs.empty() && !IsHookName(c.inputs)) {
       Fail(fmt::format("{}: api: {}: inputs names a C++ function", file_, step));
     }
-    if (auto e = ReadSealedInputs(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *e));
     // A create whose key the description gives takes it from CreateKey, an
     // update at its update time from UpdateKey.
     const bool given = (step == "create" || (step == "update" && n["at"])) && HasKey(step);

@@ -118,7 +118,7 @@ struct ApiCall {
   std::string noun;               // "backup vault"
   std::string keyed;              // "kDeterministic", "kOwnRandom" or "kClientRandom"
   std::string inputs;             // deterministic: the hook giving the key's inputs ("obs::logGroupKey")
-  bool inputs_sealed = false;     // `inputs` takes the client too (tools/tfgen/sealed_inputs.h)
+  bool inputs_sealed = false;     // `inputs` takes the client too (sealed_key.h)
   bool rereads = false;           // update: sends nothing, reads again (tools/tfgen/reread_update.h)
   std::string refused;            // update: refused with this detail (tools/tfgen/refused_update.h)
   bool missing_error = false;     // read: a 404 is its error (tools/tfgen/missing_read.h)
