@@ -1,5 +1,7 @@
 #include "tools/tfgen/keys.h"
 
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -14,7 +16,7 @@ namespace tfgen {
 namespace {
 
 const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras", "sealed_when", "always_sealed", "what",
-                                        "with_final_dot"};
+                                        "with_final_dot", "not_in_key"};
 
 // The text `a` gives a fingerprint, as velmoraclient and common write it
 // for its kind; "" when its kind has none.
@@ -80,6 +82,7 @@ class KeyReader {
       return std::unexpected(where_ + ": scope is a text");
     }
     key.text = n["scope"].Scalar();
+    named_.clear();
     if (auto done = ReadScope(key); !done) return done;
     if (auto done = ReadSealedWhen(n, attributes_, where_, key); !done) return done;
     if (auto refused = ReadKeyedRequest(n, where_, key)) return std::unexpected(*refused);
@@ -90,6 +93,7 @@ class KeyReader {
     }
     for (const auto& e : fingerprint) {
       if (IsMarkedInput(e) || IsZeroWhileInput(e)) {
+        named_.push_back(e.begin()->first.Scalar());
         auto text = IsMarkedInput(e) ? MarkedInput(e, attributes_, where_) : ZeroWhileInput(e, attributes_, where_);
         if (!text) return std::unexpected(text.error());
         key.fingerprint.push_back(*text);
@@ -115,6 +119,7 @@ class KeyReader {
       if (!extras.IsSequence()) return std::unexpected(where_ + ": extras lists attributes");
       for (const auto& e : extras) {
         if (IsQuotedExtra(e) && resource_ != nullptr) {
+          named_.push_back(e.begin()->first.Scalar());
           auto text = QuotedExtra(e, *resource_, where_);
           if (!text) return std::unexpected(text.error());
           key.extras.push_back(*text);
@@ -135,7 +140,32 @@ class KeyReader {
                                                at.kind == Kind::kFloat64 ? FloatExtraText(at) : TextOf(at)));
       }
     }
+    key.inputs = named_;
+    if (auto done = ReadNotInKey(n["not_in_key"], key); !done) return done;
     return ReadFinalDots(n, attributes_, where_, key);
+  }
+
+  // `not_in_key:` of an update's key, {attribute: reason}: inputs its update
+  // sends that the key leaves out on purpose (CheckUpdateKey).
+  std::expected<void, std::string> ReadNotInKey(const YAML::Node& n, ApiKey& key) {
+    if (!n) return {};
+    const std::string at = where_ + ": not_in_key: ";
+    if (key.step != "update") return std::unexpected(at + "an update's key names the inputs it leaves out");
+    if (!n.IsMap() || n.size() == 0) return std::unexpected(at + "maps each input left out to the reason");
+    for (const auto& kv : n) {
+      const std::string name = kv.first.Scalar();
+      if (std::ranges::none_of(attributes_, [&](const Attribute& a) { return a.name == name; })) {
+        return std::unexpected(fmt::format("{}no attribute {:?}", at, name));
+      }
+      if (std::ranges::find(key.inputs, name) != key.inputs.end()) {
+        return std::unexpected(fmt::format("{}{} is in the key", at, name));
+      }
+      if (!kv.second.IsScalar() || kv.second.Scalar().empty()) {
+        return std::unexpected(fmt::format("{}{}: the reason it is left out is a text", at, name));
+      }
+      key.not_in_key.emplace_back(name, kv.second.Scalar());
+    }
+    return {};
   }
 
   // A body of `bodies:` that a create sends (any but the update's): a
@@ -286,7 +316,9 @@ class KeyReader {
 
   std::expected<const Attribute*, std::string> Find(const std::string& name, const char* part) {
     for (const auto& a : attributes_) {
-      if (a.name == name) return &a;
+      if (a.name != name) continue;
+      named_.push_back(name);
+      return &a;
     }
     if (name.find('.') != std::string::npos) {
       return std::unexpected(fmt::format("{}: {}: {} is nested; a key takes top-level attributes", where_, part, name));
@@ -298,7 +330,17 @@ class KeyReader {
   const Resource* resource_;
   std::string where_;
   std::string sealed_when_;
+  std::vector<std::string> named_;  // the attributes the key being read names
 };
+
+// True when the body `body` sends `a`: by its own mapping, or for an
+// object mapped by its members alone, by a member's.
+bool SentIn(const Attribute& a, const Resource& r, const std::string& body) {
+  if (a.api) return std::ranges::any_of(a.api->sends, [&](const auto& send) { return send.first == body; });
+  if (a.pair < 0) return false;
+  const Pair& pair = r.pairs[static_cast<std::size_t>(a.pair)];
+  return std::ranges::any_of(pair.members, [&](const Attribute& m) { return SentIn(m, r, body); });
+}
 
 // The operands of an initializer list, one a line at `indent`.
 std::string Listed(const std::vector<std::string>& items, const std::string& indent) {
@@ -316,6 +358,31 @@ std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n,
 
 std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n, const Resource& r) {
   return KeyReader(r.attributes, &r).Read(n);
+}
+
+std::optional<std::string> CheckUpdateKey(const Resource& r) {
+  if (!r.api) return std::nullopt;
+  const auto key = std::ranges::find(r.api->keys, std::string("update"), &ApiKey::step);
+  if (key == r.api->keys.end()) return std::nullopt;
+  const std::string body = r.api->update && !r.api->update->body.empty() ? r.api->update->body : "update";
+  const auto named = [](const auto& names, const std::string& name) { return std::ranges::find(names, name) != names.end(); };
+  std::vector<std::string> left_out;
+  for (const Attribute& a : r.attributes) {
+    const bool sent = SentIn(a, r, body);
+    const bool excused = std::ranges::any_of(key->not_in_key, [&](const auto& n) { return n.first == a.name; });
+    if (excused && !sent) {
+      return fmt::format("api: keys: update: not_in_key: the update sends no {}; leave it out of not_in_key", a.name);
+    }
+    if (sent && !excused && !named(key->inputs, a.name)) left_out.push_back(a.name);
+  }
+  if (left_out.empty()) return std::nullopt;
+  std::string names;
+  for (const auto& n : left_out) names += (names.empty() ? "" : ", ") + n;
+  return fmt::format(
+      "api: keys: update: the update's body {:?} sends {}, which its key leaves out: a replay of an update that "
+      "changed only that would answer the earlier update; add it to the fingerprint or the extras, or name it under "
+      "not_in_key with the reason",
+      body, names);
 }
 
 std::string KeyFunctions(const Resource& r, const std::string& model) {

@@ -217,6 +217,7 @@ class Loader {
     CheckApiFields();
     if (auto refused = CheckHeldObjects(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     ReadCalls();
+    if (auto refused = CheckUpdateKey(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     if (auto refused = ResolveStoredBlock(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     return std::move(resource_);
   }

@@ -263,6 +263,9 @@ struct ApiKey {
   std::string sealed_when, sealed_field;  // the secret that seals the key (sealed_key.h), and its member
   bool always_sealed = false;             // sealed whether or not the secret is set (sealed_key.h)
   std::string what;  // the log name of its request (keyed_request.h), or ""
+  std::vector<std::string> inputs;  // the attributes the scope, the fingerprint and the extras name
+  // `not_in_key:` an update's key leaves out on purpose, each with its reason.
+  std::vector<std::pair<std::string, std::string>> not_in_key;
 };
 
 // A setting whose create and update are one write (`api: write:`,
