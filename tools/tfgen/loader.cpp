@@ -744,8 +744,8 @@ class Loader {
       }
       api.syncs_onto_config = true;
     }
-    if (api.read && (!api.read->query.empty() || api.read->query_none) && HookNamed(api, "Get")) {
-      Fail(fmt::format("{}: api: read: query is the generated Get's; a Get hook makes its own", file_));
+    if (api.read && !api.read->query.empty()) {
+      Fail(fmt::format("{}: api: read: a data source's Get hook sends the parameters of its call", file_));
     }
     const bool own_read = HookNamed(api, "Read");
     if (own_read && api.read) Fail(fmt::format("{}: api: a Read hook is the whole read; name no read", file_));
@@ -825,9 +825,7 @@ class Loader {
     if (const YAML::Node path = n["path"]) {
       for (const auto& p : path) c.path.push_back(PathValue(p.Scalar(), step));
     }
-    if (const YAML::Node q = n["query"]; data_source_ && q && q.IsScalar() && q.Scalar() == "none") {
-      c.query_none = true;  // the call's parameters, none set (datasource_query.h)
-    } else if (n["query"]) {
+    if (n["query"]) {
       const auto field = [&](const std::string& name) {
         for (const auto& a : resource_.attributes) {
           if (a.name == name && a.kind == Kind::kString) return a.field;

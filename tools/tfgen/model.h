@@ -230,8 +230,6 @@ struct ApiCall {
   // read, delete: the members of its parameters set from string
   // attributes, each with the attribute's model field (model_query.h).
   std::vector<std::pair<std::string, std::string>> query;
-  // A data source's read of `query: none`: its parameters sent, none set.
-  bool query_none = false;
   // create: the attribute it does not take, which an update of it alone
   // follows with (desired_state.h), that update's error summary, and
   // whether its answer copies that attribute alone.
