@@ -4,7 +4,8 @@
 //
 // A key is a scope, a text whose {attribute} parts are the attribute's text,
 // and a fingerprint, the attributes in order and then the labelled extras,
-// each converted by its kind as velmoraclient::Fingerprint takes it.
+// each converted by its kind as velmoraclient::Fingerprint takes it, or by
+// the area's function that `texts:` names for it.
 #ifndef VELMORA_TOOLS_TFGEN_KEYS_H_
 #define VELMORA_TOOLS_TFGEN_KEYS_H_
 

@@ -311,6 +311,40 @@ attributes:
   EXPECT_NE(bare.error().Text().find("name a record, a body or keys"), std::string::npos) << bare.error().Text();
 }
 
+TEST(TfgenKeys, AnInputsTextMayBeTheAreasFunctionOfTheModel) {
+  auto r = LoadKeys(R"(    create:
+      scope: "velmora_thing/{project_id}/{name}"
+      fingerprint: [name, size]
+      extras: [enabled, spec]
+      texts: {name: things::keyName, size: things::keySize, spec: things::keySpec}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const auto& key = r->api->keys[0];
+  // The one text stands wherever its input does: the scope and the fingerprint.
+  EXPECT_EQ(key.scope, (std::vector<std::string>{"\"velmora_thing/\"", "velmoraclient::StringOrEmpty(m.ProjectId)",
+                                                 "\"/\"", "::things::keyName(m)"}));
+  EXPECT_EQ(key.fingerprint, (std::vector<std::string>{"::things::keyName(m)", "::things::keySize(m)"}));
+  // An extra keeps its label and is written while its value is set; an
+  // object, which has no text of its kind, takes the area's.
+  EXPECT_EQ(key.extras, (std::vector<std::string>{"velmoraclient::Extra(\"enabled\", m.Enabled)",
+                                                  "velmoraclient::Extra(\"spec\", m.Spec, ::things::keySpec(m))"}));
+  const struct {
+    std::string texts;
+    std::string error;
+  } refused[] = {
+      {"{nope: things::f}", "api: keys: create: texts: no attribute \"nope\""},
+      {"{password: things::f}", "api: keys: create: texts: password is a secret"},
+      {"{size: keySize}", "api: keys: create: texts: size names the area's function"},
+      {"{tags: things::f}", "api: keys: create: texts: tags is no input of the key"},
+      {"[name]", "api: keys: create: texts: maps inputs to the area's functions"},
+  };
+  for (const auto& c : refused) {
+    auto bad = LoadKeys("    create: {scope: \"t/{name}\", fingerprint: [name, size], texts: " + c.texts + "}\n");
+    ASSERT_FALSE(bad.has_value()) << c.texts;
+    EXPECT_NE(bad.error().Text().find(c.error), std::string::npos) << c.texts << ": " << bad.error().Text();
+  }
+}
+
 // A description of velmora_thing whose update sends `update`'s body, under
 // the update's key `key` (the lines under `update:` of `keys:`).
 base::Result<Resource> LoadUpdateKey(const std::string& key) {
