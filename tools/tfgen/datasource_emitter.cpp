@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/datasource_lookup.h"
-#include "tools/tfgen/datasource_query.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/text_lines.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -108,8 +107,6 @@ std::string DataSourceUnit(const Resource& r, const std::string& origin) {
     line(fmt::format("  static constexpr const char* kRead = {};", CppString(read.summary)));
     if (const std::string* get = HookNamed(api, "Get")) {
       line(fmt::format("  static constexpr auto Get = ::{};", *get));
-    } else if (const std::string query = DataSourceQueryLines(api); !query.empty()) {
-      EachLine(query, line);
     } else {
       const bool reads_config = !read.path.empty();
       line(fmt::format("  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model&{}) {{",

@@ -66,6 +66,10 @@ TEST(TfgenDataSource, RefusesWhatItCannotGenerate) {
       {"  area: things\n  read: {call: GetThing, summary: Read thing}\n  include: [internal/datasources/things/t.h]\n"
        "  hooks: {Convert: things::convert}\n  syncs_onto_config: true\n",
        "a Convert or Read hook makes its own"},
+      // A call's parameters the configuration gives are sent by the area's Get hook.
+      {"  area: things\n  read: {call: ListThings, query: {Name: name}, summary: List things}\n",
+       "a data source's Get hook sends the parameters of its call"},
+      {"  area: things\n  read: {call: ListThings, query: none, summary: List things}\n", "query"},
   };
   for (const auto& c : cases) {
     auto r = LoadWholeDataSource(c.api);

@@ -1,11 +1,14 @@
 #include "tools/tfgen/keys.h"
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/key_texts.h"
+#include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/keyed_request.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/sealed_key.h"
@@ -14,7 +17,7 @@ namespace tfgen {
 namespace {
 
 const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras", "sealed_when", "always_sealed", "what",
-                                        "with_final_dot"};
+                                        "texts", "not_in_key"};
 
 // The text `a` gives a fingerprint, as velmoraclient and common write it
 // for its kind; "" when its kind has none.
@@ -80,6 +83,8 @@ class KeyReader {
       return std::unexpected(where_ + ": scope is a text");
     }
     key.text = n["scope"].Scalar();
+    named_.clear();
+    if (auto done = ReadTexts(n["texts"]); !done) return done;
     if (auto done = ReadScope(key); !done) return done;
     if (auto done = ReadSealedWhen(n, attributes_, where_, key); !done) return done;
     if (auto refused = ReadKeyedRequest(n, where_, key)) return std::unexpected(*refused);
@@ -89,12 +94,6 @@ class KeyReader {
       return std::unexpected(where_ + ": fingerprint lists the attributes of its inputs, in order");
     }
     for (const auto& e : fingerprint) {
-      if (IsMarkedInput(e) || IsZeroWhileInput(e)) {
-        auto text = IsMarkedInput(e) ? MarkedInput(e, attributes_, where_) : ZeroWhileInput(e, attributes_, where_);
-        if (!text) return std::unexpected(text.error());
-        key.fingerprint.push_back(*text);
-        continue;
-      }
       if (e.IsMap() && e.size() == 1 && e.begin()->second.IsScalar()) {
         auto text = JSONInput(e);
         if (!text) return std::unexpected(text.error());
@@ -109,17 +108,11 @@ class KeyReader {
       }
       auto a = Input(e, "fingerprint");
       if (!a) return std::unexpected(a.error());
-      key.fingerprint.push_back(TextOf(**a));
+      key.fingerprint.push_back(Text(**a));
     }
     if (const YAML::Node extras = n["extras"]) {
       if (!extras.IsSequence()) return std::unexpected(where_ + ": extras lists attributes");
       for (const auto& e : extras) {
-        if (IsQuotedExtra(e) && resource_ != nullptr) {
-          auto text = QuotedExtra(e, *resource_, where_);
-          if (!text) return std::unexpected(text.error());
-          key.extras.push_back(*text);
-          continue;
-        }
         if (e.IsMap()) {
           auto text = ElementsExtra(e);
           if (!text) return std::unexpected(text.error());
@@ -129,13 +122,74 @@ class KeyReader {
         auto a = Input(e, "extras");
         if (!a) return std::unexpected(a.error());
         const Attribute& at = **a;
-        key.extras.push_back(IsScalarKind(at.kind)
+        const bool own = texts_.contains(at.name);
+        key.extras.push_back(IsScalarKind(at.kind) && !own
                                  ? fmt::format("velmoraclient::Extra({}, m.{})", CppString(at.name), at.field)
                                  : fmt::format("velmoraclient::Extra({}, m.{}, {})", CppString(at.name), at.field,
-                                               at.kind == Kind::kFloat64 ? FloatExtraText(at) : TextOf(at)));
+                                               own                         ? Text(at)
+                                               : at.kind == Kind::kFloat64 ? FloatExtraText(at)
+                                                                           : TextOf(at)));
       }
     }
-    return ReadFinalDots(n, attributes_, where_, key);
+    key.inputs = named_;
+    for (const auto& [name, function] : texts_) {
+      if (std::ranges::find(named_, name) == named_.end()) {
+        return std::unexpected(fmt::format("{}: texts: {} is no input of the key", where_, name));
+      }
+    }
+    return ReadNotInKey(n["not_in_key"], key);
+  }
+
+  // `texts:` of a key, {attribute: area::function}: inputs whose text, in
+  // the scope, the fingerprint and the extras, is the area's function of
+  // the model (std::string (const Model&)) in place of their kind's.
+  std::expected<void, std::string> ReadTexts(const YAML::Node& n) {
+    texts_.clear();
+    if (!n) return {};
+    const std::string at = where_ + ": texts: ";
+    if (!n.IsMap() || n.size() == 0) return std::unexpected(at + "maps inputs to the area's functions of their texts");
+    for (const auto& kv : n) {
+      const std::string name = kv.first.Scalar();
+      const auto a = std::ranges::find(attributes_, name, &Attribute::name);
+      if (a == attributes_.end()) return std::unexpected(fmt::format("{}no attribute {:?}", at, name));
+      if (a->sensitive || a->write_only) {
+        return std::unexpected(fmt::format("{}{} is a secret; a key that holds one is sealed", at, name));
+      }
+      if (!kv.second.IsScalar() || !IsAreaFunction(kv.second.Scalar())) {
+        return std::unexpected(fmt::format("{}{} names the area's function (dns::zoneKeyName)", at, name));
+      }
+      texts_[name] = kv.second.Scalar();
+    }
+    return {};
+  }
+
+  // The text of the input `a`: the area's of `texts:`, else its kind's.
+  std::string Text(const Attribute& a) const {
+    const auto own = texts_.find(a.name);
+    return own == texts_.end() ? TextOf(a) : fmt::format("::{}(m)", own->second);
+  }
+
+  // `not_in_key:` of an update's key, {attribute: reason}: inputs its update
+  // sends that the key leaves out on purpose (CheckUpdateKey).
+  std::expected<void, std::string> ReadNotInKey(const YAML::Node& n, ApiKey& key) {
+    if (!n) return {};
+    const std::string at = where_ + ": not_in_key: ";
+    if (key.step != "update") return std::unexpected(at + "an update's key names the inputs it leaves out");
+    if (!n.IsMap() || n.size() == 0) return std::unexpected(at + "maps each input left out to the reason");
+    for (const auto& kv : n) {
+      const std::string name = kv.first.Scalar();
+      if (std::ranges::none_of(attributes_, [&](const Attribute& a) { return a.name == name; })) {
+        return std::unexpected(fmt::format("{}no attribute {:?}", at, name));
+      }
+      if (std::ranges::find(key.inputs, name) != key.inputs.end()) {
+        return std::unexpected(fmt::format("{}{} is in the key", at, name));
+      }
+      if (!kv.second.IsScalar() || kv.second.Scalar().empty()) {
+        return std::unexpected(fmt::format("{}{}: the reason it is left out is a text", at, name));
+      }
+      key.not_in_key.emplace_back(name, kv.second.Scalar());
+    }
+    return {};
   }
 
   // A body of `bodies:` that a create sends (any but the update's): a
@@ -256,7 +310,7 @@ class KeyReader {
       }
       if (!literal.empty()) key.scope.push_back(CppString(literal));
       literal.clear();
-      key.scope.push_back(TextOf(**a));
+      key.scope.push_back(Text(**a));
       i = end;
     }
     if (!literal.empty()) key.scope.push_back(CppString(literal));
@@ -276,7 +330,7 @@ class KeyReader {
       return std::unexpected(fmt::format(
           "{}: {}: {} is a secret; a key that holds one is sealed by hand, or leaves it out", where_, part, at.name));
     }
-    if (TextOf(at).empty() && !(at.kind == Kind::kFloat64 && std::string_view(part) == "extras")) {
+    if (Text(at).empty() && !(at.kind == Kind::kFloat64 && std::string_view(part) == "extras")) {
       return std::unexpected(fmt::format("{}: {}: {} has no fingerprint text for its kind (string, bool, int64, "
                                          "a map, list or set of string)",
                                          where_, part, at.name));
@@ -286,7 +340,9 @@ class KeyReader {
 
   std::expected<const Attribute*, std::string> Find(const std::string& name, const char* part) {
     for (const auto& a : attributes_) {
-      if (a.name == name) return &a;
+      if (a.name != name) continue;
+      named_.push_back(name);
+      return &a;
     }
     if (name.find('.') != std::string::npos) {
       return std::unexpected(fmt::format("{}: {}: {} is nested; a key takes top-level attributes", where_, part, name));
@@ -298,7 +354,18 @@ class KeyReader {
   const Resource* resource_;
   std::string where_;
   std::string sealed_when_;
+  std::vector<std::string> named_;  // the attributes the key being read names
+  std::map<std::string, std::string> texts_;  // its inputs' texts of the area's
 };
+
+// True when the body `body` sends `a`: by its own mapping, or for an
+// object mapped by its members alone, by a member's.
+bool SentIn(const Attribute& a, const Resource& r, const std::string& body) {
+  if (a.api) return std::ranges::any_of(a.api->sends, [&](const auto& send) { return send.first == body; });
+  if (a.pair < 0) return false;
+  const Pair& pair = r.pairs[static_cast<std::size_t>(a.pair)];
+  return std::ranges::any_of(pair.members, [&](const Attribute& m) { return SentIn(m, r, body); });
+}
 
 // The operands of an initializer list, one a line at `indent`.
 std::string Listed(const std::vector<std::string>& items, const std::string& indent) {
@@ -316,6 +383,31 @@ std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n,
 
 std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n, const Resource& r) {
   return KeyReader(r.attributes, &r).Read(n);
+}
+
+std::optional<std::string> CheckUpdateKey(const Resource& r) {
+  if (!r.api) return std::nullopt;
+  const auto key = std::ranges::find(r.api->keys, std::string("update"), &ApiKey::step);
+  if (key == r.api->keys.end()) return std::nullopt;
+  const std::string body = r.api->update && !r.api->update->body.empty() ? r.api->update->body : "update";
+  const auto named = [](const auto& names, const std::string& name) { return std::ranges::find(names, name) != names.end(); };
+  std::vector<std::string> left_out;
+  for (const Attribute& a : r.attributes) {
+    const bool sent = SentIn(a, r, body);
+    const bool excused = std::ranges::any_of(key->not_in_key, [&](const auto& n) { return n.first == a.name; });
+    if (excused && !sent) {
+      return fmt::format("api: keys: update: not_in_key: the update sends no {}; leave it out of not_in_key", a.name);
+    }
+    if (sent && !excused && !named(key->inputs, a.name)) left_out.push_back(a.name);
+  }
+  if (left_out.empty()) return std::nullopt;
+  std::string names;
+  for (const auto& n : left_out) names += (names.empty() ? "" : ", ") + n;
+  return fmt::format(
+      "api: keys: update: the update's body {:?} sends {}, which its key leaves out: a replay of an update that "
+      "changed only that would answer the earlier update; add it to the fingerprint or the extras, or name it under "
+      "not_in_key with the reason",
+      body, names);
 }
 
 std::string KeyFunctions(const Resource& r, const std::string& model) {
@@ -379,13 +471,6 @@ std::vector<std::string> KeyIncludes(const Resource& r) {
   if (elements) out.push_back("internal/resources/common/elements_text.h");
   if (lists) out.push_back("internal/resources/common/list_text.h");
   if (tags) out.push_back("internal/resources/common/model_values.h");
-  std::vector<std::string> parts;
-  for (const ApiKey& key : r.api->keys) {
-    for (const auto* texts : {&key.scope, &key.fingerprint, &key.extras}) {
-      parts.insert(parts.end(), texts->begin(), texts->end());
-    }
-  }
-  for (auto& h : KeyTextIncludes(parts)) out.push_back(std::move(h));
   out.push_back("internal/velmoraclient/idempotency.h");
   for (const ApiKey& key : r.api->keys) {
     if (!key.what.empty()) {

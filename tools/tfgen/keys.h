@@ -4,11 +4,13 @@
 //
 // A key is a scope, a text whose {attribute} parts are the attribute's text,
 // and a fingerprint, the attributes in order and then the labelled extras,
-// each converted by its kind as velmoraclient::Fingerprint takes it.
+// each converted by its kind as velmoraclient::Fingerprint takes it, or by
+// the area's function that `texts:` names for it.
 #ifndef VELMORA_TOOLS_TFGEN_KEYS_H_
 #define VELMORA_TOOLS_TFGEN_KEYS_H_
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,13 @@ std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n,
 // (a key of each of several creates: from_instance gives FromInstanceKey)
 // and take a list nested attribute's members as an extra.
 std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n, const Resource& r);
+
+// Refuses an update's key that leaves out an attribute the update's body
+// sends (a replay of an update that changed only it would answer the
+// earlier one), unless its `not_in_key:` names it with the reason; and one
+// that names there an attribute the body does not send. The error's text,
+// or none.
+std::optional<std::string> CheckUpdateKey(const Resource& r);
 
 // The functions of `r`'s keys, each a blank line and then its comment and
 // body, for a model named `model`.

@@ -311,5 +311,108 @@ attributes:
   EXPECT_NE(bare.error().Text().find("name a record, a body or keys"), std::string::npos) << bare.error().Text();
 }
 
+TEST(TfgenKeys, AnInputsTextMayBeTheAreasFunctionOfTheModel) {
+  auto r = LoadKeys(R"(    create:
+      scope: "velmora_thing/{project_id}/{name}"
+      fingerprint: [name, size]
+      extras: [enabled, spec]
+      texts: {name: things::keyName, size: things::keySize, spec: things::keySpec}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const auto& key = r->api->keys[0];
+  // The one text stands wherever its input does: the scope and the fingerprint.
+  EXPECT_EQ(key.scope, (std::vector<std::string>{"\"velmora_thing/\"", "velmoraclient::StringOrEmpty(m.ProjectId)",
+                                                 "\"/\"", "::things::keyName(m)"}));
+  EXPECT_EQ(key.fingerprint, (std::vector<std::string>{"::things::keyName(m)", "::things::keySize(m)"}));
+  // An extra keeps its label and is written while its value is set; an
+  // object, which has no text of its kind, takes the area's.
+  EXPECT_EQ(key.extras, (std::vector<std::string>{"velmoraclient::Extra(\"enabled\", m.Enabled)",
+                                                  "velmoraclient::Extra(\"spec\", m.Spec, ::things::keySpec(m))"}));
+  const struct {
+    std::string texts;
+    std::string error;
+  } refused[] = {
+      {"{nope: things::f}", "api: keys: create: texts: no attribute \"nope\""},
+      {"{password: things::f}", "api: keys: create: texts: password is a secret"},
+      {"{size: keySize}", "api: keys: create: texts: size names the area's function"},
+      {"{tags: things::f}", "api: keys: create: texts: tags is no input of the key"},
+      {"[name]", "api: keys: create: texts: maps inputs to the area's functions"},
+  };
+  for (const auto& c : refused) {
+    auto bad = LoadKeys("    create: {scope: \"t/{name}\", fingerprint: [name, size], texts: " + c.texts + "}\n");
+    ASSERT_FALSE(bad.has_value()) << c.texts;
+    EXPECT_NE(bad.error().Text().find(c.error), std::string::npos) << c.texts << ": " << bad.error().Text();
+  }
+}
+
+// A description of velmora_thing whose update sends `update`'s body, under
+// the update's key `key` (the lines under `update:` of `keys:`).
+base::Result<Resource> LoadUpdateKey(const std::string& key) {
+  return LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
+api:
+  file: things
+  record: Thing
+  bodies: {create: CreateThingRequest, update: UpdateThingRequest}
+  keys:
+    update:
+)" + key + R"(attributes:
+  id: {kind: string, computed: true, api: id}
+  name: {kind: string, required: true, api: {field: name, send: [create]}}
+  description: {kind: string, optional: true, api: description}
+  size: {kind: int64, optional: true, api: size}
+  spec:
+    kind: single_nested
+    optional: true
+    api: spec
+    attributes:
+      size: {kind: int64, optional: true, api: size}
+)"});
+}
+
+TEST(TfgenKeys, AnUpdatesKeyHoldsEachInputItsBodySendsOrNamesItLeftOut) {
+  const struct {
+    std::string key;
+    std::string error;  // "" when the description loads
+  } cases[] = {
+      // Each input the update sends is in the key: its fingerprint, extras or
+      // scope; the create's name is no update's input.
+      {"      {scope: \"t/{id}\", fingerprint: [description, {spec: [size]}], extras: [size]}\n", ""},
+      {"      {scope: \"t/{id}/{description}\", fingerprint: [size, {spec: [size]}]}\n", ""},
+      // A description the update sends and its key leaves out: a replay of an
+      // update that changed only it would answer the earlier one.
+      {"      {scope: \"t/{id}\", fingerprint: [size, {spec: [size]}]}\n",
+       "api: keys: update: the update's body \"update\" sends description, which its key leaves out"},
+      {"      {scope: \"t/{id}\", fingerprint: [description]}\n", "sends size, spec, which its key leaves out"},
+      // Left out on purpose, by name and with the reason.
+      {"      scope: \"t/{id}\"\n      fingerprint: [description, size]\n"
+       "      not_in_key: {spec: the platform takes the spec once; a changed one is refused before the call}\n",
+       ""},
+      {"      {scope: \"t/{id}\", fingerprint: [description, size], not_in_key: {spec: \"\"}}\n",
+       "not_in_key: spec: the reason it is left out is a text"},
+      {"      {scope: \"t/{id}\", fingerprint: [description, size], not_in_key: [spec]}\n",
+       "not_in_key: maps each input left out to the reason"},
+      {"      {scope: \"t/{id}\", fingerprint: [description, size, {spec: [size]}], not_in_key: {size: x}}\n",
+       "not_in_key: size is in the key"},
+      {"      {scope: \"t/{id}\", fingerprint: [description, size, {spec: [size]}], not_in_key: {name: x}}\n",
+       "not_in_key: the update sends no name"},
+      {"      {scope: \"t/{id}\", fingerprint: [description, size, {spec: [size]}], not_in_key: {nope: x}}\n",
+       "not_in_key: no attribute \"nope\""},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadUpdateKey(c.key);
+    if (c.error.empty()) {
+      EXPECT_TRUE(r.has_value()) << c.key << ": " << r.error().Text();
+      continue;
+    }
+    ASSERT_FALSE(r.has_value()) << c.key;
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << c.key << ": " << r.error().Text();
+  }
+  // A create's key names no inputs left out: it holds what the create decides.
+  auto create = LoadKeys("    create: {scope: \"t/{name}\", fingerprint: [name], not_in_key: {size: x}}\n");
+  ASSERT_FALSE(create.has_value());
+  EXPECT_NE(create.error().Text().find("api: keys: create: not_in_key: an update's key names"), std::string::npos)
+      << create.error().Text();
+}
+
 }  // namespace
 }  // namespace tfgen

@@ -42,7 +42,6 @@
 #include "tools/tfgen/split_import.h"
 #include "tools/tfgen/datasource_lookup.h"
 #include "tools/tfgen/default_project_import.h"
-#include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/refused_update.h"
 #include "tools/tfgen/missing_read.h"
@@ -112,7 +111,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
-                                         "accepted", "sealed_inputs", "before", "alive", "request",
+                                         "accepted", "before", "alive", "request",
                                          "after", "desired", "unchanged", "unsent", "copies",
                                          "query", "repeat", "sent_when_changed", "missing", "answer_body", "queued",
                                          "settled_by"};
@@ -210,6 +209,7 @@ class Loader {
     CheckApiFields();
     if (auto refused = CheckHeldObjects(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     ReadCalls();
+    if (auto refused = CheckUpdateKey(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     if (auto refused = ResolveStoredBlock(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     return std::move(resource_);
   }
@@ -725,8 +725,8 @@ class Loader {
       }
       api.syncs_onto_config = true;
     }
-    if (api.read && (!api.read->query.empty() || api.read->query_none) && HookNamed(api, "Get")) {
-      Fail(fmt::format("{}: api: read: query is the generated Get's; a Get hook makes its own", file_));
+    if (api.read && !api.read->query.empty()) {
+      Fail(fmt::format("{}: api: read: a data source's Get hook sends the parameters of its call", file_));
     }
     const bool own_read = HookNamed(api, "Read");
     if (own_read && api.read) Fail(fmt::format("{}: api: a Read hook is the whole read; name no read", file_));
@@ -806,9 +806,7 @@ class Loader {
     if (const YAML::Node path = n["path"]) {
       for (const auto& p : path) c.path.push_back(PathValue(p.Scalar(), step));
     }
-    if (const YAML::Node q = n["query"]; data_source_ && q && q.IsScalar() && q.Scalar() == "none") {
-      c.query_none = true;  // the call's parameters, none set (datasource_query.h)
-    } else if (n["query"]) {
+    if (n["query"]) {
       const auto field = [&](const std::string& name) {
         for (const auto& a : resource_.attributes) {
           if (a.name == name && a.kind == Kind::kString) return a.field;
@@ -848,7 +846,6 @@ class Loader {
     if (!c.inputs.empty() && !IsHookName(c.inputs)) {
       Fail(fmt::format("{}: api: {}: inputs names a C++ function", file_, step));
     }
-    if (auto e = ReadSealedInputs(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *e));
     // A create whose key the description gives takes it from CreateKey, an
     // update at its update time from UpdateKey.
     const bool given = (step == "create" || (step == "update" && n["at"])) && HasKey(step);

@@ -2,6 +2,7 @@
 // descriptions.
 //
 //   tfgen --out DIR [--source-root DIR] [--stamp FILE] DESCRIPTION.yaml...
+//   tfgen --print TYPE [--codegen DIR] [--source-root DIR] [DESCRIPTION.yaml...]
 //
 // Writes resource_<name>.h and resource_<name>.cpp into DIR for every
 // description (data_source_<name>.h and .cpp for one in a directory named
@@ -9,6 +10,13 @@
 // unchanged code is not rebuilt), then touches the stamp file. The first line
 // of each file names its description relative to --source-root. Exit status
 // 1 on any error, with the error on stderr.
+//
+// --print writes to stdout, and nowhere else, the generated code of the
+// type TYPE ("velmora_dns_record_set"): each file of the module of every
+// description of it among the files given and those of DIR (its *.yaml and
+// data_sources/*.yaml; "codegen" when no file is given), each file under a
+// line naming it.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,18 +27,38 @@
 #include "tools/genio/genio.h"
 #include "tools/tfgen/emitter.h"
 #include "tools/tfgen/loader.h"
+#include "tools/tfgen/printed.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: tfgen --out DIR [--source-root DIR] [--stamp FILE] DESCRIPTION.yaml...\n");
+  std::fprintf(stderr,
+               "usage: tfgen --out DIR [--source-root DIR] [--stamp FILE] DESCRIPTION.yaml...\n"
+               "       tfgen --print TYPE [--codegen DIR] [--source-root DIR] [DESCRIPTION.yaml...]\n");
   return 2;
+}
+
+// The descriptions of `dir` (its *.yaml, then data_sources/*.yaml), each
+// list sorted.
+std::vector<std::filesystem::path> Descriptions(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& d : {dir, dir / "data_sources"}) {
+    std::vector<std::filesystem::path> here;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(d, ec)) {
+      if (e.is_regular_file() && e.path().extension() == ".yaml") here.push_back(e.path());
+    }
+    std::sort(here.begin(), here.end());
+    found.insert(found.end(), here.begin(), here.end());
+  }
+  return found;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path out_dir, stamp, source_root;
+  std::filesystem::path out_dir, stamp, source_root, codegen;
+  std::string print;
   std::vector<std::filesystem::path> inputs;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -40,22 +68,35 @@ int main(int argc, char** argv) {
       source_root = argv[++i];
     } else if (arg == "--stamp" && i + 1 < argc) {
       stamp = argv[++i];
+    } else if (arg == "--print" && i + 1 < argc) {
+      print = argv[++i];
+    } else if (arg == "--codegen" && i + 1 < argc) {
+      codegen = argv[++i];
     } else if (arg.starts_with("--")) {
       return Usage();
     } else {
       inputs.emplace_back(arg);
     }
   }
-  if (out_dir.empty() || inputs.empty()) return Usage();
+  if (!print.empty()) {
+    if (codegen.empty() && inputs.empty()) codegen = "codegen";
+    if (!codegen.empty()) {
+      for (auto& path : Descriptions(codegen)) inputs.push_back(std::move(path));
+    }
+  } else if (out_dir.empty() || inputs.empty()) {
+    return Usage();
+  }
 
   std::error_code ec;
-  std::filesystem::create_directories(out_dir, ec);
+  if (print.empty()) std::filesystem::create_directories(out_dir, ec);
+  int printed = 0;
   for (const auto& path : inputs) {
     auto text = genio::ReadFile(path);
     if (!text) {
       std::fprintf(stderr, "tfgen: %s\n", text.error().Text().c_str());
       return 1;
     }
+    if (!print.empty() && !tfgen::DescribesType(*text, print)) continue;
     tfgen::Source source{.file = path.filename().string(),
                          .text = std::move(*text),
                          .data_source = path.parent_path().filename() == "data_sources"};
@@ -64,15 +105,24 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tfgen: %s\n", resource.error().Text().c_str());
       return 1;
     }
-    std::string origin = source.file;
+    std::string origin = print.empty() ? source.file : path.generic_string();
     if (!source_root.empty()) {
       auto relative = std::filesystem::relative(path, source_root, ec);
       if (!ec && !relative.empty() && !relative.string().starts_with("..")) origin = relative.generic_string();
+    }
+    if (!print.empty()) {
+      std::fputs(tfgen::Printed(tfgen::Emit(*resource, origin)).c_str(), stdout);
+      ++printed;
+      continue;
     }
     if (auto written = genio::WriteFiles(out_dir, tfgen::Emit(*resource, origin)); !written) {
       std::fprintf(stderr, "tfgen: %s\n", written.error().Text().c_str());
       return 1;
     }
+  }
+  if (!print.empty() && printed == 0) {
+    std::fprintf(stderr, "tfgen: no description of %s\n", print.c_str());
+    return 1;
   }
   if (!stamp.empty()) {
     std::ofstream touch(stamp, std::ios::trunc);

@@ -115,7 +115,7 @@ struct ApiCall {
   std::string noun;               // "backup vault"
   std::string keyed;              // "kDeterministic", "kOwnRandom" or "kClientRandom"
   std::string inputs;             // deterministic: the hook giving the key's inputs ("obs::logGroupKey")
-  bool inputs_sealed = false;     // `inputs` takes the client too (tools/tfgen/sealed_inputs.h)
+  bool inputs_sealed = false;     // `inputs` takes the client too (sealed_key.h)
   bool rereads = false;           // update: sends nothing, reads again (tools/tfgen/reread_update.h)
   std::string refused;            // update: refused with this detail (tools/tfgen/refused_update.h)
   bool missing_error = false;     // read: a 404 is its error (tools/tfgen/missing_read.h)
@@ -227,8 +227,6 @@ struct ApiCall {
   // read, delete: the members of its parameters set from string
   // attributes, each with the attribute's model field (model_query.h).
   std::vector<std::pair<std::string, std::string>> query;
-  // A data source's read of `query: none`: its parameters sent, none set.
-  bool query_none = false;
   // create: the attribute it does not take, which an update of it alone
   // follows with (desired_state.h), that update's error summary, and
   // whether its answer copies that attribute alone.
@@ -260,6 +258,9 @@ struct ApiKey {
   std::string sealed_when, sealed_field;  // the secret that seals the key (sealed_key.h), and its member
   bool always_sealed = false;             // sealed whether or not the secret is set (sealed_key.h)
   std::string what;  // the log name of its request (keyed_request.h), or ""
+  std::vector<std::string> inputs;  // the attributes the scope, the fingerprint and the extras name
+  // `not_in_key:` an update's key leaves out on purpose, each with its reason.
+  std::vector<std::pair<std::string, std::string>> not_in_key;
 };
 
 // A setting whose create and update are one write (`api: write:`,

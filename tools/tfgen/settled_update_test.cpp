@@ -45,7 +45,7 @@ TEST(TfgenSettledUpdate, TheFramesUpdateSettlesTheSentAnswersRecordBeforeTheCopy
        "           settled_by: things::settled}\n",
        "  static auto UpdateSent(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,\n"},
       // Sent at its update time.
-      {"  keys:\n    update: {scope: \"g/{id}\", fingerprint: [state]}\n"
+      {"  keys:\n    update: {scope: \"g/{id}\", fingerprint: [project_id, state]}\n"
        "  update: {call: UpdateGadget, path: [project_id, id], body: update, summary: Update gadget,\n"
        "           at: update_time, what: velmora_gadget update, settled_by: things::settled}\n",
        "  static auto UpdateSent(const Tools& t, const base::Context& ctx, const Model& plan, const Model&,\n"},

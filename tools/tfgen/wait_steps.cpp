@@ -11,7 +11,6 @@
 #include "tools/tfgen/judged_delete.h"
 #include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/settled_create.h"
 #include "tools/tfgen/settled_update.h"
 #include "tools/tfgen/switched_delete.h"
@@ -274,7 +273,7 @@ std::vector<std::string> EmitUpdateAt(const Resource& r) {
                        body.with_prior ? ", prior" : ""),
            fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, u.call, WaitArgs(u, "plan")),
            std::string("    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));"),
-           fmt::format("    const common::IdempotencyInputs key = {};", SealedInputsCall(u, "plan")),
+           fmt::format("    const common::IdempotencyInputs key = {}({}plan);", u.inputs, u.inputs_sealed ? "t.client, " : ""),
            std::string(revision ? "    auto sent = velmoraclient::SendAtRevision(" : "    return velmoraclient::SendAtUpdateTime("),
            fmt::format("        {{.what = {}, .scope = key.scope, .fingerprint = key.fingerprint}}, t.logger,",
                        CppString(u.what)),

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/identity.api.gen.h"
 #include "codegen/generated/data_source_iam_actions.h"
 #include "codegen/generated/data_source_iam_actions_api.h"
 #include "framework/types/collection.h"
@@ -43,6 +44,12 @@ data_source_iam_actions::IamActionsModel actionsOfCatalog(const gen::ActionCatal
   model.Names = types::ListValue::New(types::StringType(), std::move(names), diags);
   data_source_iam_actions::Sync(model, passed, diags);
   return model;
+}
+
+base::Result<gen::ListIamActionsResponse> listActions(const common::clientAPI& c, const base::Context& ctx,
+                                                      const data_source_iam_actions::IamActionsModel&) {
+  gen::ListIamActionsParams params;
+  return c.identity->ListIamActionsWithResponse(ctx, &params);
 }
 
 }  // namespace iam

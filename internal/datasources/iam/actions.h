@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "api/gen/identity.gen.h"
+#include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/data_source_iam_actions.h"
 #include "framework/diag/diagnostics.h"
+#include "internal/resources/common/client_api.h"
 
 namespace iam {
 
@@ -25,6 +28,10 @@ std::vector<gen::ActionInfo> filterActions(const std::vector<gen::ActionInfo>& a
 data_source_iam_actions::IamActionsModel actionsOfCatalog(const gen::ActionCatalog& catalog,
                                                           const data_source_iam_actions::IamActionsModel& config,
                                                           tf::diag::Diagnostics& diags);
+
+// The frame's Get: the whole catalog, no parameter of the call set.
+base::Result<gen::ListIamActionsResponse> listActions(const common::clientAPI& c, const base::Context& ctx,
+                                                      const data_source_iam_actions::IamActionsModel& config);
 
 }  // namespace iam
 

@@ -4,6 +4,8 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_DNS_RECORD_SET_H_
 #define VELMORA_INTERNAL_RESOURCES_DNS_RECORD_SET_H_
 
+#include <string>
+
 #include "api/gen/dns.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_dns_record_set.h"
@@ -27,6 +29,10 @@ using resource_dns_record_set::RecordsValue;
 // write.
 void syncRecordSetAnswer(DnsRecordSetModel& model, const gen::RecordSet& set, common::AnswerTo to,
                          tf::diag::Diagnostics& diags);
+
+// The alias target in the create's key: its type and id, each quoted,
+// joined by ":"; "" while the target is null or unknown.
+std::string recordSetKeyAlias(const DnsRecordSetModel& m);
 
 // The records' plan modifier: a configuration that holds the stored
 // records (by content and the routing fields it sets) in another order plans

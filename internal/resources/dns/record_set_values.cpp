@@ -6,10 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "codegen/generated/resource_dns_record_set_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
+#include "internal/velmoraclient/idempotency.h"
 
 namespace dns {
 
@@ -146,6 +148,12 @@ void syncRecordSetAnswer(DnsRecordSetModel& m, const gen::RecordSet& rs, common:
     for (const auto& r : *rs.Records) elements->push_back(recordValue(r, nullptr, to, diags));
   }
   m.Records = types::ListValue::New(RecordsType(), std::move(*elements), diags);
+}
+
+std::string recordSetKeyAlias(const DnsRecordSetModel& m) {
+  if (!types::Known(m.AliasTarget)) return {};
+  return base::Quote(velmoraclient::StringOrEmpty(m.AliasTarget.AliasTargetType)) + ":" +
+         base::Quote(velmoraclient::StringOrEmpty(m.AliasTarget.Id));
 }
 
 }  // namespace dns

@@ -8,6 +8,8 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_DNS_ZONE_H_
 #define VELMORA_INTERNAL_RESOURCES_DNS_ZONE_H_
 
+#include <string>
+
 #include "api/gen/dns.api.gen.h"
 #include "api/gen/dns.gen.h"
 #include "base/context.h"
@@ -32,6 +34,14 @@ gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& plan);
 // and the vpc_id of a zone that is not private (which ignores it). Other
 // absent fields become null.
 void syncZoneState(DnsZoneModel& model, const gen::Zone& zone, common::AnswerTo to, tf::diag::Diagnostics& diags);
+
+// The name in the zone's keys: with its final dot, as the create sends it,
+// so that "example.com" and "example.com." are one zone.
+std::string zoneKeyName(const DnsZoneModel& m);
+
+// The default TTL in the update's key: its digits, "<null>" or "<unknown>",
+// so that neither a null nor an unknown TTL is taken for 0 or for the other.
+std::string zoneKeyTtl(const DnsZoneModel& m);
 
 // The frame's update: one PATCH keyed to the zone's revision (its
 // generation, else its update time), judged by the zone read back when it

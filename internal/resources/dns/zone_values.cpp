@@ -8,6 +8,7 @@
 #include "internal/resources/common/dns_names_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/velmoraclient/idempotency.h"
 
 namespace dns {
 
@@ -20,6 +21,16 @@ gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& m) {
   // The plan holds the SOA contact as computed, which no generated body sends.
   body.SoaRName = common::OptionalString(m.SoaRname);
   return body;
+}
+
+std::string zoneKeyName(const DnsZoneModel& m) {
+  return common::withTrailingDot(velmoraclient::StringOrEmpty(m.Name));
+}
+
+std::string zoneKeyTtl(const DnsZoneModel& m) {
+  if (m.DefaultTtl.IsUnknown()) return "<unknown>";
+  if (m.DefaultTtl.IsNull()) return "<null>";
+  return velmoraclient::formatInt64(m.DefaultTtl.ValueInt64());
 }
 
 void syncZoneState(DnsZoneModel& m, const gen::Zone& z, common::AnswerTo to, tf::diag::Diagnostics& diags) {

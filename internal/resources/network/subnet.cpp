@@ -7,6 +7,7 @@
 #include "codegen/generated/resource_subnet_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/network/values.h"
+#include "internal/velmoraclient/idempotency.h"
 
 namespace network {
 
@@ -45,6 +46,10 @@ void checkSubnetPrefixLength(const base::Context&, const resource::ValidateConfi
       fmt::format("cidr_block {} is a /{} block, and prefix_length asks for {}. With cidr_block set the subnet "
                   "takes the block's length: remove prefix_length or set it to {}.",
                   block.ValueString(), *block_length, length.ValueInt64(), *block_length));
+}
+
+std::string subnetKeyPrefixLength(const SubnetModel& m) {
+  return types::Known(m.CidrBlock) ? std::string("0") : velmoraclient::Int64OrZero(m.PrefixLength);
 }
 
 }  // namespace network

@@ -6,6 +6,8 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_SUBNET_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_SUBNET_H_
 
+#include <string>
+
 #include "api/gen/network.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_subnet.h"
@@ -19,6 +21,10 @@ using resource_subnet::SubnetModel;
 // The create body: the generated one (name and vpcId always, the other
 // inputs when known), with prefixLength when known and no cidrBlock is.
 gen::CreateSubnetRequest buildSubnetCreateBody(const SubnetModel& plan, tf::diag::Diagnostics& diags);
+
+// The prefix length in the create's key as the body sends it: "0" while a
+// CIDR block is given, which decides the size and leaves the length unsent.
+std::string subnetKeyPrefixLength(const SubnetModel& m);
 
 // Copies the platform's subnet into `model`; prefix_length is the length of
 // the block (kept, an unknown one made null, when the block does not parse).
