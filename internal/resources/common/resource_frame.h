@@ -114,7 +114,10 @@
 //   `Update(tools, ctx, plan, prior, diags)` (an error it adds to `diags`
 //   ends the step), whose record (common::Record, `kUpdate` as the error
 //   summary) `SyncUpdated` (the shape's, or `Sync`) copies into the plan,
-//   which becomes the state; with `AfterUpdate(tools, ctx, plan, prior,
+//   which becomes the state (with `SettleUpdated(tools, ctx, plan, record,
+//   diags)` first, which replaces the record with the one the change
+//   settles in, a wait for a state the plan asks for, or adds its error,
+//   which leaves the state as it was); with `AfterUpdate(tools, ctx, plan, prior,
 //   diags)`, the shape's own call the change asks for too once the answer
 //   copied without an error, its error leaving the state as it was. An
 //   `Update` that answers a std::optional of
@@ -621,7 +624,15 @@ class withUpdate : public Base {
       }
       const auto* got = Record(*this->client, sentAnswer(answer), Shape::kUpdate, resp.diagnostics);
       if (got == nullptr) return;
-      SyncModel(ctx, updatedSync<Shape>(), plan, *got, resp.diagnostics);
+      if constexpr (requires { &Shape::SettleUpdated; }) {
+        // The record as the change settles it; an error leaves the state as it was.
+        auto settled = *got;
+        Shape::SettleUpdated(this->tools(), ctx, plan, settled, resp.diagnostics);
+        if (resp.diagnostics.HasError()) return;
+        SyncModel(ctx, updatedSync<Shape>(), plan, settled, resp.diagnostics);
+      } else {
+        SyncModel(ctx, updatedSync<Shape>(), plan, *got, resp.diagnostics);
+      }
       if (resp.diagnostics.HasError()) return;
       if constexpr (requires { &Shape::AfterUpdate; }) {
         // A call of the resource's own that the change asks for too; its
