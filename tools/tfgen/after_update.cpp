@@ -7,7 +7,7 @@
 namespace tfgen {
 
 bool FrameUpdates(const Api& api) {
-  return api.update && !api.update->call.empty() && !api.update->rereads && api.update->answer != "none" &&
+  return api.update && !api.update->call.empty() &&
          !Hooked(api, "Update") && !Hooked(api, "UpdateStep");
 }
 

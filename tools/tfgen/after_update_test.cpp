@@ -67,7 +67,6 @@ TEST(TfgenAfterUpdate, RefusesAStepAfterNoUpdateOfTheFrame) {
            std::string("  hooks: {AfterUpdate: things::afterUpdate, Update: things::updateThing}\n"
                        "  update: {summary: Update thing}\n"),
            std::string("  hooks: {AfterUpdate: things::afterUpdate, UpdateStep: things::updateThing}\n"),
-           std::string("  hooks: {AfterUpdate: things::afterUpdate}\n  update: {rereads: Update thing}\n"),
        }) {
     auto r = LoadWithSteps(steps);
     ASSERT_FALSE(r.has_value()) << steps;
