@@ -1,10 +1,13 @@
-// The resource's own step after the frame's update (`hooks: {AfterUpdate:
-// area::function}`), as codegen/README.md ("A step after the frame's update")
-// describes it: common::resourceFrame runs it once the update's answer is
-// copied into the plan without an error, before the plan is written as the
-// state, for a call of the resource's own that the change asks for too.
+// The resource's own steps around the copy of the frame's update (`hooks:
+// {SettleUpdated: area::function, AfterUpdate: area::function}`), as
+// codegen/README.md ("A step after the frame's update") describes them:
+// common::resourceFrame runs SettleUpdated on the answered record before it
+// is copied (a wait for the state the update asks for), and AfterUpdate once
+// the update's answer is copied into the plan without an error, before the
+// plan is written as the state, for a call of the resource's own that the
+// change asks for too.
 //
-// CheckAfterUpdate checks the hook against the update; FrameUpdates tells
+// CheckAfterUpdate checks the hooks against the update; FrameUpdates tells
 // whether the frame's update runs at all. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_AFTER_UPDATE_H_
 #define VELMORA_TOOLS_TFGEN_AFTER_UPDATE_H_
@@ -16,7 +19,7 @@
 
 namespace tfgen {
 
-// The error's text when an `AfterUpdate` hook does not fit: it follows the
+// The error's text when a `SettleUpdated` or `AfterUpdate` hook does not fit: it follows the
 // frame's update of a record (its call, with an answer that holds the
 // record), which no `Update` or `UpdateStep` hook replaces.
 std::optional<std::string> CheckAfterUpdate(const Api& api);

@@ -36,6 +36,27 @@ TEST(TfgenAfterUpdate, TheFrameTakesTheStepAfterItsUpdate) {
   EXPECT_NE(h.find("  static constexpr const char* kUpdate = \"Update thing\";\n"), std::string::npos) << h;
 }
 
+TEST(TfgenAfterUpdate, TheFrameTakesTheSettleOfItsUpdatesRecordAndRefusesItWithoutTheFramesUpdate) {
+  auto r = LoadWithSteps(std::string("  area: things\n  include: [internal/resources/things/thing.h]\n"
+                                     "  hooks: {SettleUpdated: things::settleUpdated}\n") +
+                         kUpdate);
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(h.find("  static constexpr auto SettleUpdated = ::things::settleUpdated;\n"), std::string::npos) << h;
+  EXPECT_NE(h.find("  static auto Update(const Tools& t,"), std::string::npos) << h;
+  for (const std::string& steps : {
+           std::string("  hooks: {SettleUpdated: things::settleUpdated}\n  update: writes_plan\n"),
+           std::string("  hooks: {SettleUpdated: things::settleUpdated, UpdateStep: things::updateThing}\n"),
+       }) {
+    auto refused = LoadWithSteps(steps);
+    ASSERT_FALSE(refused.has_value()) << steps;
+    EXPECT_NE(refused.error().Text().find("thing.yaml: api: hooks: SettleUpdated follows the frame's update and its "
+                                          "copy"),
+              std::string::npos)
+        << refused.error().Text();
+  }
+}
+
 TEST(TfgenAfterUpdate, RefusesAStepAfterNoUpdateOfTheFrame) {
   const std::string error =
       "thing.yaml: api: hooks: AfterUpdate follows the frame's update and its copy; name update with its call and "
@@ -46,7 +67,6 @@ TEST(TfgenAfterUpdate, RefusesAStepAfterNoUpdateOfTheFrame) {
            std::string("  hooks: {AfterUpdate: things::afterUpdate, Update: things::updateThing}\n"
                        "  update: {summary: Update thing}\n"),
            std::string("  hooks: {AfterUpdate: things::afterUpdate, UpdateStep: things::updateThing}\n"),
-           std::string("  hooks: {AfterUpdate: things::afterUpdate}\n  update: {rereads: Update thing}\n"),
        }) {
     auto r = LoadWithSteps(steps);
     ASSERT_FALSE(r.has_value()) << steps;

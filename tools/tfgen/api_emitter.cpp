@@ -13,7 +13,6 @@
 #include "tools/tfgen/stored_block.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/json_text.h"
-#include "tools/tfgen/refused_update.h"
 #include "tools/tfgen/missing_read.h"
 #include "tools/tfgen/kept_by.h"
 #include "tools/tfgen/alive_create.h"
@@ -24,18 +23,13 @@
 #include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/model_query.h"
 #include "tools/tfgen/desired_state.h"
-#include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/held_object.h"
-#include "tools/tfgen/reread_update.h"
-#include "tools/tfgen/changed_update.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/plan_rules.h"
-#include "tools/tfgen/refused_beside.h"
-#include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/singleton_import.h"
@@ -44,9 +38,7 @@
 #include "tools/tfgen/planned_write.h"
 #include "tools/tfgen/object_calls.h"
 #include "tools/tfgen/read_back.h"
-#include "tools/tfgen/settled_update.h"
 #include "tools/tfgen/keyed_maps.h"
-#include "tools/tfgen/put_steps.h"
 #include "tools/tfgen/read_again.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -193,7 +185,6 @@ void EmitFrame(const Resource& r, Line& line) {
   } else if (!Hooked(api, "Schema")) {
     line(fmt::format("  static constexpr auto Schema = {};", r.schema_function));
   }
-  for (const std::string& l : RefusedBesideLines(r)) line(l);
   if (!api.record.empty() && !Hooked(api, "Sync") && !Hooked(api, "SyncAnswer")) {
     line(fmt::format("  static constexpr auto Sync = ::{}::Sync;", r.module));
     // The answer to a create or an update keeps what it leaves out.
@@ -267,21 +258,10 @@ void EmitFrame(const Resource& r, Line& line) {
   } else if (api.update) {
     line(fmt::format("  static constexpr const char* kUpdate = {};", CppString(api.update->summary)));
   }
-  if (const std::string recordless = RecordlessUpdateLine(api); !recordless.empty()) line(recordless);
-  if (api.update && api.update->rereads) {
-    for (const auto& l : EmitRereadUpdate(api)) line(l);
-  } else if (api.update && !api.update->refused.empty()) {
-    for (const auto& l : EmitRefusedUpdate(api)) line(l);
-  } else if (api.update && SparseUpdate(*api.update)) {
-    const std::string sparse = SparseUpdateLines(r, view);
-    EachLine(sparse, line);
-  } else if (api.update && !api.update->sent_when_changed.empty()) {
-    for (const auto& l : ChangedUpdateLines(r)) line(l);
-  } else if (api.update && !Waits(*api.update) && !Hooked(api, "Update")) {
+  if (api.update && !Waits(*api.update) && !Hooked(api, "Update")) {
     line("  template <class Tools>");
     const ApiBody& body = BodyNamed(api, api.update->body);
-    line(fmt::format("  static auto {}(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,",
-                     SettledUpdateName(api)));
+    line("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,");
     line("                     tf::diag::Diagnostics& diags) {");
     // A body that does not convert is not sent: the frame ends the step on
     // the diagnostics, before it looks at the answer.
@@ -293,7 +273,6 @@ void EmitFrame(const Resource& r, Line& line) {
     line(fmt::format("    return {}{}WithResponse(ctx{}, body);", view, api.update->call, PathArgs(*api.update, "prior")));
     line("  }");
   }
-  for (const auto& l : SettledUpdateLines(api)) line(l);
   if (api.create && Waits(*api.create) && !Hooked(api, "Create")) {
     for (const auto& l : EmitAwaitedCreate(r)) line(l);
   } else if (api.create) {
@@ -366,7 +345,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (!api.not_inputs.empty()) line("#include <string_view>");
   if (!api.import_parts.empty() || !api.not_inputs.empty() || !api.keyed_maps.empty()) line();
   for (const auto& l : ManagedMembersIncludes(api)) line(l);
-  if (!api.refused_beside.empty() || KeysFormatFloats(r)) line("#include <fmt/format.h>");
+  if (KeysFormatFloats(r)) line("#include <fmt/format.h>");
   if (calls) line(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
   // The answers' records, which a caller of the steps reads.
   if (calls) line(fmt::format("#include \"api/gen/{}.gen.h\"", api.file));
@@ -392,10 +371,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");
   if (api.del && !api.del->gone_judge.empty()) line("#include \"internal/resources/common/judged_delete.h\"");
   if (api.del && !api.del->wait_poll_summary.empty()) line("#include \"internal/resources/common/gone_wait.h\"");
-  if (api.update && !api.update->sent_when_changed.empty()) {
-    line("#include \"internal/resources/common/answers.h\"");
-    line("#include \"internal/resources/common/sync_model.h\"");
-  }
   if (api.del && !api.del->wait_timeout.empty() && api.del->wait_late.find("{timeout}") != std::string::npos) {
     line("#include \"base/text.h\"");
   }
@@ -404,7 +379,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("#include \"internal/velmoraclient/replay_create.h\"");
   }
   for (const auto& h : KeyIncludes(r)) line(fmt::format("#include \"{}\"", h));
-  for (const auto& h : PutStepIncludes(api)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : ReadAgainIncludes(api)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : PlanRuleIncludes(r)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
@@ -521,8 +495,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += ReadBackLines(r);
   o += ObjectCallLines(r);
   o += DeleteWaitFunction(r);
-  // The put of the create and the update, which the Frame names (put_steps.h).
-  o += PutStepLines(r);
   o += ReadAgainLines(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);

@@ -29,7 +29,6 @@
 #include "tools/tfgen/created_copy.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/desired_state.h"
-#include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/unread_setting.h"
 #include "tools/tfgen/alone_block.h"
 #include "tools/tfgen/stored_block.h"
@@ -43,29 +42,22 @@
 #include "tools/tfgen/datasource_lookup.h"
 #include "tools/tfgen/default_project_import.h"
 #include "tools/tfgen/json_text.h"
-#include "tools/tfgen/refused_update.h"
 #include "tools/tfgen/missing_read.h"
 #include "tools/tfgen/whole_import.h"
 #include "tools/tfgen/plan_rules.h"
-#include "tools/tfgen/refused_beside.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/planned_write.h"
 #include "tools/tfgen/object_calls.h"
 #include "tools/tfgen/read_back.h"
-#include "tools/tfgen/settled_update.h"
 #include "tools/tfgen/keyed_maps.h"
-#include "tools/tfgen/put_steps.h"
 #include "tools/tfgen/read_again.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
-#include "tools/tfgen/reread_update.h"
-#include "tools/tfgen/changed_update.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/name_plan_modifiers.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/refused_import.h"
 #include "tools/tfgen/refused_changes.h"
 #include "tools/tfgen/rules.h"
@@ -102,7 +94,8 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "gone_states", "sync_defaults", "empty_texts",
                                         "read_back", "calls", "keyed_maps",
                                         "put", "read_again", "waits",
-                                        "plan_rules", "refuse_beside",
+                                        "sourced_settings", "read_again", "waits",
+                                        "plan_rules",
                                         "switched_off_before_delete", "lookup",
                                         "managed_members"};
 // The hooks of a data source's read, as the frame names them.
@@ -112,9 +105,8 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
                                          "accepted", "before", "alive", "request",
-                                         "after", "desired", "unchanged", "unsent", "copies",
-                                         "query", "repeat", "sent_when_changed", "missing", "answer_body", "queued",
-                                         "settled_by"};
+                                         "after", "desired", "copies",
+                                         "query", "repeat", "missing", "answer_body", "queued"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -440,7 +432,6 @@ class Loader {
     const YAML::Node& n = calls_;
     if (!data_source_) {
       if (auto refused = ReadUnit(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-      if (auto refused = ReadPutSteps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
     // A set of members whose steps are the form's, read before the steps.
     if (auto refused = ReadManagedMembers(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
@@ -478,19 +469,9 @@ class Loader {
         api.update_keeps_prior = true;
       } else if (update.IsMap() && update["immutable"]) {
         api.immutable = update["immutable"].Scalar();
-      } else if (Rereads(update)) {
-        if (auto refused = ReadRereadUpdate(update, api)) Fail(fmt::format("{}: api: update: {}", file_, *refused));
-      } else if (RefusesUpdate(update)) {
-        if (auto refused = ReadRefusedUpdate(update, api)) Fail(fmt::format("{}: api: update: {}", file_, *refused));
       } else {
         api.update = ReadCall(update, "update");
         if (api.update->body.empty() && !StepHooked(api, "update")) Fail(fmt::format("{}: api: update: name the body it sends", file_));
-        // An update that may send nothing (sparse_update.h).
-        if (auto refused = ReadSparseUpdate(update, *api.update)) Fail(fmt::format("{}: api: {}", file_, *refused));
-        if (auto refused = ReadRecordlessUpdate(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-        if (auto refused = ReadChangedUpdate(update, *api.update)) {
-          Fail(fmt::format("{}: api: update: {}", file_, *refused));
-        }
       }
     }
     if (n["create"]) {
@@ -620,13 +601,11 @@ class Loader {
     if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSyncDefaults(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlannedWrite(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadSettledUpdate(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadReadBack(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadObjectCalls(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadKeyedMaps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadReadAgain(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlanRules(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadRefusedBeside(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDeleteBody(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (data_source_) ReadDataSource(n, api);
@@ -647,8 +626,6 @@ class Loader {
     if (auto refused = ReadSwitchedDelete(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckUnlistedDelete(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = CheckSparseUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = CheckChangedUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckManagedMembers(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckQueuedSteps(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     // An update that refuses a change, and the steps of the resource's own.

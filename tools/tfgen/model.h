@@ -116,8 +116,6 @@ struct ApiCall {
   std::string keyed;              // "kDeterministic", "kOwnRandom" or "kClientRandom"
   std::string inputs;             // deterministic: the hook giving the key's inputs ("obs::logGroupKey")
   bool inputs_sealed = false;     // `inputs` takes the client too (sealed_key.h)
-  bool rereads = false;           // update: sends nothing, reads again (tools/tfgen/reread_update.h)
-  std::string refused;            // update: refused with this detail (tools/tfgen/refused_update.h)
   bool missing_error = false;     // read: a 404 is its error (tools/tfgen/missing_read.h)
   std::string what;               // the CreateCall's log name, or ""
   std::string gone_text;          // its gone error, or ""
@@ -154,9 +152,6 @@ struct ApiCall {
   // and the area's step run before the update's body is made and sent
   // ("storage::growVolume", "" for none): (tools, ctx, plan, prior, diags).
   std::string before;
-  // update: the area's step that settles the answered record before the
-  // frame copies it (settled_update.h), "" for none.
-  std::string settled_by;
   // create: the settle step, the area's wait helper and its
   // velmoraclient::waits options ("network::createAwaited", "kVPC").
   std::string settle_helper;
@@ -202,9 +197,6 @@ struct ApiCall {
   // failed read (the others are the delete's), and the area's step giving
   // the call's parameters, "" for none.
   std::string wait_poll_summary, params_step;
-  // update: sent only when one of these attributes changed, else the object
-  // is read again (changed_update.h).
-  std::vector<std::string> sent_when_changed;
   // create: settled by the area's own wait (settled_create.h), and the
   // summary of a create that made nothing ("" for the frame's kCreate).
   std::string settle_by, settle_unmade;
@@ -232,13 +224,6 @@ struct ApiCall {
   // whether its answer copies that attribute alone.
   std::string desired, desired_summary;
   bool desired_copies_attribute = false;
-  // update: a body that holds nothing is not sent, and the warning of a
-  // change of each attribute no update sends (sparse_update.h).
-  bool unchanged_not_sent = false;
-  struct UnsentWarning {
-    std::string attribute, summary, detail;
-  };
-  std::vector<UnsentWarning> unsent;
   // create: asked again while the platform answers this status (0 for
   // never), every `repeat_every` until `repeat_within`, the area's
   // constants (repeated_create.h).
@@ -573,14 +558,6 @@ struct Api {
     std::string field, list, key, value, rule;
   };
   std::vector<KeyedMap> keyed_maps;
-  // The one put of the create and the update (put_steps.h): its call, the
-  // members of its path, and its body's record and function.
-  struct PutSteps {
-    std::string call;
-    std::vector<std::string> path;
-    std::string body_type, body_function;
-  };
-  std::optional<PutSteps> put;
   // The call that asks for a read's record again while it is in a state
   // (read_again.h).
   struct ReadAgain {
@@ -590,9 +567,6 @@ struct Api {
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;
-  // The lines of the Frame's ValidateConfig that refuses inputs beside a
-  // set text input (tools/tfgen/refused_beside.h); none for none.
-  std::vector<std::string> refused_beside;
   // The lines of the copy of the attributes a create's answer sets
   // (tools/tfgen/created_copy.h), in order; none for a create that copies
   // its record whole.

@@ -53,8 +53,8 @@ const std::set<std::string, std::less<>> kHookStatics = {
     "Find",
     // The resource's own step after the create, and its whole update and delete (refused_changes.h).
     "AfterCreateStep", "UpdateStep", "DeleteStep", "AfterRead",
-    // The resource's own step after the frame's update (after_update.h).
-    "AfterUpdate"};
+    // The resource's own steps around the frame's update's copy (after_update.h).
+    "SettleUpdated", "AfterUpdate"};
 
 // The body whose function a body hook stands for.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHooks = {
@@ -111,7 +111,8 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
                            "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, SyncAnswer, Forgets, "
-                           "ValidateConfig, AfterCreate, Find, AfterCreateStep, UpdateStep, AfterRead, AfterUpdate)",
+                           "ValidateConfig, AfterCreate, Find, AfterCreateStep, UpdateStep, AfterRead, SettleUpdated, "
+                           "AfterUpdate)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {

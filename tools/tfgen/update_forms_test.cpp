@@ -1,7 +1,5 @@
-// The forms of a create and an update that send no more than they must: a
-// create followed by an update of the desired state it does not take
-// (desired_state.h), and an update that sends nothing when nothing changed
-// and warns of a change it never sends (sparse_update.h).
+// The form of a create that sends no more than it must: a create followed by
+// an update of the desired state it does not take (desired_state.h).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,17 +38,6 @@ constexpr const char* kDesiredAttributes = R"(attributes:
 
 base::Result<Resource> LoadDesired(const std::string& desired, const std::string& attributes = kDesiredAttributes) {
   return LoadResource({.file = "thing.yaml", .text = ThingWith("", ", " + desired) + attributes});
-}
-
-constexpr const char* kSparseAttributes = R"(attributes:
-  id: {kind: string, computed: true, api: id}
-  project_id: {kind: string, optional: true, computed: true, api: {field: projectId, send: []}}
-  name: {kind: string, required: true, api: {field: name, send: {create: as_planned, update: changed}}}
-  secret: {kind: string, optional: true, sensitive: true, api: {field: secret, read: none, send: [create]}}
-)";
-
-base::Result<Resource> LoadSparse(const std::string& update) {
-  return LoadResource({.file = "thing.yaml", .text = ThingWith(", " + update, "") + kSparseAttributes});
 }
 
 TEST(TfgenDesiredState, TheFrameFollowsTheCreateWithAnUpdateOfTheDesiredAttribute) {
@@ -111,42 +98,6 @@ TEST(TfgenDesiredState, RefusesADesiredAttributeTheStepsDoNotFit) {
   for (const auto& c : cases) {
     auto r = LoadDesired(c.desired, c.attributes);
     ASSERT_FALSE(r.has_value()) << c.desired;
-    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
-  }
-}
-
-TEST(TfgenSparseUpdate, AnEmptyBodyIsNotSentAndAnUnsentChangeWarns) {
-  auto r = LoadSparse("unchanged: not_sent, unsent: {secret: {summary: Secret not sent, detail: Set it anew.}}");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  EXPECT_TRUE(r->api->update->unchanged_not_sent);
-  ASSERT_EQ(r->api->update->unsent.size(), 1u);
-  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
-  EXPECT_NE(h.find("    if (!plan.Secret.IsNull() && !plan.Secret.IsUnknown() && !plan.Secret.Equal(prior.Secret)) {\n"
-                   "      diags.AddWarning(\"Secret not sent\", \"Set it anew.\");"),
-            std::string::npos)
-      << h;
-  EXPECT_NE(h.find("    if (body == ::gen::UpdateThingRequest{}) return std::optional<Answer>();"), std::string::npos)
-      << h;
-  EXPECT_NE(h.find("    return std::optional<Answer>(t.client.things->UpdateThingWithResponse(ctx, "
-                   "prior.ProjectId.ValueString(), prior.Id.ValueString(), body));"),
-            std::string::npos)
-      << h;
-}
-
-TEST(TfgenSparseUpdate, RefusesWhatTheUpdateDoesNotFit) {
-  const struct {
-    std::string update, error;
-  } cases[] = {
-      {"unchanged: sent", "thing.yaml: api: update: unchanged is not_sent"},
-      {"unsent: {secret: {summary: Secret not sent}}",
-       "thing.yaml: api: update: unsent: secret: a summary and a detail"},
-      {"unsent: {token: {summary: S, detail: D}}", "thing.yaml: api: update: unsent: no attribute \"token\""},
-      {"unsent: {name: {summary: S, detail: D}}",
-       "thing.yaml: api: update: unsent: name is an input the update's body leaves out"},
-  };
-  for (const auto& c : cases) {
-    auto r = LoadSparse(c.update);
-    ASSERT_FALSE(r.has_value()) << c.update;
     EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
   }
 }

@@ -12,7 +12,6 @@
 #include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/settled_create.h"
-#include "tools/tfgen/settled_update.h"
 #include "tools/tfgen/switched_delete.h"
 #include "tools/tfgen/texted_delete.h"
 #include "tools/tfgen/yaml_text.h"
@@ -255,8 +254,8 @@ std::vector<std::string> EmitUpdateAt(const Resource& r) {
   }
   for (std::string l : {
            std::string("  template <class Tools>"),
-           fmt::format("  static auto {}(const Tools& t, const base::Context& ctx, const Model& plan, const Model&{},",
-                       SettledUpdateName(api), body.with_prior || !u.before.empty() ? " prior" : ""),
+           fmt::format("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model&{},",
+                       body.with_prior || !u.before.empty() ? " prior" : ""),
            std::string("                     tf::diag::Diagnostics& diags) {"),
        }) {
     out.push_back(std::move(l));

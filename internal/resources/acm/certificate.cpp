@@ -98,6 +98,12 @@ void createCertificate(const common::frameTools& t, const base::Context& ctx, ce
   if (waited.error) diags.AddError("Certificate not issued", waited.error->Text());
 }
 
+base::Result<gen::GetAcmCertificateResponse> rereadCertificate(const common::frameTools& t, const base::Context& ctx,
+                                                               const certificateModel& plan, const certificateModel&,
+                                                               tf::diag::Diagnostics&) {
+  return resource_certificate::Frame::Get(t, ctx, plan);
+}
+
 velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBase& client,
                                                           const certificateModel& plan) {
   // The private key is a secret: an import's fingerprint is sealed under

@@ -80,6 +80,14 @@ void syncCertificate(const base::Context& ctx, certificateModel& model, const ge
 void createCertificate(const common::frameTools& t, const base::Context& ctx, certificateModel& model,
                        tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
 
+// The frame's update: nothing is sent (it is reached only through
+// wait_for_issued or a request-only input the state did not hold yet); the
+// certificate is read again, and the planned inputs are stored with it.
+base::Result<gen::GetAcmCertificateResponse> rereadCertificate(const common::frameTools& t, const base::Context& ctx,
+                                                               const certificateModel& plan,
+                                                               const certificateModel& prior,
+                                                               tf::diag::Diagnostics& diags);
+
 }  // namespace acm
 
 #endif  // VELMORA_INTERNAL_RESOURCES_ACM_CERTIFICATE_H_

@@ -1,5 +1,9 @@
 #include "internal/resources/asg/launch_template.h"
 
+#include <string>
+
+#include "codegen/generated/resource_asg_launch_template_version_api.h"
+
 namespace asg {
 
 namespace resource = tf::resource;
@@ -61,6 +65,15 @@ void planLaunchTemplate(const base::Context&, const resource::ModifyPlanRequest&
     plan.LatestVersionId = types::StringValue::Unknown();
   }
   resp.diagnostics.Append(resp.plan.Set(plan));
+}
+
+base::Result<gen::GetLaunchTemplateVersionResponse> refuseVersionUpdate(
+    const common::frameTools&, const base::Context&,
+    const resource_asg_launch_template_version::AsgLaunchTemplateVersionModel&,
+    const resource_asg_launch_template_version::AsgLaunchTemplateVersionModel&, tf::diag::Diagnostics& diags) {
+  const std::string detail = "versions are immutable; this is a provider bug";
+  diags.AddError(resource_asg_launch_template_version::Frame::kUpdate, detail);
+  return base::Fail(detail);
 }
 
 }  // namespace asg

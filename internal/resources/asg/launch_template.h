@@ -8,9 +8,14 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_H_
 
+#include "api/gen/autoscaling.gen.h"
 #include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_asg_launch_template.h"
+#include "codegen/generated/resource_asg_launch_template_version.h"
+#include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace asg {
 
@@ -34,6 +39,14 @@ bool sameConfiguredBlueprint(const resource_asg_launch_template::VersionValue& p
 // version, so latest_version_id is open.
 void planLaunchTemplate(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
                         tf::resource::ModifyPlanResponse& resp);
+
+// The update of velmora_asg_launch_template_version, which no plan reaches
+// (every input replaces a version): should one still come, it is refused as
+// a provider bug and nothing is sent.
+base::Result<gen::GetLaunchTemplateVersionResponse> refuseVersionUpdate(
+    const common::frameTools& t, const base::Context& ctx,
+    const resource_asg_launch_template_version::AsgLaunchTemplateVersionModel& plan,
+    const resource_asg_launch_template_version::AsgLaunchTemplateVersionModel& prior, tf::diag::Diagnostics& diags);
 
 }  // namespace asg
 

@@ -50,6 +50,17 @@ class LaunchTemplateOverHTTP : public testing::AsgOverHTTP {
     m.Version = f;
     return m;
   }
+
+  // A version of the template `stored` made on the platform.
+  versionModel MadeVersion(Subject& v, const AsgLaunchTemplateModel& stored) {
+    auto m = v.NewPlan<versionModel>();
+    m.LaunchTemplateId = stored.Id;
+    m.ImageId = StringValue::Known("img-2");
+    m.InstanceType = StringValue::Known("m1.large");
+    m.AgentEnabled = types::BoolValue::Known(false);
+    m.UserData = StringValue::Known("");
+    return Stored<versionModel>(v.Create(m));
+  }
 };
 
 TEST_F(LaunchTemplateOverHTTP, CreateSendsTheBlueprintUnderTheNameKeyAndKeepsConfiguredEmptyValues) {
@@ -151,13 +162,7 @@ TEST_F(LaunchTemplateOverHTTP, AVersionThePlatformStillNeedsIsKeptWithAWarning) 
   auto t = Template();
   auto stored = Stored<AsgLaunchTemplateModel>(t.Create(PlannedTemplate(t, "web")));
   auto v = Version();
-  auto m = v.NewPlan<versionModel>();
-  m.LaunchTemplateId = stored.Id;
-  m.ImageId = StringValue::Known("img-2");
-  m.InstanceType = StringValue::Known("m1.large");
-  m.AgentEnabled = types::BoolValue::Known(false);
-  m.UserData = StringValue::Known("");
-  auto made = Stored<versionModel>(v.Create(m));
+  auto made = MadeVersion(v, stored);
   EXPECT_TRUE(made.Id.ValueString().starts_with("ltv-"));
   EXPECT_EQ(made.VersionNumber, types::Int64Value::Known(2));
   EXPECT_EQ(made.UserData, StringValue::Known(""));
@@ -177,6 +182,23 @@ TEST_F(LaunchTemplateOverHTTP, AVersionThePlatformStillNeedsIsKeptWithAWarning) 
   EXPECT_FALSE(gone.diagnostics.HasError());
   EXPECT_TRUE(gone.state.Raw().IsNull());
   EXPECT_FALSE(v.Delete(made).diagnostics.HasError());  // already gone
+}
+
+// No plan reaches a version's update (every input replaces it): one that
+// still comes is refused as a provider bug, and nothing is sent.
+TEST_F(LaunchTemplateOverHTTP, AnUpdateOfAVersionIsRefusedAndSendsNothing) {
+  auto t = Template();
+  auto stored = Stored<AsgLaunchTemplateModel>(t.Create(PlannedTemplate(t, "web")));
+  auto v = Version();
+  auto made = MadeVersion(v, stored);
+  fake_.ClearRequests();
+  versionModel planned = made;
+  planned.ImageId = StringValue::Known("img-3");
+  auto refused = v.Update(made, planned);
+  ASSERT_TRUE(refused.diagnostics.HasError());
+  EXPECT_EQ(refused.diagnostics[0].summary, "Update launch template version");
+  EXPECT_EQ(refused.diagnostics[0].detail, "versions are immutable; this is a provider bug");
+  EXPECT_TRUE(fake_.Requests().empty());
 }
 
 }  // namespace

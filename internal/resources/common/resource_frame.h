@@ -114,7 +114,10 @@
 //   `Update(tools, ctx, plan, prior, diags)` (an error it adds to `diags`
 //   ends the step), whose record (common::Record, `kUpdate` as the error
 //   summary) `SyncUpdated` (the shape's, or `Sync`) copies into the plan,
-//   which becomes the state; with `AfterUpdate(tools, ctx, plan, prior,
+//   which becomes the state (with `SettleUpdated(tools, ctx, plan, record,
+//   diags)` first, which replaces the record with the one the change
+//   settles in, a wait for a state the plan asks for, or adds its error,
+//   which leaves the state as it was); with `AfterUpdate(tools, ctx, plan, prior,
 //   diags)`, the shape's own call the change asks for too once the answer
 //   copied without an error, its error leaving the state as it was. An
 //   `Update` that answers a std::optional of
@@ -130,11 +133,6 @@
 //   holds replaces it. With `kUpdateKeepsPrior` (true) instead, nothing is
 //   sent and the prior state stands as it is, for a resource whose every
 //   input replaces it, so that no plan with a change reaches the step.
-//   With `kUpdateAnswersNothing` (true) beside `kUpdate` and `Update`, for a
-//   call whose answer holds no record: the plan, what it left unknown taken
-//   from the prior state, is what `Update` sends, and after a success
-//   (Succeeded) it becomes the state; a transport error or another status
-//   is `kUpdate`'s error, the prior state standing.
 //   With `UpdateStep(tools, ctx, plan, prior, state, diags)` instead, the
 //   plan and the prior state read and the client required, the step is the
 //   resource's own and writes the state itself (an update of several calls
@@ -590,18 +588,6 @@ class withUpdate : public Base {
         if (RefusesChange(req.plan, req.state, Shape::kRefusedChanges, resp.diagnostics)) return;
       }
       Shape::UpdateStep(this->tools(), ctx, plan, prior, resp.state, resp.diagnostics);
-    } else if constexpr (requires { Shape::kUpdateAnswersNothing; }) {
-      static_assert(Shape::kUpdateAnswersNothing);
-      typename Base::Model plan, prior;
-      if (!readPlanAndPrior(req, resp, plan, prior) || !velmoraclient::RequireClient(this->client, resp.diagnostics)) {
-        return;
-      }
-      UnknownsFromPrior(plan, prior);
-      const auto answer = Shape::Update(this->tools(), ctx, plan, prior, resp.diagnostics);
-      if (resp.diagnostics.HasError()) return;
-      // Judged as a delete's answer is, by the statuses of a success.
-      if (!CheckDeleted(*this->client, answer, Shape::kUpdate, resp.diagnostics, Succeeded)) return;
-      resp.diagnostics.Append(resp.state.Set(plan));
     } else {
       typename Base::Model plan, prior;
       resp.diagnostics.Append(req.plan.Get(plan));
@@ -621,7 +607,15 @@ class withUpdate : public Base {
       }
       const auto* got = Record(*this->client, sentAnswer(answer), Shape::kUpdate, resp.diagnostics);
       if (got == nullptr) return;
-      SyncModel(ctx, updatedSync<Shape>(), plan, *got, resp.diagnostics);
+      if constexpr (requires { &Shape::SettleUpdated; }) {
+        // The record as the change settles it; an error leaves the state as it was.
+        auto settled = *got;
+        Shape::SettleUpdated(this->tools(), ctx, plan, settled, resp.diagnostics);
+        if (resp.diagnostics.HasError()) return;
+        SyncModel(ctx, updatedSync<Shape>(), plan, settled, resp.diagnostics);
+      } else {
+        SyncModel(ctx, updatedSync<Shape>(), plan, *got, resp.diagnostics);
+      }
       if (resp.diagnostics.HasError()) return;
       if constexpr (requires { &Shape::AfterUpdate; }) {
         // A call of the resource's own that the change asks for too; its

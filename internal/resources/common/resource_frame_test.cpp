@@ -196,11 +196,6 @@ struct sparseShape : writingShape {
   }
 };
 
-// An update whose answer holds no record.
-struct recordlessShape : writingShape {
-  static constexpr bool kUpdateAnswersNothing = true;
-};
-
 // A shape whose create and update are steps of their own that write the
 // state themselves, even after a later call failed (a note "fails" makes
 // that call fail once the thing exists); a name "bad" is refused by its
@@ -408,7 +403,6 @@ using writingResource = resourceFrame<writingShape, testClient>;
 using afterUpdatingResource = resourceFrame<afterUpdatingShape, testClient>;
 using desiringResource = resourceFrame<desiringShape, testClient>;
 using sparseResource = resourceFrame<sparseShape, testClient>;
-using recordlessResource = resourceFrame<recordlessShape, testClient>;
 using steppingResource = resourceFrame<steppingShape, testClient>;
 using notedResource = written<resourceFrame<notedShape, testClient>>;
 using notedImportedResource = written<resourceFrame<notedImportedShape, testClient>>;
@@ -1201,34 +1195,6 @@ TEST_F(ResourceFrame, AnUpdateWithNothingToSendWritesThePlanOverThePriorState) {
     EXPECT_EQ(AttributeOf(resp.state, "note"), "<null>");
     EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
   }
-}
-
-TEST_F(ResourceFrame, AnUpdateAnsweredWithoutARecordWritesThePlanOnceItSucceeded) {
-  struct Case {
-    const char* what;
-    thingAnswer answer;
-    std::string error;
-    std::string name, state;  // after the update
-  };
-  const std::vector<Case> cases = {
-      {"replaced", {.status = 204}, "", "b", "up"},
-      {"refused", {.status = 409, .Body = "busy"}, "Update thing: status 409: busy", "a", "up"},
-      {"no answer", {.status = 0}, "Update thing: status 0: ", "a", "up"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    calls_ = {.updated = c.answer};
-    recordlessResource r(std::make_shared<testClient>("dp", &calls_));
-    const tf::resource::UpdateResponse resp = UpdateAToB(r);
-    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
-    EXPECT_EQ(calls_.asked, std::vector<std::string>{"update a to b"});
-    EXPECT_EQ(AttributeOf(resp.state, "name"), c.name);
-    EXPECT_EQ(AttributeOf(resp.state, "state"), c.state);
-    EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
-  }
-
-  recordlessResource unconfigured;
-  EXPECT_EQ(FirstError(UpdateAToB(unconfigured).diagnostics), "Internal: the provider is not configured");
 }
 
 TEST_F(ResourceFrame, TakesTheShapesStepAfterAWrittenCreateOnly) {

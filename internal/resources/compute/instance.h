@@ -61,6 +61,10 @@ void settleUpdatedInstance(const common::frameTools& t, const base::Context& ctx
 // holds an error.
 gen::CreateInstanceRequest instanceCreateBody(const base::Context& ctx, const InstanceModel& plan,
                                               tf::diag::Diagnostics& diags);
+// The check of the configuration: a set instance_type refuses the inputs of
+// a custom shape beside it, which the platform would ignore ("Custom shape
+// with an instance type" at each).
+void validateInstance(const InstanceModel& config, tf::diag::Diagnostics& diags);
 // Copies the platform's instance into `model`; inputs the platform does not
 // report keep the model's value (unknown becoming null), but for the agent
 // flag and the desired state, which an answer to a read (`to`) without them

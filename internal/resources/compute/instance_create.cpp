@@ -1,5 +1,7 @@
 // Create of velmora_instance: the request body, the idempotency key, the
 // launch and the wait for the wanted power state.
+#include <fmt/format.h>
+
 #include "api/gen/compute.api.gen.h"
 #include "codegen/generated/resource_instance_api.h"
 #include "framework/types/collection.h"
@@ -7,6 +9,7 @@
 #include "internal/deprecated/deprecated.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
+#include "internal/resources/common/refused_beside.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -18,6 +21,19 @@ namespace {
 using velmoraclient::StringOrEmpty;
 
 }  // namespace
+
+void validateInstance(const InstanceModel& config, tf::diag::Diagnostics& diags) {
+  common::RefuseBeside(
+      config.InstanceType, {{"vcpus", !config.Vcpus.IsNull()}, {"memory_bytes", !config.MemoryBytes.IsNull()}},
+      "Custom shape with an instance type",
+      [](std::string_view attribute, const std::string& value) {
+        return fmt::format("`{0}` belongs to a custom shape, which the platform ignores when `instance_type` is set "
+                           "(the instance gets the shape of {1}). Remove `{0}`, or leave `instance_type` unset to "
+                           "launch a custom shape.",
+                           attribute, value);
+      },
+      diags);
+}
 
 gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const InstanceModel& p,
                                               tf::diag::Diagnostics& diags) {

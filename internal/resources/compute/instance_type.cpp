@@ -51,4 +51,10 @@ base::Result<gen::RemoveInstanceTypeResponse> removeInstanceType(const common::f
   return answer;
 }
 
+base::Result<gen::GetInstanceTypeResponse> rereadInstanceType(const common::frameTools& t, const base::Context& ctx,
+                                                              const instanceTypeModel& plan, const instanceTypeModel&,
+                                                              tf::diag::Diagnostics&) {
+  return resource_instance_type::Frame::Get(t, ctx, plan);
+}
+
 }  // namespace compute

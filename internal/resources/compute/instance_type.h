@@ -27,6 +27,11 @@ common::CreatedObject<gen::InstanceType> createInstanceType(const common::frameT
 // but a 404 left it in place.
 base::Result<gen::RemoveInstanceTypeResponse> removeInstanceType(const common::frameTools& t,
                                                                  const base::Context& ctx, const instanceTypeModel& m);
+// No call changes an entry: an update only reads it again.
+base::Result<gen::GetInstanceTypeResponse> rereadInstanceType(const common::frameTools& t, const base::Context& ctx,
+                                                              const instanceTypeModel& plan,
+                                                              const instanceTypeModel& prior,
+                                                              tf::diag::Diagnostics& diags);
 
 }  // namespace compute
 

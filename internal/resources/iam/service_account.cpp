@@ -20,4 +20,12 @@ void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key) 
 
 bool keyNotRevoked(const gen::SigningKey& key) { return !key.RevokedAt; }
 
+base::Result<gen::GetSigningKeyResponse> refuseKeyUpdate(const common::frameTools&, const base::Context&,
+                                                         const serviceAccountKeyModel&, const serviceAccountKeyModel&,
+                                                         tf::diag::Diagnostics& diags) {
+  const std::string detail = "signing keys are immutable; use lifecycle.replace_triggered_by or destroy+create";
+  diags.AddError(resource_iam_service_account_key::Frame::kUpdate, detail);
+  return base::Fail(detail);
+}
+
 }  // namespace iam

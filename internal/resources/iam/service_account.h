@@ -27,6 +27,13 @@ void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key);
 // earlier create's, sent once more under a fresh key.
 bool keyNotRevoked(const gen::SigningKey& key);
 
+// Every input replaces a key: an update, which no plan reaches, is refused
+// in the key's own words and sends nothing.
+base::Result<gen::GetSigningKeyResponse> refuseKeyUpdate(const common::frameTools& t, const base::Context& ctx,
+                                                         const serviceAccountKeyModel& plan,
+                                                         const serviceAccountKeyModel& prior,
+                                                         tf::diag::Diagnostics& diags);
+
 }  // namespace iam
 
 #endif  // VELMORA_INTERNAL_RESOURCES_IAM_SERVICE_ACCOUNT_H_

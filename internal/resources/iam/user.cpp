@@ -58,4 +58,22 @@ void syncCreatedUser(UserModel& model, const gen::User& created) {
   model.State = types::StringValue::Known(created.State.Value());
 }
 
+std::optional<base::Result<gen::UpdateUserResponse>> updateUser(const common::frameTools& t,
+                                                                const base::Context& ctx,
+                                                                const resource_user::UserModel& plan,
+                                                                const resource_user::UserModel& prior,
+                                                                tf::diag::Diagnostics& diags) {
+  // Not tied to the attribute, so that the CLI shows no source line (which
+  // may hold a secret) beside it.
+  if (Known(plan.Password) && !plan.Password.Equal(prior.Password)) {
+    diags.AddWarning("Password not sent",
+                     "velmora_user sends `password` only when it creates the user; the new value is kept in the state "
+                     "but not sent. Use velmora_iam_user_password to change a user's password.");
+  }
+  const gen::UpdateUserRequest body = resource_user::UpdateBody(plan, prior, diags);
+  if (diags.HasError()) return base::Result<gen::UpdateUserResponse>(base::Fail("the update's body does not convert"));
+  if (body == gen::UpdateUserRequest{}) return std::nullopt;
+  return t.client.identity->UpdateUserWithResponse(ctx, prior.Id.ValueString(), body);
+}
+
 }  // namespace iam

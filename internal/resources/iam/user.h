@@ -5,11 +5,15 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_USER_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_USER_H_
 
+#include <optional>
+
+#include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_user.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace iam {
 
@@ -26,6 +30,16 @@ void syncUser(resource_user::UserModel& model, const gen::User& user, tf::diag::
 // The state of a created user: `id`, the three flags and `state` from the
 // answer, a password left unknown made null; the rest as planned.
 void syncCreatedUser(resource_user::UserModel& model, const gen::User& created);
+
+// The frame's update: the generated body against the prior state, sent only
+// when it holds something (std::nullopt: nothing sent, what the platform
+// last reported stands). A changed password, which no update sends, is kept
+// in the state with a warning.
+std::optional<base::Result<gen::UpdateUserResponse>> updateUser(const common::frameTools& t,
+                                                                const base::Context& ctx,
+                                                                const resource_user::UserModel& plan,
+                                                                const resource_user::UserModel& prior,
+                                                                tf::diag::Diagnostics& diags);
 
 }  // namespace iam
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "codegen/generated/resource_lb_listener_api.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/certificate_id.h"
+#include "internal/resources/common/prior_values.h"
 
 namespace lb {
 
@@ -62,6 +64,18 @@ gen::CreateListenerRequest listenerCreateBody(const listenerModel& plan, tf::dia
   gen::CreateListenerRequest body = resource_lb_listener::CreateBody(plan, diags);
   body.DefaultAction.Type = "forward";
   return body;
+}
+
+void updateListenerCertificates(const common::frameTools& t, const base::Context& ctx, listenerModel& plan,
+                                const listenerModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
+  common::UnknownsFromPrior(plan, prior);
+  const gen::SetListenerCertificatesRequest body = resource_lb_listener::UpdateBody(plan, diags);
+  if (diags.HasError()) return;
+  const auto answer = t.client.loadbalancing->SetListenerCertificatesWithResponse(ctx, prior.ProjectId.ValueString(),
+                                                                                  prior.Id.ValueString(), body);
+  // Judged as a delete's answer is, by the statuses of a success.
+  if (!common::CheckDeleted(t.client, answer, "Update listener certificates", diags, common::Succeeded)) return;
+  diags.Append(state.Set(plan));
 }
 
 }  // namespace lb

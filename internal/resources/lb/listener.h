@@ -19,6 +19,7 @@
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace lb {
 
@@ -45,6 +46,14 @@ void syncCreatedListener(listenerModel& model, const gen::Listener& listener);
 // The create's body (the frame's CreateBody): the description's, with the
 // one kind of default action a listener takes, forward.
 gen::CreateListenerRequest listenerCreateBody(const listenerModel& plan, tf::diag::Diagnostics& diags);
+
+// The update: the certificate list replaced whole (an empty one removes
+// every certificate) by the plan, what it left unknown taken from the prior
+// state. The answer carries no listener: after a success the plan is the
+// state; a transport error or another status is the error, the prior state
+// standing.
+void updateListenerCertificates(const common::frameTools& t, const base::Context& ctx, listenerModel& plan,
+                                const listenerModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
 
 }  // namespace lb
 

@@ -95,6 +95,23 @@ TEST_F(ListenerAgainstFake, CreateReadAndReplaceTheCertificates) {
   EXPECT_FALSE(Stored<listenerModel>(read.state).CertificateIds.IsNull());
 }
 
+// The certificate list's PUT answers no listener: only a success makes the
+// plan the state; a refusal is the update's error, the prior state standing.
+TEST_F(ListenerAgainstFake, ARefusedCertificateUpdateKeepsThePriorState) {
+  auto created = listener_.Create(Plan(Strings({kArnA})));
+  ASSERT_FALSE(created.diagnostics.HasError()) << FirstError(created.diagnostics);
+  auto m = Stored<listenerModel>(created.state);
+  fake_.AddFault({.action = fakeapi::Fault::Action::kStatus, .method = "PUT", .times = 1, .status = 409});
+  listenerModel planned = m;
+  planned.CertificateIds = Strings({"cert-b"});
+  auto refused = listener_.Update(m, planned);
+  ASSERT_TRUE(refused.diagnostics.HasError());
+  EXPECT_EQ(refused.diagnostics[0].summary, "Update listener certificates");
+  EXPECT_THAT(refused.diagnostics[0].detail, HasSubstr("409"));
+  EXPECT_THAT(Elements(Stored<listenerModel>(refused.state).CertificateIds), ElementsAre(kArnA));
+  fake_.ClearFaults();
+}
+
 TEST_F(ListenerAgainstFake, CreateWithoutCertificatesStoresWhatTheListenerHas) {
   auto created = listener_.Create(Plan(ListValue::Unknown(types::StringType())));
   ASSERT_FALSE(created.diagnostics.HasError()) << FirstError(created.diagnostics);

@@ -6,6 +6,8 @@
 
 #include "api/gen/objectstorage.api.gen.h"
 #include "codegen/generated/resource_s3_bucket_api.h"
+#include "internal/resources/common/answers.h"
+#include "internal/resources/common/sync_model.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace objectstorage {
@@ -38,6 +40,23 @@ std::optional<gen::DeleteS3BucketParams> bucketDeleteParams(const common::frameT
     return std::nullopt;
   }
   return params;
+}
+
+void updateBucket(const common::frameTools& t, const base::Context& ctx, s3BucketModel& plan,
+                  const s3BucketModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
+  using resource_s3_bucket::Frame;
+  const auto written = [&](const auto& answer) {
+    const auto* got = common::Record(t.client, answer, "Update bucket", diags);
+    if (got == nullptr) return;
+    common::SyncModel(ctx, Frame::Sync, plan, *got, diags);
+    if (diags.HasError()) return;
+    diags.Append(state.Set(plan));
+  };
+  if (!(types::Known(plan.Tags) && plan.Tags != prior.Tags)) return written(Frame::Get(t, ctx, prior));
+  const gen::S3BucketUpdateRequest body = resource_s3_bucket::UpdateBody(plan, diags);
+  if (diags.HasError()) return;
+  written(t.client.objectstorage->UpdateS3BucketWithResponse(ctx, prior.ProjectId.ValueString(),
+                                                             prior.BucketId.ValueString(), body));
 }
 
 std::optional<std::string> bucketDeleteBlocked(const gen::S3Bucket& bucket) {

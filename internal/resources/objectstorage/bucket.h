@@ -49,6 +49,13 @@ struct bucketWait {
 void createBucket(const common::frameTools& t, const base::Context& ctx, s3BucketModel& model,
                   tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
 
+// The update: only the tags change in place, sent under the client's random
+// key when the plan changes them (a known value other than the prior one);
+// otherwise (a change of force_destroy alone) nothing is sent and the bucket
+// is read again. Either answer's record is the state.
+void updateBucket(const common::frameTools& t, const base::Context& ctx, s3BucketModel& plan,
+                  const s3BucketModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
+
 // The delete's parameters: force when force_destroy is set; otherwise
 // none, with the error "Delete bucket", for a bucket that holds anything or
 // whose contents could not be listed (nothing is deleted then).

@@ -44,6 +44,10 @@ void alarmPlanRules(const base::Context& ctx, const tf::resource::ModifyPlanRequ
 // holds: an update sends only the fields it sets, and none clears one of
 // the condition's. `description` is the modifier's, plain and markdown.
 tf::planmodifier::ModifierPtr replacedWhenRemoved(std::string description);
+// The check of the configuration: an alarm has one condition, so a set
+// composite_expression refuses each input of a metric or PromQL condition
+// beside it ("Conflicting alarm conditions" at that input).
+void validateAlarm(const resource_alarm::AlarmModel& config, tf::diag::Diagnostics& diags);
 
 }  // namespace observability
 

@@ -3,7 +3,10 @@
 #include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/refused_beside.h"
 #include "internal/resources/observability/alarm.h"
 
 namespace observability {
@@ -15,6 +18,23 @@ tf::planmodifier::ModifierPtr replacedWhenRemoved(std::string description) {
                   !req.state_value.IsNull();
       },
       description, std::move(description));
+}
+
+void validateAlarm(const resource_alarm::AlarmModel& config, tf::diag::Diagnostics& diags) {
+  common::RefuseBeside(
+      config.CompositeExpression,
+      {{"expression", !config.Expression.IsNull()},
+       {"metric_namespace", !config.MetricNamespace.IsNull()},
+       {"metric_name", !config.MetricName.IsNull()},
+       {"metric_dimensions", !config.MetricDimensions.IsNull()}},
+      "Conflicting alarm conditions",
+      [](std::string_view attribute, const std::string& value) {
+        return fmt::format("`{}` belongs to a metric or PromQL condition, and `composite_expression` ({}) is a "
+                           "condition of its own: an alarm has one. Keep either the composite expression or the "
+                           "metric and expression inputs.",
+                           attribute, value);
+      },
+      diags);
 }
 
 }  // namespace observability

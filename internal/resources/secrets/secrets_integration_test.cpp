@@ -62,6 +62,18 @@ class SecretsAgainstFake : public common::testing::AgainstFake {
     return m;
   }
 
+  // A planned schedule of `secret` for the db_master rotator.
+  SecretsRotationScheduleModel RotationPlan(const StringValue& secret) {
+    auto plan = NewPlan<SecretsRotationScheduleModel>(rotation_schema_);
+    plan.SecretId = secret;
+    plan.RotationType = StringValue::Known("db_master");
+    plan.RotationTarget = StringValue::Known("db-1");
+    plan.ScheduleCron = StringValue::Known("0 3 1 * *");
+    plan.Enabled = types::BoolValue::Known(true);
+    plan.RotationWindowHours = types::Int64Value::Known(6);
+    return plan;
+  }
+
   const tf::schema::Schema secret_schema_ = secretSchema(base::Context::Background());
   const tf::schema::Schema version_schema_ =
       resource_secrets_secret_version::SecretsSecretVersionResourceSchema(base::Context::Background());
@@ -263,13 +275,7 @@ TEST_F(SecretsAgainstFake, RotationPutsKeepThePlanAndReadShowsThePlatform) {
   auto created = Create(*secret, secret_schema_, NewSecret("db-master"));
   ASSERT_FALSE(created.diagnostics.HasError());
   auto rotation = Configured(resource_secrets_rotation_schedule::NewResource());
-  auto plan = NewPlan<SecretsRotationScheduleModel>(rotation_schema_);
-  plan.SecretId = StateModel<SecretsSecretModel>(created.state).Id;
-  plan.RotationType = StringValue::Known("db_master");
-  plan.RotationTarget = StringValue::Known("db-1");
-  plan.ScheduleCron = StringValue::Known("0 3 1 * *");
-  plan.Enabled = types::BoolValue::Known(true);
-  plan.RotationWindowHours = types::Int64Value::Known(6);
+  auto plan = RotationPlan(StateModel<SecretsSecretModel>(created.state).Id);
 
   Control("secrets/rotation-rewrites", {{"rotationTarget", "arn:velmora:db:region-1:p-one:instance/db-1"}});
   auto put = Create(*rotation, rotation_schema_, plan);
@@ -311,6 +317,41 @@ TEST_F(SecretsAgainstFake, RotationPutsKeepThePlanAndReadShowsThePlatform) {
     EXPECT_EQ(deleted.diagnostics.HasError(), !c.ok);
     fake_.ClearFaults();
   }
+}
+
+TEST_F(SecretsAgainstFake, ARotationPutWhoseAnswerCannotBeReadIsSentOnceMore) {
+  auto secret = Configured(resource_secrets_secret::NewResource());
+  auto created = Create(*secret, secret_schema_, NewSecret("db-rotated"));
+  ASSERT_FALSE(created.diagnostics.HasError());
+  auto rotation = Configured(resource_secrets_rotation_schedule::NewResource());
+  auto plan = RotationPlan(StateModel<SecretsSecretModel>(created.state).Id);
+  const fakeapi::Fault unreadable = {.action = fakeapi::Fault::Action::kMalformedBody, .method = "POST", .times = 1};
+
+  // The create's put, then the update's: each answer that came but cannot be
+  // read is asked for once more, with the same body, and the second one is
+  // the state.
+  fake_.ClearRequests();
+  fake_.AddFault(unreadable);
+  auto put = Create(*rotation, rotation_schema_, plan);
+  ASSERT_FALSE(put.diagnostics.HasError()) << put.diagnostics[0].detail;
+  auto puts = Sent("POST", "/rotation");
+  ASSERT_EQ(puts.size(), 2u);
+  EXPECT_EQ(puts[0].body, puts[1].body);
+  auto stored = StateModel<SecretsRotationScheduleModel>(put.state);
+  EXPECT_TRUE(stored.Id.ValueString().starts_with("rot-"));
+
+  fake_.ClearRequests();
+  fake_.AddFault(unreadable);
+  auto changed = stored;
+  changed.ScheduleCron = StringValue::Known("0 4 * * 1");
+  auto updated = Update(*rotation, rotation_schema_, stored, changed);
+  ASSERT_FALSE(updated.diagnostics.HasError()) << updated.diagnostics[0].detail;
+  puts = Sent("POST", "/rotation");
+  ASSERT_EQ(puts.size(), 2u);
+  EXPECT_EQ(puts[1].body,
+            R"({"enabled":true,"rotationTarget":"db-1","rotationType":"db_master","rotationWindowHours":6,"scheduleCron":"0 4 * * 1"})");
+  EXPECT_EQ(StateModel<SecretsRotationScheduleModel>(updated.state).ScheduleCron, StringValue::Known("0 4 * * 1"));
+  fake_.ClearFaults();
 }
 
 }  // namespace
