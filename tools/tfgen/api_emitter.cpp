@@ -39,7 +39,6 @@
 #include "tools/tfgen/plan_rules.h"
 #include "tools/tfgen/refused_beside.h"
 #include "tools/tfgen/recordless_update.h"
-#include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/sync_defaults.h"
@@ -316,9 +315,7 @@ void EmitFrame(const Resource& r, Line& line) {
       api.create->accepted_helper.empty() && !api.create->recordless) {
     const ApiCall& c = *api.create;
     const std::string send = fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call, PathArgs(c, "m"));
-    for (const auto& l : RepeatedCreateHead(c, StoredBlockHead(r, CreateHeadLines(api, send)))) {
-      line(l);
-    }
+    for (const auto& l : StoredBlockHead(r, CreateHeadLines(api, send))) line(l);
     if (!c.alive.empty()) {
       const std::string settle = AliveSettleLines(r, PathArgs(*api.read, "m", "id"));
       EachLine(settle, line);
@@ -392,8 +389,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("#include \"internal/resources/common/answers.h\"");
     line("#include \"internal/resources/common/resource_frame.h\"");
   }
-  if (api.create && api.create->key_request) line("#include \"internal/velmoraclient/replay.h\"");
-  if (api.create && api.create->repeat_status != 0) line("#include \"internal/resources/common/repeated_create.h\"");
   if (api.create && !api.create->desired.empty()) line("#include \"internal/resources/common/desired_state.h\"");
   if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
   if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");

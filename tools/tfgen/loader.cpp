@@ -81,7 +81,6 @@
 #include "tools/tfgen/found_setting.h"
 #include "tools/tfgen/integer_import.h"
 #include "tools/tfgen/model_query.h"
-#include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/write_steps.h"
@@ -122,7 +121,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
                                          "accepted", "sealed_inputs", "before", "alive", "request",
                                          "after", "desired", "unchanged", "unsent", "copies",
-                                         "query", "repeat", "sent_when_changed", "missing", "answer_body", "queued",
+                                         "query", "sent_when_changed", "missing", "queued",
                                          "settled_by"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
@@ -928,7 +927,6 @@ class Loader {
       c.gone_tracked = true;
     }
     ReadWaitKeys(n, step, c);
-    if (auto refused = ReadRepeatedCreate(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
     return c;
   }
 

@@ -244,11 +244,6 @@ struct ApiCall {
     std::string attribute, summary, detail;
   };
   std::vector<UnsentWarning> unsent;
-  // create: asked again while the platform answers this status (0 for
-  // never), every `repeat_every` until `repeat_within`, the area's
-  // constants (repeated_create.h).
-  int repeat_status = 0;
-  std::string repeat_every, repeat_within;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),
