@@ -32,7 +32,6 @@
 #include "tools/tfgen/changed_update.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/true_when.h"
@@ -310,9 +309,8 @@ void EmitFrame(const Resource& r, Line& line) {
   // A create read back from the listing is the ListedFrame's (listed_create.h).
   const std::string accepted_create = AcceptedCreateLines(r);
   EachLine(accepted_create, line);
-  for (const auto& l : RecordlessCreateLines(r, view, api.create ? PathArgs(*api.create, "m") : "")) line(l);
   if (api.create && !Waits(*api.create) && !StepHooked(api, "create") && !api.create->listed_settle &&
-      api.create->accepted_helper.empty() && !api.create->recordless) {
+      api.create->accepted_helper.empty()) {
     const ApiCall& c = *api.create;
     const std::string send = fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call, PathArgs(c, "m"));
     for (const auto& l : StoredBlockHead(r, CreateHeadLines(api, send))) line(l);

@@ -22,7 +22,6 @@
 #include "tools/tfgen/managed_members.h"
 #include "tools/tfgen/queued_steps.h"
 #include "tools/tfgen/kept_by.h"
-#include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/path_parts.h"
 #include "tools/tfgen/withheld_answer.h"
 #include "tools/tfgen/gone_states.h"
@@ -510,11 +509,7 @@ class Loader {
       if (auto refused = ReadQueuedStep(n["create"], "create", *api.create)) {
         Fail(fmt::format("{}: api: create: {}", file_, *refused));
       }
-      // A create answered without a record (recordless_create.h).
-      if (auto refused = ReadRecordlessCreate(api, *api.create)) {
-        Fail(fmt::format("{}: api: create: {}", file_, *refused));
-      }
-      if (!StepHooked(api, "create") && !api.create->recordless &&
+      if (!StepHooked(api, "create") &&
           ((api.create->body.empty() && api.create->settle_by.empty()) || api.create->answer.empty() ||
            (api.create->noun.empty() && api.create->settle_helper.empty()) || api.create->keyed.empty())) {
         Fail(fmt::format("{}: api: create: name its body, answer, noun and key", file_));

@@ -173,12 +173,6 @@ struct ApiCall {
   // create: an object the platform answered with that reads as gone once
   // settled is kept with the gone text as the error (GoneAnswer::kTracked).
   bool gone_tracked = false;
-  // create: an answer without its record named by its status alone
-  // (withheld_answer.h).
-  bool answer_withheld = false;
-  // create: `answer: none`, the call answers no record
-  // (recordless_create.h).
-  bool recordless = false;
   // create: accepted and waited out (accepted_create.h): the area's helper,
   // its wait, that wait's time, its last argument ("" for none), the
   // template of the created sync ("" for the shape's own) and the area's
