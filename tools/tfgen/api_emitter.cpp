@@ -47,7 +47,6 @@
 #include "tools/tfgen/defaults_held.h"
 #include "tools/tfgen/null_unknowns.h"
 #include "tools/tfgen/object_calls.h"
-#include "tools/tfgen/read_back.h"
 #include "tools/tfgen/settled_update.h"
 #include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/put_steps.h"
@@ -524,7 +523,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += StoredBlockFunctions(r);
   o += KeyFunctions(r, model);
   o += StateWaitFunctions(r);
-  o += ReadBackLines(r);
   o += ObjectCallLines(r);
   o += NullUnknownsFunction(r);
   o += DeleteWaitFunction(r);

@@ -57,7 +57,6 @@
 #include "tools/tfgen/defaults_held.h"
 #include "tools/tfgen/null_unknowns.h"
 #include "tools/tfgen/object_calls.h"
-#include "tools/tfgen/read_back.h"
 #include "tools/tfgen/settled_update.h"
 #include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/put_steps.h"
@@ -107,7 +106,7 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write", "true_when",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
                                         "gone_states", "sync_defaults", "composed_texts", "empty_texts",
-                                        "defaults_held", "null_unknowns", "read_back", "calls", "keyed_maps",
+                                        "defaults_held", "null_unknowns", "calls", "keyed_maps",
                                         "put", "sourced_settings", "read_again", "waits",
                                         "plan_rules", "refuse_beside",
                                         "switched_off_before_delete", "kept_while_as_many", "lookup",
@@ -632,7 +631,6 @@ class Loader {
     if (auto refused = ReadDefaultsHeld(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadNullUnknowns(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSettledUpdate(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadReadBack(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadObjectCalls(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadKeyedMaps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSourcedSettings(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -575,9 +575,6 @@ struct Api {
   // The fields of the computed texts the copy always leaves "" (`empty_texts:`,
   // tools/tfgen/planned_write.h), in order.
   std::vector<std::string> empty_texts;
-  // The values of other objects read after the copy (read_back.h): the
-  // function ReadBack's text, "" for none.
-  std::string read_back;
   // The calls of the object with one of its bodies (object_calls.h): their
   // functions' text, "" for none.
   std::string object_calls;

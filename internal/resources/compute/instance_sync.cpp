@@ -4,11 +4,16 @@
 #include <string>
 #include <type_traits>
 
+#include "api/gen/images.api.gen.h"
+#include "api/gen/images.gen.h"
+#include "api/gen/network.api.gen.h"
+#include "api/gen/network.gen.h"
 #include "codegen/generated/resource_instance_api.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/velmoraclient/idempotency.h"
 
 namespace compute {
 namespace {
@@ -61,6 +66,53 @@ InstanceModel trackedAfterFailedCreate(const base::Context& ctx, const InstanceM
   }
   resource_instance::NullUnknowns(model);
   return model;
+}
+
+namespace {
+
+// Reads the object `id` names by `get` and copies its record by `copy`; a
+// 404 leaves the model as it is, any other failure adds `summary`'s error.
+template <class Get, class Copy>
+void readObjectBack(const common::frameTools& t, const std::string& id, const char* summary, std::string_view noun,
+                    Get get, Copy copy, tf::diag::Diagnostics& diags) {
+  if (id.empty()) return;
+  auto got = get(id);
+  if (!got) {
+    diags.AddError(summary, got.error().Text());
+  } else if (got->JSON200) {
+    copy(*got->JSON200);
+  } else if (got->StatusCode() != 404) {
+    diags.AddError(summary, std::string(noun) + " " + id + ": " + t.client.HTTPError(got->StatusCode(), got->Body).Text());
+  }
+}
+
+}  // namespace
+
+void readInstanceBack(const common::frameTools& t, const base::Context& ctx, InstanceModel& m,
+                      tf::diag::Diagnostics& diags) {
+  namespace fields = common::fields;
+  const std::string project = m.ProjectId.ValueString();
+  readObjectBack(
+      t, velmoraclient::StringOrEmpty(m.PrimaryNicId), "Read security groups", "network interface",
+      [&](const std::string& id) { return t.client.network->GetNetworkInterfaceWithResponse(ctx, project, id); },
+      [&](const gen::NetworkInterface& nic) {
+        m.SecurityGroupIds =
+            fields::Read<fields::ReadRule::kSameMembers>(m.SecurityGroupIds, nic.SecurityGroupIds, diags);
+      },
+      diags);
+  readObjectBack(
+      t, velmoraclient::StringOrEmpty(m.RootVolumeId), "Read root volume", "volume",
+      [&](const std::string& id) { return t.client.images->GetVolumeWithResponse(ctx, project, id); },
+      [&](const gen::Volume& volume) {
+        m.RootVolumeSizeBytes =
+            fields::Read<fields::ReadRule::kAsAnswered>(m.RootVolumeSizeBytes, volume.SizeBytes, diags);
+      },
+      diags);
+}
+
+void readUpdatedInstanceBack(const common::frameTools& t, const base::Context& ctx, InstanceModel& plan,
+                             const InstanceModel&, tf::diag::Diagnostics& diags) {
+  readInstanceBack(t, ctx, plan, diags);
 }
 
 }  // namespace compute
