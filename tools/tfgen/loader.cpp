@@ -14,7 +14,6 @@
 
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/alive_create.h"
-#include "tools/tfgen/after_create.h"
 #include "tools/tfgen/identifier_alias.h"
 #include "tools/tfgen/key_import.h"
 #include "tools/tfgen/slashed_import.h"
@@ -118,7 +117,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
                                          "accepted", "sealed_inputs", "before", "alive", "request",
-                                         "after", "desired", "unchanged", "unsent", "copies",
+                                         "desired", "unchanged", "unsent", "copies",
                                          "query", "sent_when_changed", "missing", "queued",
                                          "settled_by"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
@@ -619,7 +618,6 @@ class Loader {
       if (auto refused = ReadRefusals(n["delete"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
     if (auto refused = ReadAssociation(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadAfterCreate(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadIdentifierAlias(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadIdFrom(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadKeptWhileAsMany(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));

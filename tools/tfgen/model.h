@@ -480,10 +480,6 @@ struct Api {
     std::string name, field, member, warn, log_id;
   };
   std::optional<SwitchedDelete> switched_delete;
-  // The summary of a step after the create (tools/tfgen/after_create.h),
-  // "" for none, and the Frame's lines of a step that names its call.
-  std::string after_create_summary;
-  std::string after_create_call;
   // An import of "<a>:<b>" (tools/tfgen/pair_import.h): the two attributes
   // its parts set, and the expected form that its refusal's detail starts
   // with; none for none.
