@@ -7,7 +7,6 @@
 #include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
-#include "tools/tfgen/withheld_answer.h"
 
 namespace tfgen {
 
@@ -24,7 +23,6 @@ std::string CreateCallOptions(const ApiCall& c) {
   if (!c.gone_text.empty()) call += fmt::format(", .gone = {}", CppString(c.gone_text));
   if (c.settle_failed) call += fmt::format(", .settle_failed = {}", CppString(*c.settle_failed));
   if (c.gone_tracked) call += ", .gone_answer = common::GoneAnswer::kTracked";
-  call += WithheldAnswerOption(c);
   call += "}";
   return call;
 }

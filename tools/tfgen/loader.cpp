@@ -22,7 +22,6 @@
 #include "tools/tfgen/queued_steps.h"
 #include "tools/tfgen/kept_by.h"
 #include "tools/tfgen/path_parts.h"
-#include "tools/tfgen/withheld_answer.h"
 #include "tools/tfgen/gone_states.h"
 #include "tools/tfgen/switched_delete.h"
 #include "tools/tfgen/kept_count.h"
@@ -519,10 +518,6 @@ class Loader {
       }
       // A create read back and judged alive by the area.
       if (auto refused = ReadAliveCreate(n["create"], api, *api.create)) {
-        Fail(fmt::format("{}: api: create: {}", file_, *refused));
-      }
-      // A create whose answer carries a secret made once (withheld_answer.h).
-      if (auto refused = ReadWithheldAnswer(n["create"], api, *api.create)) {
         Fail(fmt::format("{}: api: create: {}", file_, *refused));
       }
       // A create followed by an update of the desired state (desired_state.h).

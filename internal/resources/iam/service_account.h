@@ -27,6 +27,16 @@ void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key);
 // earlier create's, sent once more under a fresh key.
 bool keyNotRevoked(const gen::SigningKey& key);
 
+// The create under the description's key. The platform replays the whole
+// answer, secret included, so a create repeated after a lost answer gets the
+// secret it made: the answer is the state, and its body, which holds the
+// secret, never goes into an error (named by its status alone). The read,
+// which carries no secret, only judges: a key that reads 404 or revoked was
+// the replay of an earlier create, whose key was revoked since. The frame's
+// Create.
+common::CreatedObject<gen::SigningKey> createSigningKey(const common::frameTools& t, const base::Context& ctx,
+                                                        serviceAccountKeyModel& m, tf::diag::Diagnostics& diags);
+
 }  // namespace iam
 
 #endif  // VELMORA_INTERNAL_RESOURCES_IAM_SERVICE_ACCOUNT_H_
