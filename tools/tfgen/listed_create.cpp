@@ -12,9 +12,8 @@ namespace tfgen {
 
 std::string CreateCallOptions(const ApiCall& c) {
   std::string call = "{";
-  if (c.key_request) call += ".what = key.what, .key = common::InputsOf(key), ";
   if (!c.what.empty()) call += fmt::format(".what = {}, ", CppString(c.what));
-  if (!c.inputs.empty() && !c.key_request) {
+  if (!c.inputs.empty()) {
     call += fmt::format(".key = {}({}m), ", c.inputs, c.sealed_key ? "t.client, " : "");
   }
   call += fmt::format(".noun = {}", CppString(c.noun));
@@ -40,10 +39,6 @@ std::vector<std::string> CreateHeadLines(const Api& api, const std::string& send
       fmt::format("          return {};", send),
       "        },",
   };
-  if (c.key_request) {
-    head.insert(head.begin() + 4, fmt::format("    const velmoraclient::IdempotentRequest key = {}({}m);", c.inputs,
-                                              c.sealed_key ? "t.client, " : ""));
-  }
   return head;
 }
 

@@ -115,7 +115,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
-                                         "accepted", "sealed_inputs", "before", "alive", "request",
+                                         "accepted", "sealed_inputs", "before", "alive",
                                          "desired", "unchanged", "unsent", "copies",
                                          "query", "sent_when_changed", "missing", "queued",
                                          "settled_by"};
@@ -848,7 +848,6 @@ class Loader {
       c.keyed = it->second;
     }
     c.inputs = text("inputs");
-    if (auto refused = ReadKeyRequest(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
     if (!c.inputs.empty() && !IsHookName(c.inputs)) {
       Fail(fmt::format("{}: api: {}: inputs names a C++ function", file_, step));
     }

@@ -215,9 +215,6 @@ struct ApiCall {
   // and a deterministic key whose inputs take the client (alive_create.h).
   std::string alive;
   bool sealed_key = false;
-  // create: `inputs` names the area's velmoraclient::IdempotentRequest (its
-  // log name, scope and fingerprint) rather than the key's inputs alone.
-  bool key_request = false;
   // delete: the members of its parameters set to fixed values, C++
   // literals, in order (delete_params.h).
   std::vector<std::pair<std::string, std::string>> params_set;
