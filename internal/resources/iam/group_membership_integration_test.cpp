@@ -11,11 +11,19 @@ namespace {
 using common::testing::Planned;
 using common::testing::S;
 
-class MembershipOverHTTP : public common::testing::ResourcesOverHTTP {};
+class MembershipOverHTTP : public common::testing::ResourcesOverHTTP {
+ protected:
+  void SetUp() override {
+    ResourcesOverHTTP::SetUp();
+    fake_.Put("/v1/iam/groups/g-1", {{"id", "g-1"}, {"name", "ops"}, {"memberCount", 0},
+                                     {"createdAt", "2026-01-01T00:00:00Z"}, {"updatedAt", "2026-01-01T00:00:00Z"}});
+    fake_.Put("/v1/iam/users/u-1", {{"id", "u-1"}, {"email", "ada@example.com"}, {"displayName", "Ada"}});
+  }
+};
 
 // Any answer below 300 made the membership: the state is the plan with the
-// id of the group and the user. A refused add is the create's error, and
-// nothing is tracked.
+// id of the group and the user. A refused add (a group the platform does
+// not know) is the create's error, and nothing is tracked.
 TEST_F(MembershipOverHTTP, AnAddWithoutAMemberIsJudgedByItsStatus) {
   Configured c = Make(resource_iam_group_membership::NewResource());
   const auto made = Create(c, Planned(c.schema, {{"group_id", S("g-1")}, {"user_id", S("u-1")}}));
@@ -23,7 +31,6 @@ TEST_F(MembershipOverHTTP, AnAddWithoutAMemberIsJudgedByItsStatus) {
   EXPECT_EQ(made.state.Raw().Attribute("id").AsString(), "g-1:u-1");
   EXPECT_EQ(made.state.Raw().Attribute("user_id").AsString(), "u-1");
 
-  fake_.FailNext(1, 404, "", "/v1/iam/groups/g-2/members/u-1", "PUT");
   const auto refused = Create(c, Planned(c.schema, {{"group_id", S("g-2")}, {"user_id", S("u-1")}}));
   ASSERT_TRUE(refused.diagnostics.HasError());
   EXPECT_EQ(refused.diagnostics[0].summary, "Create group membership");
