@@ -68,46 +68,36 @@ InstanceModel trackedAfterFailedCreate(const base::Context& ctx, const InstanceM
   return model;
 }
 
-namespace {
-
-// Reads the object `id` names by `get` and copies its record by `copy`; a
-// 404 leaves the model as it is, any other failure adds `summary`'s error.
-template <class Get, class Copy>
-void readObjectBack(const common::frameTools& t, const std::string& id, const char* summary, std::string_view noun,
-                    Get get, Copy copy, tf::diag::Diagnostics& diags) {
-  if (id.empty()) return;
-  auto got = get(id);
-  if (!got) {
-    diags.AddError(summary, got.error().Text());
-  } else if (got->JSON200) {
-    copy(*got->JSON200);
-  } else if (got->StatusCode() != 404) {
-    diags.AddError(summary, std::string(noun) + " " + id + ": " + t.client.HTTPError(got->StatusCode(), got->Body).Text());
-  }
-}
-
-}  // namespace
-
 void readInstanceBack(const common::frameTools& t, const base::Context& ctx, InstanceModel& m,
                       tf::diag::Diagnostics& diags) {
   namespace fields = common::fields;
   const std::string project = m.ProjectId.ValueString();
-  readObjectBack(
-      t, velmoraclient::StringOrEmpty(m.PrimaryNicId), "Read security groups", "network interface",
-      [&](const std::string& id) { return t.client.network->GetNetworkInterfaceWithResponse(ctx, project, id); },
-      [&](const gen::NetworkInterface& nic) {
-        m.SecurityGroupIds =
-            fields::Read<fields::ReadRule::kSameMembers>(m.SecurityGroupIds, nic.SecurityGroupIds, diags);
-      },
-      diags);
-  readObjectBack(
-      t, velmoraclient::StringOrEmpty(m.RootVolumeId), "Read root volume", "volume",
-      [&](const std::string& id) { return t.client.images->GetVolumeWithResponse(ctx, project, id); },
-      [&](const gen::Volume& volume) {
-        m.RootVolumeSizeBytes =
-            fields::Read<fields::ReadRule::kAsAnswered>(m.RootVolumeSizeBytes, volume.SizeBytes, diags);
-      },
-      diags);
+  // An answer without the record: a 404 leaves the model as it is.
+  const auto failed = [&](const auto& got, const char* summary, const std::string& what) {
+    if (!got) {
+      diags.AddError(summary, got.error().Text());
+    } else if (got->StatusCode() != 404) {
+      diags.AddError(summary, what + ": " + t.client.HTTPError(got->StatusCode(), got->Body).Text());
+    }
+  };
+  if (const std::string id = velmoraclient::StringOrEmpty(m.PrimaryNicId); !id.empty()) {
+    const auto got = t.client.network->GetNetworkInterfaceWithResponse(ctx, project, id);
+    if (got && got->JSON200) {
+      m.SecurityGroupIds =
+          fields::Read<fields::ReadRule::kSameMembers>(m.SecurityGroupIds, got->JSON200->SecurityGroupIds, diags);
+    } else {
+      failed(got, "Read security groups", "network interface " + id);
+    }
+  }
+  if (const std::string id = velmoraclient::StringOrEmpty(m.RootVolumeId); !id.empty()) {
+    const auto got = t.client.images->GetVolumeWithResponse(ctx, project, id);
+    if (got && got->JSON200) {
+      m.RootVolumeSizeBytes =
+          fields::Read<fields::ReadRule::kAsAnswered>(m.RootVolumeSizeBytes, got->JSON200->SizeBytes, diags);
+    } else {
+      failed(got, "Read root volume", "volume " + id);
+    }
+  }
 }
 
 void readUpdatedInstanceBack(const common::frameTools& t, const base::Context& ctx, InstanceModel& plan,
