@@ -24,28 +24,13 @@ std::optional<std::string> ReadSealedKey(const YAML::Node& n, const std::string&
   if (ScalarText(n["key"]) != "sealed") return std::nullopt;
   if (step != "create") return "key: sealed is a create's";
   if (n["settle"] && n["settle"].IsMap()) return "key: sealed is the frame's create's, not a waiting helper's";
-  // Neither named: the description's key, sealed while it holds its secret
+  // None named: the description's key, sealed while it holds its secret
   // (the loader checks that keys: gives one).
-  const bool named = n["inputs"] || n["request"];
-  if (named && !IsAreaFunction(ScalarText(n["inputs"])) && !IsAreaFunction(ScalarText(n["request"]))) {
-    return "key: sealed names the area's inputs or request of the client and the model "
-           "(acm::dnsCredentialCreateRequest)";
+  if (n["inputs"] && !IsAreaFunction(ScalarText(n["inputs"]))) {
+    return "key: sealed names the area's inputs of the client and the model (acm::dnsCredentialCreateKey)";
   }
   c.keyed = "kDeterministic";
   c.sealed_key = true;
-  return std::nullopt;
-}
-
-std::optional<std::string> ReadKeyRequest(const YAML::Node& n, const std::string& step, ApiCall& c) {
-  if (!n["request"]) return std::nullopt;
-  if (step != "create") return "request is a create's";
-  const std::string request = ScalarText(n["request"]);
-  if (!IsAreaFunction(request)) return "request names the area's key request (secrets::secretVersionCreateRequest)";
-  if (c.keyed != "kDeterministic" || n["inputs"] || n["what"]) {
-    return "request is the key of a deterministic or sealed create, which names no inputs and no what";
-  }
-  c.inputs = request;
-  c.key_request = true;
   return std::nullopt;
 }
 

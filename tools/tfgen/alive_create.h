@@ -11,12 +11,8 @@
 // deterministic key whose inputs `I(t.client, m)` seal a secret's
 // fingerprint under the provider's key.
 //
-// And a create whose key is the area's request (`request: R`): the
-// velmoraclient::IdempotentRequest `R(m)` (or, sealed, `R(t.client, m)`)
-// names the create's log name, scope and fingerprint.
-//
-// ReadAliveCreate reads `alive`, ReadSealedKey the sealed key and
-// ReadKeyRequest the request into a create's call;
+// ReadAliveCreate reads `alive` and ReadSealedKey the sealed key into a
+// create's call;
 // AliveSettleLines gives the settle step's lines (each with its newline).
 // Pure.
 #ifndef VELMORA_TOOLS_TFGEN_ALIVE_CREATE_H_
@@ -41,11 +37,6 @@ std::optional<std::string> ReadAliveCreate(const YAML::Node& n, const Api& api, 
 // inputs take the client); the error's text when its inputs are not the
 // area's own or the step is no create of the frame's.
 std::optional<std::string> ReadSealedKey(const YAML::Node& n, const std::string& step, ApiCall& c);
-
-// Reads `request` of the step `n` into `c`, for a create under a
-// deterministic or sealed key that names no inputs and no what; the error's
-// text when it does not fit.
-std::optional<std::string> ReadKeyRequest(const YAML::Node& n, const std::string& step, ApiCall& c);
 
 // The lines of the section's create from its answer's field to the end of
 // its settle step, `read_args` the read's path arguments with the new id

@@ -85,26 +85,6 @@ TEST(TfgenAliveCreate, ASealedKeysInputsTakeTheClient) {
   EXPECT_EQ(h.find("KeyChoice"), std::string::npos) << h;
 }
 
-// The area's request names the create's log name, scope and fingerprint.
-TEST(TfgenAliveCreate, AKeyRequestOfTheAreaNamesTheCreatesKeyAndWhat) {
-  for (const std::string key : {"deterministic", "sealed"}) {
-    SCOPED_TRACE(key);
-    auto r = LoadAliveCreate(
-        "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,\n"
-        "           key: " + key + ", request: area::thingRequest, answer: JSON201, settle: read_back}\n");
-    ASSERT_TRUE(r.has_value()) << r.error().Text();
-    const std::string h = AliveHeader(*r);
-    const std::string args = key == "sealed" ? "t.client, m" : "m";
-    EXPECT_NE(h.find("#include \"internal/velmoraclient/replay.h\"\n"), std::string::npos) << h;
-    EXPECT_NE(h.find("    if (diags.HasError()) return common::CreatedObject<::gen::Thing>{};\n"
-                     "    const velmoraclient::IdempotentRequest key = area::thingRequest(" + args + ");\n"
-                     "    return common::CreateUnderKey(t.client, t.logger, {.what = key.what, "
-                     ".key = common::InputsOf(key), .noun = \"thing\"},\n"),
-              std::string::npos)
-        << h;
-  }
-}
-
 TEST(TfgenAliveCreate, RefusesAnAliveCreateOrASealedKeyThatDoesNotFit) {
   const struct {
     std::string create;
@@ -132,29 +112,6 @@ TEST(TfgenAliveCreate, RefusesAnAliveCreateOrASealedKeyThatDoesNotFit) {
        "           settle: {wait: kThing, helper: area::createAwaited}}\n",
        "", "api: create: key: sealed is the frame's create's"},
   };
-  const std::string request_head =
-      "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,\n"
-      "           answer: JSON201, ";
-  const struct {
-    std::string create;
-    std::string error;
-  } requests[] = {
-      {request_head + "key: deterministic, request: thingRequest}\n", "api: create: request names the area's"},
-      {request_head + "key: deterministic, request: area::r, inputs: area::i}\n",
-       "api: create: request is the key of a deterministic or sealed create, which names no inputs and no what"},
-      {request_head + "key: sealed, request: area::r, what: velmora_thing create}\n",
-       "api: create: request is the key of a deterministic or sealed create"},
-      {request_head + "key: own_random, request: area::r}\n",
-       "api: create: request is the key of a deterministic or sealed create"},
-      {"  update: {call: UpdateThing, path: [project_id, id], body: create, summary: Update thing,\n"
-       "           request: area::r}\n",
-       "api: update: request is a create's"},
-  };
-  for (const auto& c : requests) {
-    auto r = LoadAliveCreate(c.create);
-    ASSERT_FALSE(r.has_value()) << c.create;
-    EXPECT_NE(r.error().Text().find("thing.yaml: " + c.error), std::string::npos) << r.error().Text();
-  }
   for (const auto& c : cases) {
     auto r = c.read.empty() ? LoadAliveCreate(c.create) : LoadAliveCreate(c.create, c.read);
     ASSERT_FALSE(r.has_value()) << c.create;

@@ -26,18 +26,15 @@
 #include "tools/tfgen/held_object.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/plan_rules.h"
-#include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/text_lines.h"
 #include "tools/tfgen/planned_write.h"
 #include "tools/tfgen/object_calls.h"
-#include "tools/tfgen/read_back.h"
 #include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/read_again.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -283,14 +280,11 @@ void EmitFrame(const Resource& r, Line& line) {
   // A create read back from the listing is the ListedFrame's (listed_create.h).
   const std::string accepted_create = AcceptedCreateLines(r);
   EachLine(accepted_create, line);
-  for (const auto& l : RecordlessCreateLines(r, view, api.create ? PathArgs(*api.create, "m") : "")) line(l);
   if (api.create && !Waits(*api.create) && !StepHooked(api, "create") && !api.create->listed_settle &&
-      api.create->accepted_helper.empty() && !api.create->recordless) {
+      api.create->accepted_helper.empty()) {
     const ApiCall& c = *api.create;
     const std::string send = fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call, PathArgs(c, "m"));
-    for (const auto& l : RepeatedCreateHead(c, StoredBlockHead(r, CreateHeadLines(api, send)))) {
-      line(l);
-    }
+    for (const auto& l : StoredBlockHead(r, CreateHeadLines(api, send))) line(l);
     if (!c.alive.empty()) {
       const std::string settle = AliveSettleLines(r, PathArgs(*api.read, "m", "id"));
       EachLine(settle, line);
@@ -364,8 +358,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("#include \"internal/resources/common/answers.h\"");
     line("#include \"internal/resources/common/resource_frame.h\"");
   }
-  if (api.create && api.create->key_request) line("#include \"internal/velmoraclient/replay.h\"");
-  if (api.create && api.create->repeat_status != 0) line("#include \"internal/resources/common/repeated_create.h\"");
   if (api.create && !api.create->desired.empty()) line("#include \"internal/resources/common/desired_state.h\"");
   if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
   if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");
@@ -492,7 +484,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += StoredBlockFunctions(r);
   o += KeyFunctions(r, model);
   o += StateWaitFunctions(r);
-  o += ReadBackLines(r);
   o += ObjectCallLines(r);
   o += DeleteWaitFunction(r);
   o += ReadAgainLines(r);

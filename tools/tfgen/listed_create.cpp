@@ -7,15 +7,13 @@
 #include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
-#include "tools/tfgen/withheld_answer.h"
 
 namespace tfgen {
 
 std::string CreateCallOptions(const ApiCall& c) {
   std::string call = "{";
-  if (c.key_request) call += ".what = key.what, .key = common::InputsOf(key), ";
   if (!c.what.empty()) call += fmt::format(".what = {}, ", CppString(c.what));
-  if (!c.inputs.empty() && !c.key_request) {
+  if (!c.inputs.empty()) {
     call += fmt::format(".key = {}({}m), ", c.inputs, c.sealed_key ? "t.client, " : "");
   }
   call += fmt::format(".noun = {}", CppString(c.noun));
@@ -24,7 +22,6 @@ std::string CreateCallOptions(const ApiCall& c) {
   if (!c.gone_text.empty()) call += fmt::format(", .gone = {}", CppString(c.gone_text));
   if (c.settle_failed) call += fmt::format(", .settle_failed = {}", CppString(*c.settle_failed));
   if (c.gone_tracked) call += ", .gone_answer = common::GoneAnswer::kTracked";
-  call += WithheldAnswerOption(c);
   call += "}";
   return call;
 }
@@ -42,10 +39,6 @@ std::vector<std::string> CreateHeadLines(const Api& api, const std::string& send
       fmt::format("          return {};", send),
       "        },",
   };
-  if (c.key_request) {
-    head.insert(head.begin() + 4, fmt::format("    const velmoraclient::IdempotentRequest key = {}({}m);", c.inputs,
-                                              c.sealed_key ? "t.client, " : ""));
-  }
   return head;
 }
 

@@ -13,7 +13,6 @@
 
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/alive_create.h"
-#include "tools/tfgen/after_create.h"
 #include "tools/tfgen/identifier_alias.h"
 #include "tools/tfgen/key_import.h"
 #include "tools/tfgen/slashed_import.h"
@@ -21,9 +20,7 @@
 #include "tools/tfgen/managed_members.h"
 #include "tools/tfgen/queued_steps.h"
 #include "tools/tfgen/kept_by.h"
-#include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/path_parts.h"
-#include "tools/tfgen/withheld_answer.h"
 #include "tools/tfgen/gone_states.h"
 #include "tools/tfgen/switched_delete.h"
 #include "tools/tfgen/created_copy.h"
@@ -48,7 +45,6 @@
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/planned_write.h"
 #include "tools/tfgen/object_calls.h"
-#include "tools/tfgen/read_back.h"
 #include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/read_again.h"
 #include "tools/tfgen/state_waits.h"
@@ -64,7 +60,6 @@
 #include "tools/tfgen/found_setting.h"
 #include "tools/tfgen/integer_import.h"
 #include "tools/tfgen/model_query.h"
-#include "tools/tfgen/repeated_create.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/write_steps.h"
@@ -98,15 +93,14 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "plan_rules",
                                         "switched_off_before_delete", "lookup",
                                         "managed_members"};
+                                        "defaults_held", "null_unknowns", "calls", "keyed_maps",
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
-                                         "accepted", "before", "alive", "request",
-                                         "after", "desired", "copies",
-                                         "query", "repeat", "missing", "answer_body", "queued"};
+                                         "accepted", "before", "alive", "desired", "copies", "query", "missing", "queued"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -480,11 +474,7 @@ class Loader {
       if (auto refused = ReadQueuedStep(n["create"], "create", *api.create)) {
         Fail(fmt::format("{}: api: create: {}", file_, *refused));
       }
-      // A create answered without a record (recordless_create.h).
-      if (auto refused = ReadRecordlessCreate(api, *api.create)) {
-        Fail(fmt::format("{}: api: create: {}", file_, *refused));
-      }
-      if (!StepHooked(api, "create") && !api.create->recordless &&
+      if (!StepHooked(api, "create") &&
           ((api.create->body.empty() && api.create->settle_by.empty()) || api.create->answer.empty() ||
            (api.create->noun.empty() && api.create->settle_helper.empty()) || api.create->keyed.empty())) {
         Fail(fmt::format("{}: api: create: name its body, answer, noun and key", file_));
@@ -496,10 +486,6 @@ class Loader {
       }
       // A create read back and judged alive by the area.
       if (auto refused = ReadAliveCreate(n["create"], api, *api.create)) {
-        Fail(fmt::format("{}: api: create: {}", file_, *refused));
-      }
-      // A create whose answer carries a secret made once (withheld_answer.h).
-      if (auto refused = ReadWithheldAnswer(n["create"], api, *api.create)) {
         Fail(fmt::format("{}: api: create: {}", file_, *refused));
       }
       // A create followed by an update of the desired state (desired_state.h).
@@ -595,13 +581,11 @@ class Loader {
       if (auto refused = ReadRefusals(n["delete"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
     if (auto refused = ReadAssociation(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadAfterCreate(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadIdentifierAlias(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadIdFrom(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSyncDefaults(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlannedWrite(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadReadBack(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadObjectCalls(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadKeyedMaps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadReadAgain(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
@@ -819,7 +803,6 @@ class Loader {
       c.keyed = it->second;
     }
     c.inputs = text("inputs");
-    if (auto refused = ReadKeyRequest(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
     if (!c.inputs.empty() && !IsHookName(c.inputs)) {
       Fail(fmt::format("{}: api: {}: inputs names a C++ function", file_, step));
     }
@@ -883,7 +866,6 @@ class Loader {
       c.gone_tracked = true;
     }
     ReadWaitKeys(n, step, c);
-    if (auto refused = ReadRepeatedCreate(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
     return c;
   }
 

@@ -165,12 +165,6 @@ struct ApiCall {
   // create: an object the platform answered with that reads as gone once
   // settled is kept with the gone text as the error (GoneAnswer::kTracked).
   bool gone_tracked = false;
-  // create: an answer without its record named by its status alone
-  // (withheld_answer.h).
-  bool answer_withheld = false;
-  // create: `answer: none`, the call answers no record
-  // (recordless_create.h).
-  bool recordless = false;
   // create: accepted and waited out (accepted_create.h): the area's helper,
   // its wait, that wait's time, its last argument ("" for none), the
   // template of the created sync ("" for the shape's own) and the area's
@@ -210,9 +204,6 @@ struct ApiCall {
   // and a deterministic key whose inputs take the client (alive_create.h).
   std::string alive;
   bool sealed_key = false;
-  // create: `inputs` names the area's velmoraclient::IdempotentRequest (its
-  // log name, scope and fingerprint) rather than the key's inputs alone.
-  bool key_request = false;
   // delete: the members of its parameters set to fixed values, C++
   // literals, in order (delete_params.h).
   std::vector<std::pair<std::string, std::string>> params_set;
@@ -224,11 +215,6 @@ struct ApiCall {
   // whether its answer copies that attribute alone.
   std::string desired, desired_summary;
   bool desired_copies_attribute = false;
-  // create: asked again while the platform answers this status (0 for
-  // never), every `repeat_every` until `repeat_within`, the area's
-  // constants (repeated_create.h).
-  int repeat_status = 0;
-  std::string repeat_every, repeat_within;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),
@@ -467,10 +453,6 @@ struct Api {
     std::string name, field, member, warn, log_id;
   };
   std::optional<SwitchedDelete> switched_delete;
-  // The summary of a step after the create (tools/tfgen/after_create.h),
-  // "" for none, and the Frame's lines of a step that names its call.
-  std::string after_create_summary;
-  std::string after_create_call;
   // An import of "<a>:<b>" (tools/tfgen/pair_import.h): the two attributes
   // its parts set, and the expected form that its refusal's detail starts
   // with; none for none.
@@ -545,9 +527,6 @@ struct Api {
   // The fields of the computed texts the copy always leaves "" (`empty_texts:`,
   // tools/tfgen/planned_write.h), in order.
   std::vector<std::string> empty_texts;
-  // The values of other objects read after the copy (read_back.h): the
-  // function ReadBack's text, "" for none.
-  std::string read_back;
   // The calls of the object with one of its bodies (object_calls.h): their
   // functions' text, "" for none.
   std::string object_calls;

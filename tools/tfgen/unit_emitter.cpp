@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/after_create.h"
 #include "tools/tfgen/identifier_alias.h"
 #include "tools/tfgen/key_import.h"
 #include "tools/tfgen/slashed_import.h"
@@ -46,8 +45,8 @@ const std::set<std::string, std::less<>> kHookStatics = {
     "SyncAnswer",
     // A state the delete forgets with nothing sent (resource_frame.h).
     "Forgets",
-    // A check of the configuration as a whole (resource_frame.h), and a step
-    // after the create (after_create.h).
+    // A check of the configuration as a whole, and a step after the create
+    // (resource_frame.h).
     "ValidateConfig", "AfterCreate",
     // A read that finds the object among its parent's, by the area's walk.
     "Find",
@@ -193,7 +192,6 @@ std::string HookLines(const Api& api) {
   o += api.import_key_detail.empty() ? WholeImportLines(api) : KeyImportLines(api);
   o += SingletonImportLines(api);
   o += AssociationLines(api);
-  o += AfterCreateLines(api);
   o += IdentifierAliasLines(api);
   o += SlashedImportLines(api);
   o += GoneStatesLines(api);

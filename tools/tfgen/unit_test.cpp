@@ -189,5 +189,41 @@ TEST(TfgenUnit, WritesTheResourcesUnitForADescriptionThatNamesItsArea) {
   EXPECT_FALSE(none.contains("resource_thing_resource.cpp"));
 }
 
+// A thing created by the frame's form, with `api` the lines of the section
+// after it.
+base::Result<Resource> LoadCreated(const std::string& create, const std::string& api) {
+  return LoadResource({.file = "thing.yaml",
+                       .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n  area: things\n"
+                               "  include: [internal/resources/things/thing.h]\n"
+                               "  bodies: {create: CreateThingRequest}\n"
+                               "  create: {call: CreateThing, path: [project_id], body: create, "
+                               "summary: Create thing,\n"
+                               "           noun: thing, key: client_random, answer: JSON201" +
+                                   create + "}\n" + api +
+                                   "attributes:\n"
+                                   "  id: {kind: string, computed: true, api: id}\n"
+                                   "  project_id: {kind: string, optional: true, computed: true}\n"});
+}
+
+std::string ThingHeader(const Resource& r) { return Emit(r, "codegen/thing.yaml").at("resource_thing_api.h"); }
+
+// The read of a Find hook (common::ReadFound) and a check of the whole
+// configuration are hooks of their own.
+TEST(TfgenUnit, AFindHookIsTheReadsCallAndAConfigurationCheckAHook) {
+  auto r = LoadCreated("", "  read: {summary: Read thing}\n"
+                           "  hooks: {Find: things::findThing, ValidateConfig: things::checkThing}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = ThingHeader(*r);
+  EXPECT_NE(h.find("  static constexpr const char* kRead = \"Read thing\";\n"), std::string::npos) << h;
+  EXPECT_EQ(h.find("static auto Get("), std::string::npos) << h;
+  EXPECT_NE(h.find("  static constexpr auto Find = ::things::findThing;\n"), std::string::npos) << h;
+  EXPECT_NE(h.find("  static constexpr auto ValidateConfig = ::things::checkThing;\n"), std::string::npos) << h;
+  auto both = LoadCreated("", "  read: {summary: Read thing}\n  hooks: {Find: things::findThing, Get: things::get}\n");
+  ASSERT_FALSE(both.has_value());
+  EXPECT_NE(both.error().Text().find("thing.yaml: api: hooks: Find is the read's call; it takes no Get or Found hook"),
+            std::string::npos)
+      << both.error().Text();
+}
+
 }  // namespace
 }  // namespace tfgen

@@ -12,6 +12,7 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_ANSWERS_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_ANSWERS_H_
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -50,6 +51,16 @@ const RecordOf<Response>* Record(const clientBase& client, const base::Result<Re
 }
 template <typename Response, typename... Rest>
 void Record(const clientBase&, base::Result<Response>&&, Rest&&...) = delete;
+
+// Record's JSON200 record as a value: nullopt, with the error added to
+// `diags`, for a transport error or an answer without it.
+template <typename Response>
+std::optional<RecordOf<Response>> RecordCopy(const clientBase& client, const base::Result<Response>& answer,
+                                             const std::string& summary, tf::diag::Diagnostics& diags) {
+  const RecordOf<Response>* record = Record(client, answer, summary, diags);
+  if (record == nullptr) return std::nullopt;
+  return *record;
+}
 
 // The record of a Read's GET. A 404 removes the resource from the state and
 // adds nothing; a transport error or another answer without the record adds

@@ -1,6 +1,6 @@
 // A create's call asked again while the platform answers it with one status
 // that says it cannot take the object yet (a resolver that does not know the
-// rule's VPC yet), as codegen's `repeat:` of a create says it.
+// rule's VPC yet), as the DNS resolver rule's create does.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_REPEATED_CREATE_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_REPEATED_CREATE_H_
 

@@ -91,13 +91,13 @@
 //   CreateUnderKey (an error it adds to `diags` before sending ends the
 //   step, with no state), written by common::WriteCreated with `kCreate` as
 //   its error summary and `SyncCreated` (the shape's, or `Sync`). With
-//   `AfterCreate(tools, ctx, planned, model)` (`planned` the model as the
-//   create sent it, `model` as it was written) and `kAfterCreate`, a step of
-//   the new object's own once it is written (its acceptance, a setting the
-//   create takes none of): nullopt when there is nothing to do, else the
-//   answer whose record `Sync` copies into the state; an answer without it
-//   adds `kAfterCreate` with its error and keeps the object as written, its
-//   unknowns made null. With `kDesired` (the summary of its error), a
+//   `AfterCreate(tools, ctx, planned, model, diags)` (`planned` the model as
+//   the create sent it, `model` as it was written), a step of the new
+//   object's own once it is written (its acceptance, a setting the create
+//   takes none of): nullopt with no error when there is nothing to do, else
+//   the record it answered, which `Sync` copies into the state; nullopt with
+//   the error it added keeps the object as written, its unknowns made null.
+//   With `kDesired` (the summary of its error), a
 //   create that takes no state of its own: once the object is written with no error, when
 //   `Desires(plan, record)` holds, common::UpdateToDesired sends
 //   `UpdateDesired(tools, ctx, plan, model)` and copies its answer by
@@ -501,13 +501,12 @@ class withCreate : public Base {
         return;
       }
       if constexpr (requires { &Shape::AfterCreate; }) {
-        auto answer =
-            Shape::AfterCreate(this->tools(), ctx, planned, static_cast<const typename Base::Model&>(model));
-        if (!answer) return;
-        const auto* after = Record(*this->client, *answer, Shape::kAfterCreate, resp.diagnostics);
+        const auto after = Shape::AfterCreate(this->tools(), ctx, planned,
+                                              static_cast<const typename Base::Model&>(model), resp.diagnostics);
+        if (!after && !resp.diagnostics.HasError()) return;
         // The object exists whatever the step answered: it stays tracked
         // (Terraform taints it).
-        if (after == nullptr) {
+        if (!after) {
           NullUnknowns(model);
         } else {
           SyncModel(ctx, Shape::Sync, model, *after, resp.diagnostics);

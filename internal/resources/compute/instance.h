@@ -50,6 +50,16 @@ void createInstance(const common::frameTools& t, const base::Context& ctx, Insta
 // (instance_update.cpp); an error ends them, nothing done before undone.
 void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
                           const InstanceModel& prior, tf::diag::Diagnostics& diags);
+// After the instance's copy (a read's, an update's, a create's), the
+// values of its other objects: the security groups of its primary network
+// interface (the same members in another order keep the model's) and the
+// size of its root volume, each read while the model holds that object's
+// id. A 404 leaves the model as it is; any other failure adds the error.
+void readInstanceBack(const common::frameTools& t, const base::Context& ctx, InstanceModel& m,
+                      tf::diag::Diagnostics& diags);
+// readInstanceBack after the frame's update copied its answer.
+void readUpdatedInstanceBack(const common::frameTools& t, const base::Context& ctx, InstanceModel& plan,
+                             const InstanceModel& prior, tf::diag::Diagnostics& diags);
 // The patched instance once it reached the planned power state, when the
 // answer shows another.
 void settleUpdatedInstance(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,

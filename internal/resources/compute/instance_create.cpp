@@ -123,7 +123,7 @@ void createInstance(const common::frameTools& t, const base::Context& ctx, Insta
   }
   InstanceModel model = plan;
   diags.Append(syncInstanceState(ctx, model, instance, common::AnswerTo::kWrite));
-  resource_instance::ReadBack(t, ctx, model, diags);
+  readInstanceBack(t, ctx, model, diags);
   if (diags.HasError()) nullInstanceUnknowns(model);
   diags.Append(state.Set(model));
 }

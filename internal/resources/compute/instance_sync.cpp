@@ -4,11 +4,16 @@
 #include <string>
 #include <type_traits>
 
+#include "api/gen/images.api.gen.h"
+#include "api/gen/images.gen.h"
+#include "api/gen/network.api.gen.h"
+#include "api/gen/network.gen.h"
 #include "codegen/generated/resource_instance_api.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/velmoraclient/idempotency.h"
 
 namespace compute {
 namespace {
@@ -111,6 +116,43 @@ InstanceModel trackedAfterFailedCreate(const base::Context& ctx, const InstanceM
   }
   nullInstanceUnknowns(model);
   return model;
+}
+
+void readInstanceBack(const common::frameTools& t, const base::Context& ctx, InstanceModel& m,
+                      tf::diag::Diagnostics& diags) {
+  namespace fields = common::fields;
+  const std::string project = m.ProjectId.ValueString();
+  // An answer without the record: a 404 leaves the model as it is.
+  const auto failed = [&](const auto& got, const char* summary, const std::string& what) {
+    if (!got) {
+      diags.AddError(summary, got.error().Text());
+    } else if (got->StatusCode() != 404) {
+      diags.AddError(summary, what + ": " + t.client.HTTPError(got->StatusCode(), got->Body).Text());
+    }
+  };
+  if (const std::string id = velmoraclient::StringOrEmpty(m.PrimaryNicId); !id.empty()) {
+    const auto got = t.client.network->GetNetworkInterfaceWithResponse(ctx, project, id);
+    if (got && got->JSON200) {
+      m.SecurityGroupIds =
+          fields::Read<fields::ReadRule::kSameMembers>(m.SecurityGroupIds, got->JSON200->SecurityGroupIds, diags);
+    } else {
+      failed(got, "Read security groups", "network interface " + id);
+    }
+  }
+  if (const std::string id = velmoraclient::StringOrEmpty(m.RootVolumeId); !id.empty()) {
+    const auto got = t.client.images->GetVolumeWithResponse(ctx, project, id);
+    if (got && got->JSON200) {
+      m.RootVolumeSizeBytes =
+          fields::Read<fields::ReadRule::kAsAnswered>(m.RootVolumeSizeBytes, got->JSON200->SizeBytes, diags);
+    } else {
+      failed(got, "Read root volume", "volume " + id);
+    }
+  }
+}
+
+void readUpdatedInstanceBack(const common::frameTools& t, const base::Context& ctx, InstanceModel& plan,
+                             const InstanceModel&, tf::diag::Diagnostics& diags) {
+  readInstanceBack(t, ctx, plan, diags);
 }
 
 }  // namespace compute

@@ -19,6 +19,8 @@
 #include "codegen/generated/resource_dns_resolver_rule.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace dns {
 
@@ -46,6 +48,14 @@ tf::planmodifier::ModifierPtr targetsKeepStoredSpelling();
 // not touched. The frame's copy after a read and a write.
 void syncResolverRule(const base::Context& ctx, DnsResolverRuleModel& model, const gen::ResolverRule& rule,
                       tf::diag::Diagnostics& diags);
+
+// The create: the generated body under the client's random key, asked
+// again while the platform answers 404 (the VPC not yet known to the
+// resolver) every kResolverRuleCreateRetry until kResolverRuleCreateWait
+// after the first attempt; each attempt carries a new key, as such an
+// answer made nothing. The frame's Create.
+common::CreatedObject<gen::ResolverRule> createResolverRule(const common::frameTools& t, const base::Context& ctx,
+                                                            DnsResolverRuleModel& m, tf::diag::Diagnostics& diags);
 
 }  // namespace dns
 

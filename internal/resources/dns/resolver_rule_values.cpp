@@ -10,6 +10,7 @@
 #include "codegen/generated/resource_dns_resolver_rule_api.h"
 #include "internal/resources/common/dns_names_plan.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/repeated_create.h"
 #include "internal/textutil/casefold.h"
 
 namespace dns {
@@ -88,6 +89,20 @@ void syncResolverRule(const base::Context&, DnsResolverRuleModel& m, const gen::
   if (entries.size() != answered.size() || canonicalMembers(entries) != answered) {
     m.ForwardTo = common::StringList(rule.ForwardTo);
   }
+}
+
+common::CreatedObject<gen::ResolverRule> createResolverRule(const common::frameTools& t, const base::Context& ctx,
+                                                            DnsResolverRuleModel& m, tf::diag::Diagnostics& diags) {
+  const gen::CreateResolverRuleRequest body = resource_dns_resolver_rule::CreateBody(m, diags);
+  if (diags.HasError()) return {};
+  return common::CreateUnderKey(
+      t.client, t.logger, {.noun = "DNS resolver rule", .keyed = common::KeyChoice::kClientRandom},
+      common::RepeatedWhile(ctx, t.clock, 404, kResolverRuleCreateRetry, kResolverRuleCreateWait,
+                            [&](const gen::RequestEditorFn& editor) {
+                              return t.client.dns->CreateResolverRuleWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                                  body, {editor});
+                            }),
+      &gen::CreateResolverRuleResponse::JSON201, common::kAsAnswered);
 }
 
 }  // namespace dns

@@ -28,4 +28,26 @@ base::Result<gen::GetSigningKeyResponse> refuseKeyUpdate(const common::frameTool
   return base::Fail(detail);
 }
 
+common::CreatedObject<gen::SigningKey> createSigningKey(const common::frameTools& t, const base::Context& ctx,
+                                                        serviceAccountKeyModel& m, tf::diag::Diagnostics& diags) {
+  const gen::CreateSigningKeyRequest body = resource_iam_service_account_key::CreateBody(m, diags);
+  if (diags.HasError()) return {};
+  const std::string project = m.ProjectId.ValueString();
+  const std::string account = m.ServiceAccountId.ValueString();
+  return common::CreateUnderKey(
+      t.client, t.logger,
+      {.what = "velmora_iam_service_account_key create",
+       .key = resource_iam_service_account_key::CreateKey(m),
+       .noun = "signing key",
+       .body = common::AnswerBody::kWithheld},
+      [&](const gen::RequestEditorFn& editor) {
+        return t.client.identity->CreateSigningKeyWithResponse(ctx, project, account, body, {editor});
+      },
+      &gen::CreateSigningKeyResponse::JSON201,
+      common::KeepingTheAnswer(common::ReadBackAlive(
+          t.client, &gen::SigningKey::Id,
+          [&](const std::string& id) { return t.client.identity->GetSigningKeyWithResponse(ctx, project, account, id); },
+          keyNotRevoked, m)));
+}
+
 }  // namespace iam

@@ -34,6 +34,16 @@ base::Result<gen::GetSigningKeyResponse> refuseKeyUpdate(const common::frameTool
                                                          const serviceAccountKeyModel& prior,
                                                          tf::diag::Diagnostics& diags);
 
+// The create under the description's key. The platform replays the whole
+// answer, secret included, so a create repeated after a lost answer gets the
+// secret it made: the answer is the state, and its body, which holds the
+// secret, never goes into an error (named by its status alone). The read,
+// which carries no secret, only judges: a key that reads 404 or revoked was
+// the replay of an earlier create, whose key was revoked since. The frame's
+// Create.
+common::CreatedObject<gen::SigningKey> createSigningKey(const common::frameTools& t, const base::Context& ctx,
+                                                        serviceAccountKeyModel& m, tf::diag::Diagnostics& diags);
+
 }  // namespace iam
 
 #endif  // VELMORA_INTERNAL_RESOURCES_IAM_SERVICE_ACCOUNT_H_

@@ -27,13 +27,15 @@ base::Result<gen::UpdateMetaFipPoolResponse> setMetaFipPoolState(const common::f
   return setState(t, ctx, plan.Id.ValueString(), metaFipPoolTargetState(plan.State));
 }
 
-std::optional<base::Result<gen::UpdateMetaFipPoolResponse>> setCreatedMetaFipPoolState(
-    const common::frameTools& t, const base::Context& ctx, const metaFipPoolModel& planned,
-    const metaFipPoolModel& created) {
+std::optional<gen::MetaFipPool> setCreatedMetaFipPoolState(const common::frameTools& t, const base::Context& ctx,
+                                                           const metaFipPoolModel& planned,
+                                                           const metaFipPoolModel& created,
+                                                           tf::diag::Diagnostics& diags) {
   // A new pool starts in the platform's state; a configured other state is
   // set by the call that changes it, so that the result is what was planned.
   if (!types::Known(planned.State) || planned.State.ValueString() == created.State.ValueString()) return std::nullopt;
-  return setState(t, ctx, created.Id.ValueString(), metaFipPoolTargetState(planned.State));
+  return common::RecordCopy(t.client, setState(t, ctx, created.Id.ValueString(), metaFipPoolTargetState(planned.State)),
+                            "Create meta FIP pool", diags);
 }
 
 base::Result<gen::UpdateMetaFipPoolResponse> drainMetaFipPool(const common::frameTools& t, const base::Context& ctx,

@@ -31,10 +31,12 @@ base::Result<gen::UpdateMetaFipPoolResponse> setMetaFipPoolState(const common::f
                                                                  tf::diag::Diagnostics&);
 
 // After the create: the PATCH of a known planned state that the new pool
-// does not start in; nullopt for none.
-std::optional<base::Result<gen::UpdateMetaFipPoolResponse>> setCreatedMetaFipPoolState(
-    const common::frameTools& t, const base::Context& ctx, const metaFipPoolModel& planned,
-    const metaFipPoolModel& created);
+// does not start in, and the pool it answered; nullopt for none, or with
+// the error ("Create meta FIP pool") of a PATCH that failed.
+std::optional<gen::MetaFipPool> setCreatedMetaFipPoolState(const common::frameTools& t, const base::Context& ctx,
+                                                           const metaFipPoolModel& planned,
+                                                           const metaFipPoolModel& created,
+                                                           tf::diag::Diagnostics& diags);
 
 // The delete: PATCHes the pool to draining.
 base::Result<gen::UpdateMetaFipPoolResponse> drainMetaFipPool(const common::frameTools& t, const base::Context& ctx,

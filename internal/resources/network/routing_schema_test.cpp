@@ -210,10 +210,10 @@ TEST(RoutingAssociations, IdentifiersAndByteExactMatching) {
 }
 
 TEST(RoutingValues, AcceptanceFlagAndTheTableCopy) {
-  EXPECT_TRUE(resource_network_vpc_peering_connection::Frame::AfterCreateRuns(tf::types::BoolValue()));
-  EXPECT_TRUE(resource_network_vpc_peering_connection::Frame::AfterCreateRuns(tf::types::BoolValue::Unknown()));
-  EXPECT_TRUE(resource_network_vpc_peering_connection::Frame::AfterCreateRuns(tf::types::BoolValue::Known(true)));
-  EXPECT_FALSE(resource_network_vpc_peering_connection::Frame::AfterCreateRuns(tf::types::BoolValue::Known(false)));
+  EXPECT_TRUE(acceptsAfterCreate(tf::types::BoolValue()));
+  EXPECT_TRUE(acceptsAfterCreate(tf::types::BoolValue::Unknown()));
+  EXPECT_TRUE(acceptsAfterCreate(tf::types::BoolValue::Known(true)));
+  EXPECT_FALSE(acceptsAfterCreate(tf::types::BoolValue::Known(false)));
 
   gen::RouteTable table;
   table.Id = "rtb-1";
