@@ -58,4 +58,10 @@ void syncCreatedListener(listenerModel& m, const gen::Listener& got) {
   }
 }
 
+void importListener(const base::Context&, const tf::resource::ImportStateRequest&,
+                    tf::resource::ImportStateResponse& resp, std::string_view) {
+  resp.diagnostics.AddError("Import unsupported",
+                            "velmora_lb_listener import needs both project and listener id; recreate via config instead");
+}
+
 }  // namespace lb

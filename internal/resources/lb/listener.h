@@ -11,6 +11,7 @@
 #define VELMORA_INTERNAL_RESOURCES_LB_LISTENER_H_
 
 #include <optional>
+#include <string_view>
 
 #include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
@@ -41,6 +42,11 @@ void syncListenerRead(listenerModel& model, const gen::Listener& listener);
 // Copies a created listener into `model` (the plan): its id and state, and
 // the certificates when the plan left them open.
 void syncCreatedListener(listenerModel& model, const gen::Listener& listener);
+
+// The import (the frame's Import): refused, since a listener's identifier
+// names neither its project nor its load balancer.
+void importListener(const base::Context&, const tf::resource::ImportStateRequest& req,
+                    tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace lb
 

@@ -73,6 +73,12 @@ bucketWait pollUntilAvailable(const common::frameTools& t, const base::Context& 
 base::Result<bool> bucketHasObjects(const common::frameTools& t, const base::Context& ctx, std::string_view project,
                                     std::string_view id);
 
+// The import (the frame's Import): "<project_id>/<bucket_id>", or the
+// bucket alone in the provider's project (common::ImportProjectOrDefault);
+// force_destroy, which the platform never answers, is false.
+void importBucket(const base::Context&, const tf::resource::ImportStateRequest& req,
+                  tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
 }  // namespace objectstorage
 
 #endif  // VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_BUCKET_H_
