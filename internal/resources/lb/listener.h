@@ -4,7 +4,7 @@
 // target group, with the certificates an HTTPS listener serves. Only
 // certificate_ids changes in place (the listener's certificate list is
 // replaced); every other change replaces the listener. Delete waits until
-// the listener reads 404. Import is refused (by the description).
+// the listener reads 404. Import is refused (importListener).
 //
 // None keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_LB_LISTENER_H_

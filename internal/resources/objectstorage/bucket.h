@@ -2,7 +2,7 @@
 // (codegen/s3_bucket.yaml, resource_s3_bucket::NewResource): an object
 // storage bucket of a project, created and deleted asynchronously; a
 // destroy of a non-empty bucket is refused unless force_destroy is set. The
-// description names the read, its copy, the import, the update and the
+// description names the read, its copy, the update and the
 // delete with its wait, and these for the create, the delete's parameters
 // and its judge, and the waits' time.
 #ifndef VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_BUCKET_H_
