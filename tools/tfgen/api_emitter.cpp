@@ -30,7 +30,7 @@
 #include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/plan_rules.h"
 #include "tools/tfgen/rules.h"
-#include "tools/tfgen/singleton_import.h"
+#include "tools/tfgen/import.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/text_lines.h"
 #include "tools/tfgen/planned_write.h"
@@ -421,7 +421,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       any = true;
       line(id);
     }
-    if (const std::string id = SingletonIdLine(r, api); !id.empty()) {
+    if (const std::string id = FixedIdLine(r, api); !id.empty()) {
       if (!any) line("  (void)r, (void)diags;");
       any = true;
       line(id);

@@ -357,7 +357,7 @@ api:
   update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing}
   create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,
            key: own_random, status: 201, answer: JSON201, settle: read_back, project: project_id}
-  import: {parts: [id]}
+  import: "{project_id}/{id}"
 attributes:
   id: {kind: string, computed: true, api: id}
   project_id: {kind: string, optional: true, computed: true}
@@ -677,6 +677,37 @@ TEST(TfgenApi, AnUnansweredFlagIsFalseUnlessHeldAndNeedsNoBody) {
     ASSERT_FALSE(refused.has_value()) << wrong;
     EXPECT_NE(refused.error().Text().find("only a top-level bool is left unanswered or false"), std::string::npos)
         << refused.error().Text();
+  }
+}
+
+// A create's `gone_answer: tracked` keeps the object an answer named that reads as gone.
+TEST(TfgenGoneAnswer, ATrackedCreateKeepsTheAnsweredObjectThatReadsAsGone) {
+  const auto load = [](const std::string& tail) {
+    return LoadResource({.file = "thing.yaml", .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
+                                                       "  bodies: {create: CreateThingRequest}\n"
+                                                       "  read: {call: GetThing, path: [project_id, id], "
+                                                       "summary: Read thing}\n" +
+                                                           tail +
+                                                           "attributes:\n"
+                                                           "  id: {kind: string, computed: true, api: id}\n"
+                                                           "  name: {kind: string, required: true, api: name}\n"
+                                                           "  project_id: {kind: string, optional: true, computed: true}\n"});
+  };
+  auto r = load(
+      "  create: {call: CreateThing, body: create, summary: Create thing, noun: thing, key: own_random, "
+      "status: 201, answer: JSON201, gone_text: \"thing {id} is gone\", gone_answer: tracked}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(h.find(".gone = \"thing {id} is gone\", .gone_answer = common::GoneAnswer::kTracked},"), std::string::npos)
+      << h;
+  for (const char* refused :
+       {"  create: {call: CreateThing, body: create, summary: S, noun: n, key: own_random, answer: JSON201, "
+        "gone_answer: dropped}\n",
+        "  delete: {call: DeleteThing, path: [project_id, id], summary: Delete thing, gone_answer: tracked}\n"}) {
+    auto refusedLoad = load(refused);
+    ASSERT_FALSE(refusedLoad.has_value()) << refused;
+    EXPECT_NE(refusedLoad.error().Text().find("gone_answer is a create's, and tracked"), std::string::npos)
+        << refusedLoad.error().Text();
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/call_args.h"
-#include "tools/tfgen/composite_import.h"
+#include "tools/tfgen/import.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 

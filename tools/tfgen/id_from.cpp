@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/tfgen/composite_import.h"
+#include "tools/tfgen/import.h"
 #include "tools/tfgen/unit_emitter.h"
 
 namespace tfgen {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/composite_import.h"
+#include "tools/tfgen/import.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 

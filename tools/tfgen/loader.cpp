@@ -14,8 +14,6 @@
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/identifier_alias.h"
-#include "tools/tfgen/key_import.h"
-#include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/id_from.h"
 #include "tools/tfgen/managed_members.h"
 #include "tools/tfgen/queued_steps.h"
@@ -29,18 +27,13 @@
 #include "tools/tfgen/unread_setting.h"
 #include "tools/tfgen/alone_block.h"
 #include "tools/tfgen/stored_block.h"
-#include "tools/tfgen/composite_import.h"
+#include "tools/tfgen/import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
-#include "tools/tfgen/pair_import.h"
 #include "tools/tfgen/held_object.h"
-#include "tools/tfgen/scoped_import.h"
-#include "tools/tfgen/split_import.h"
 #include "tools/tfgen/datasource_lookup.h"
-#include "tools/tfgen/default_project_import.h"
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/missing_read.h"
-#include "tools/tfgen/whole_import.h"
 #include "tools/tfgen/plan_rules.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/planned_write.h"
@@ -49,16 +42,13 @@
 #include "tools/tfgen/read_again.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/delete_wait_function.h"
-#include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/name_plan_modifiers.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/refused_import.h"
 #include "tools/tfgen/refused_changes.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/found_setting.h"
-#include "tools/tfgen/integer_import.h"
 #include "tools/tfgen/model_query.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -514,60 +504,9 @@ class Loader {
       }
     }
     if (const YAML::Node import = n["import"]) {
-      if (import["parts"]) {
-        for (const auto& p : import["parts"]) api.import_parts.push_back(p.Scalar());
-      } else if (import["attribute"]) {
-        (void)Field(import["attribute"].Scalar(), "import");
-        api.import_attribute = import["attribute"].Scalar();
-      } else if (import["pair"]) {
-        if (auto refused = ReadPairImport(import, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-      } else if (import["project_and_id"]) {
-        if (auto refused = ReadScopedImport(import["project_and_id"], resource_, api)) {
-          Fail(fmt::format("{}: api: {}", file_, *refused));
-        }
-      } else if (import["whole"]) {
-        if (auto refused = ReadWholeImport(import["whole"], resource_, api)) {
-          Fail(fmt::format("{}: api: {}", file_, *refused));
-        }
-      } else if (import["singleton"]) {
-        if (auto refused = ReadSingletonImport(import["singleton"], resource_, api)) {
-          Fail(fmt::format("{}: api: {}", file_, *refused));
-        }
-      } else if (import["refused"]) {
-        if (auto refused = ReadRefusedImport(import["refused"], api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-      } else if (import["split"]) {
-        if (auto refused = ReadSplitImport(import["split"], resource_, api)) {
-          Fail(fmt::format("{}: api: {}", file_, *refused));
-        }
-      } else if (import["project_or_default"]) {
-        if (auto refused = ReadDefaultProjectImport(import["project_or_default"], resource_, api)) {
-          Fail(fmt::format("{}: api: {}", file_, *refused));
-        }
-      } else if (import["slashed"]) {
-        if (auto refused = ReadSlashedImport(import["slashed"], resource_, api)) {
-          Fail(fmt::format("{}: api: {}", file_, *refused));
-        }
-      } else if (import["project_and_integer"]) {
-        if (auto refused = ReadIntegerImport(import["project_and_integer"], resource_, api)) {
-          Fail(fmt::format("{}: api: {}", file_, *refused));
-        }
-      } else {
-        Fail(fmt::format("{}: api: import: parts, attribute, pair, project_and_id, whole, singleton, refused, split, "
-                         "project_or_default, slashed or project_and_integer",
-                         file_));
-      }
+      if (auto refused = ReadImport(import, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
-    // An import by a key refuses the empty one (key_import.h).
-    if (const YAML::Node import = n["import"]) {
-      if (auto refused = ReadKeyImport(import, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    }
-    // The composite identifier an import leaves, and a delete's warnings.
-    if (const YAML::Node import = n["import"]; import && import["as"]) {
-      if (api.import_attribute.empty()) Fail(fmt::format("{}: api: import: as is of an import's attribute", file_));
-      if (auto refused = ReadImportAs(import["as"].Scalar(), import["attribute"].Scalar(), resource_, api)) {
-        Fail(fmt::format("{}: api: {}", file_, *refused));
-      }
-    }
+    // A delete's warnings.
     if (n["delete"]) {
       if (auto refused = ReadWarnings(n["delete"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }

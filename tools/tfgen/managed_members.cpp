@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "tools/apigen/naming.h"
-#include "tools/tfgen/composite_import.h"
+#include "tools/tfgen/import.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/id_from.h"
 #include "tools/tfgen/naming.h"

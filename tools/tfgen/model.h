@@ -359,6 +359,8 @@ struct Api {
   bool update_keeps_prior = false;             // update sends nothing: the prior state stands
   std::vector<std::string> import_parts;       // names after project_id in an import identifier
   std::string import_attribute;                // or the one attribute an identifier is
+  std::string import_lines;                    // or the Frame's Import (tools/tfgen/import.h), or Imported
+  std::string import_fixed_id;                 // a singleton's one id, "" for none
   std::vector<std::string> includes;           // the area's headers that declare the hooks it names
   // The generated unit (tools/tfgen/unit_emitter.h, datasource_emitter.h):
   // the area whose library it is compiled into ("backup"), "" for none; the
@@ -379,15 +381,9 @@ struct Api {
   std::optional<ApiWrite> write;               // create and update as one write, or none
   std::optional<ApiListing> listing;  // the read among the parent's listing, in place of `read`
   std::optional<DataSourceLookup> lookup;  // a data source's list by filters, for its Read hook
-  // An imported composite identifier (tools/tfgen/composite_import.h): its
-  // form as written ("{project_id}/{name}"), the field of the attribute that
-  // holds it ("Id") and the fields its parts name, in order. And the
-  // statuses a delete warns on (tools/tfgen/delete_warnings.h): its
+  // The statuses a delete warns on (tools/tfgen/delete_warnings.h): its
   // summary and detail (a C++ expression of a text; none for the
   // platform's error text).
-  std::string import_as;
-  std::string import_as_source;
-  std::vector<std::string> import_as_fields;
   struct DeleteWarning {
     int status = 0;
     std::string summary;
@@ -407,33 +403,6 @@ struct Api {
     std::string detail_by;  // the area's text of the refusal, in place of the texts above; "" for none
   };
   std::vector<DeleteRefusal> delete_refusals;
-  // An import of "<project>/<id>" (tools/tfgen/scoped_import.h): the
-  // summary and detail of its refusal, "" for none.
-  std::string import_scoped_summary;
-  std::string import_scoped_detail;
-  // The prefix its id starts with before a "-" ("bv"), "" for any id.
-  std::string import_scoped_prefix;
-  // An import of "<project>/<integer id>" (tools/tfgen/integer_import.h):
-  // the summary of its refusals, "" for none; the identifier's form its
-  // refusal names ("" for the runtime's), and the string attributes the
-  // parts between the project and the id set.
-  std::string import_integer_summary;
-  std::string import_integer_form;
-  std::vector<std::string> import_integer_between;
-  // An import whose identifier, whole, is the value of each of these
-  // attributes (tools/tfgen/whole_import.h); none for another import.
-  std::vector<std::string> import_whole;
-  // Of such an import by a key (tools/tfgen/key_import.h), the summary and
-  // detail of the empty identifier's refusal; "" for none.
-  std::string import_key_summary, import_key_detail;
-  // The one key that sets only the first attribute of `whole:`; "" for none.
-  std::string import_key_alone;
-  // The import of a singleton (tools/tfgen/singleton_import.h): its one
-  // id, and the summary and detail of its refusal; none for another import.
-  struct SingletonImport {
-    std::string id, summary, detail;
-  };
-  std::optional<SingletonImport> import_singleton;
   // An association held by its parent's record (tools/tfgen/association.h):
   // the fields its id joins, the record's member that holds it (a list of
   // strings, or a text) and the field of the value it holds.
@@ -453,29 +422,6 @@ struct Api {
     std::string name, field, member, warn, log_id;
   };
   std::optional<SwitchedDelete> switched_delete;
-  // An import of "<a>:<b>" (tools/tfgen/pair_import.h): the two attributes
-  // its parts set, and the expected form that its refusal's detail starts
-  // with; none for none.
-  std::vector<std::string> import_pair;
-  std::string import_pair_expected;
-  // The pair's own separator ("/"; ':' for none), refusal summary ("" for
-  // "Invalid import ID"), quoting of the identifier in the detail, and the
-  // whole identifier set as `id` too.
-  char import_pair_separator = ':';
-  std::string import_pair_summary;
-  bool import_pair_quoted = false;
-  bool import_pair_sets_id = false;
-  // The refusal's detail without the identifier, and the attribute set to
-  // the provider's default project with the refusal's detail without one
-  // ("" for none).
-  bool import_pair_bare = false;
-  std::string import_pair_project, import_pair_no_project;
-  // An import refused in texts of its own (refused_import.h); "" for none.
-  std::string import_refused_summary;
-  std::string import_refused_detail;
-  // What the import then sets, in the description's order: an attribute's
-  // name and the C++ expression of its known value.
-  std::vector<std::pair<std::string, std::string>> import_scoped_sets;
   // The attributes whose planned change an update refuses with an error of
   // its own (tools/tfgen/refused_changes.h), in the description's order.
   struct ChangeRefusal {
@@ -483,19 +429,6 @@ struct Api {
     bool unknown_unchanged = false;  // an unknown planned value is no change
   };
   std::vector<ChangeRefusal> refused_changes;
-  // An import of named parts (tools/tfgen/split_import.h): the attributes
-  // the parts set, in order, and the refusal's summary; empty for none.
-  std::vector<std::string> import_split;
-  std::string import_split_summary;
-  // An import of "<project>/<id>" or "<id>" in the provider's project
-  // (tools/tfgen/default_project_import.h): the attribute its id sets, the
-  // summary and detail of its refusal, and the provider-only bools it sets
-  // false; none for another import.
-  struct DefaultProjectImport {
-    std::string id, summary, detail;
-    std::vector<std::string> provider_only;
-  };
-  std::optional<DefaultProjectImport> import_default_project;
   // An identifier alias whose configured value the plan refuses unless it
   // is the id (tools/tfgen/identifier_alias.h): the attribute and the
   // object's kind in the texts; none for none.
@@ -503,14 +436,6 @@ struct Api {
     std::string attribute, kind;
   };
   std::optional<IdentifierAlias> identifier_alias;
-  // An import of the parts between the identifier's slashes, as given
-  // (tools/tfgen/slashed_import.h): the attributes they set, in order, and
-  // the refusal's texts; none for another import.
-  struct SlashedImport {
-    std::vector<std::string> parts;
-    std::string summary, detail;
-  };
-  std::optional<SlashedImport> import_slashed;
   // The field of the attribute the id repeats, which the generated Sync
   // copies into it (tools/tfgen/id_from.h); "" for none.
   std::string id_from;

@@ -8,23 +8,12 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/identifier_alias.h"
-#include "tools/tfgen/key_import.h"
-#include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/gone_states.h"
 #include "tools/tfgen/created_copy.h"
 #include "tools/tfgen/answer_sync.h"
 #include "tools/tfgen/association.h"
-#include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
-#include "tools/tfgen/pair_import.h"
-#include "tools/tfgen/integer_import.h"
-#include "tools/tfgen/scoped_import.h"
-#include "tools/tfgen/default_project_import.h"
-#include "tools/tfgen/whole_import.h"
-#include "tools/tfgen/singleton_import.h"
-#include "tools/tfgen/refused_import.h"
-#include "tools/tfgen/split_import.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/refused_changes.h"
@@ -185,23 +174,14 @@ std::string HookLines(const Api& api) {
     o += fmt::format("  static constexpr std::array<std::string_view, {}> kNotInputs = {{{}}};\n",
                      api.not_inputs.size(), names);
   }
-  o += ImportedLines(api);
+  o += api.import_lines;
   o += WarningLines(api);
   o += RefusalLines(api);
-  o += ScopedImportLines(api);
-  o += api.import_key_detail.empty() ? WholeImportLines(api) : KeyImportLines(api);
-  o += SingletonImportLines(api);
   o += AssociationLines(api);
   o += IdentifierAliasLines(api);
-  o += SlashedImportLines(api);
   o += GoneStatesLines(api);
   o += CreatedCopyLines(api);
-  o += PairImportLines(api);
-  o += RefusedImportLines(api);
   o += RefusedChangeLines(api);
-  o += SplitImportLines(api);
-  o += DefaultProjectImportLines(api);
-  o += IntegerImportLines(api);
   return o;
 }
 

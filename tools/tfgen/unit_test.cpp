@@ -51,7 +51,7 @@ TEST(TfgenUnit, RefusesWhatDoesNotFitNamingFileAndKey) {
            {"  hooks: {Import: importThing}\n", "thing.yaml: api: hooks: Import: names a qualified C++ function"},
            {"  hooks: {Import: \"things::a(); evil\"}\n", "thing.yaml: api: hooks: Import: names a qualified C++ function"},
            {"  hooks: {Import: \"things::\"}\n", "thing.yaml: api: hooks: Import: names a qualified C++ function"},
-           {"  hooks: {Import: things::importThing}\n  import: {parts: [id]}\n",
+           {"  hooks: {Import: things::importThing}\n  import: \"{project_id}/{id}\"\n",
             "thing.yaml: api: hooks: Import is the import; leave out import"},
            {"  hooks: [things::importThing]\n", "thing.yaml: api: hooks map a static of the frame"},
            {"  hooks: {Forgets: things::thingEnded}\n",

@@ -22,6 +22,7 @@
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay_create.h"
+#include "internal/resources/common/pair_import.h"
 
 namespace images {
 
@@ -297,6 +298,27 @@ void updateImage(const common::frameTools& t, const base::Context& ctx, imageMod
   if (!got) return;
   syncImageState(plan, applyLifecycle(ctx, t.client, plan, *got, prior, diags));
   diags.Append(state.Set(plan));
+}
+
+void importImage(const base::Context&, const tf::resource::ImportStateRequest& req,
+                 tf::resource::ImportStateResponse& resp, std::string_view) {
+  if (!common::ImportProjectScoped(req, resp, "Import image", "import id must be <project-id>/<img-id>")) return;
+  const auto at = [](const char* name) { return tf::tftypes::AttributePath().WithAttributeName(name); };
+  resp.diagnostics.Append(resp.state.SetAttribute(at("no_reboot"), tf::types::BoolValue::Known(false)));
+  resp.diagnostics.Append(resp.state.SetAttribute(at("deregister_keep_snapshots"), tf::types::BoolValue::Known(false)));
+  resp.diagnostics.Append(resp.state.SetAttribute(at("deregister_delete_snapshots"), tf::types::BoolValue::Known(true)));
+  resp.diagnostics.Append(resp.state.SetAttribute(at("architecture"), tf::types::StringValue::Known("amd64")));
+}
+
+void importImageShare(const base::Context&, const tf::resource::ImportStateRequest& req,
+                      tf::resource::ImportStateResponse& resp, std::string_view) {
+  common::ImportPairAs(req, resp, {.first = "project_id",
+                                  .second = "image_id",
+                                  .expected = "import id must be <project-id>/<img-id>",
+                                  .separator = '/',
+                                  .summary = "Import image share",
+                                  .sets_id = true,
+                                  .bare = true});
 }
 
 }  // namespace images

@@ -74,6 +74,16 @@ void createImage(const common::frameTools& t, const base::Context& ctx, imageMod
 void updateImage(const common::frameTools& t, const base::Context& ctx, imageModel& plan, const imageModel& prior,
                  tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
 
+// The import of an image (the frame's Import): "<project-id>/<img-id>",
+// and the inputs the platform never answers at their defaults.
+void importImage(const base::Context&, const tf::resource::ImportStateRequest& req,
+                 tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
+// The import of velmora_compute_image_share (the frame's Import):
+// "<project-id>/<img-id>", its whole identifier the id.
+void importImageShare(const base::Context&, const tf::resource::ImportStateRequest& req,
+                      tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
 }  // namespace images
 
 #endif  // VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_H_

@@ -78,4 +78,10 @@ void updateListenerCertificates(const common::frameTools& t, const base::Context
   diags.Append(state.Set(plan));
 }
 
+void importListener(const base::Context&, const tf::resource::ImportStateRequest&,
+                    tf::resource::ImportStateResponse& resp, std::string_view) {
+  resp.diagnostics.AddError("Import unsupported",
+                            "velmora_lb_listener import needs both project and listener id; recreate via config instead");
+}
+
 }  // namespace lb

@@ -4,13 +4,14 @@
 // target group, with the certificates an HTTPS listener serves. Only
 // certificate_ids changes in place (the listener's certificate list is
 // replaced); every other change replaces the listener. Delete waits until
-// the listener reads 404. Import is refused (by the description).
+// the listener reads 404. Import is refused (importListener).
 //
 // None keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_LB_LISTENER_H_
 #define VELMORA_INTERNAL_RESOURCES_LB_LISTENER_H_
 
 #include <optional>
+#include <string_view>
 
 #include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
@@ -54,6 +55,11 @@ gen::CreateListenerRequest listenerCreateBody(const listenerModel& plan, tf::dia
 // standing.
 void updateListenerCertificates(const common::frameTools& t, const base::Context& ctx, listenerModel& plan,
                                 const listenerModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
+
+// The import (the frame's Import): refused, since a listener's identifier
+// names neither its project nor its load balancer.
+void importListener(const base::Context&, const tf::resource::ImportStateRequest& req,
+                    tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace lb
 

@@ -26,4 +26,10 @@ void syncTargetState(targetModel& m, const gen::Target& t) {
   if (t.Weight || !held_zero) m.Weight = types::Int64Value::Known(t.Weight.value_or(1));
 }
 
+void importTarget(const base::Context&, const tf::resource::ImportStateRequest&,
+                  tf::resource::ImportStateResponse& resp, std::string_view) {
+  resp.diagnostics.AddError("Import unsupported",
+                            "velmora_lb_target import needs project + target group + target id; recreate via config instead");
+}
+
 }  // namespace lb

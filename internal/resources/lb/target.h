@@ -7,8 +7,12 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_LB_TARGET_H_
 #define VELMORA_INTERNAL_RESOURCES_LB_TARGET_H_
 
+#include <string_view>
+
 #include "api/gen/loadbalancing.gen.h"
+#include "base/context.h"
 #include "codegen/generated/resource_lb_target.h"
+#include "framework/resource/resource.h"
 #include "internal/resources/common/waited_delete.h"  // common::GoneOrTaken, the description's Gone hook
 
 namespace lb {
@@ -22,6 +26,11 @@ using targetModel = resource_lb_target::LbTargetModel;
 // address, and the platform resolves instance and network-interface targets
 // itself. project_id is not touched.
 void syncTargetState(targetModel& model, const gen::Target& target);
+
+// The import (the frame's Import): refused, since a registration is no
+// object of its own that one identifier names.
+void importTarget(const base::Context&, const tf::resource::ImportStateRequest& req,
+                  tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace lb
 

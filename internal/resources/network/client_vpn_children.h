@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <utility>
+#include <string_view>
 
 #include "base/context.h"
 #include "codegen/generated/resource_client_vpn_authorization_rule.h"
@@ -26,6 +27,12 @@ using resource_client_vpn_route::ClientVpnRouteModel;
 // "unexpected provider data type <T>" in `resp` and false.
 std::pair<std::shared_ptr<const common::clientAPI>, bool> configureFromProvider(
     const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp);
+// The import of velmora_client_vpn_target_network (the frame's Import):
+// "<projectId>/<clientVpnEndpointId>/<associationId>", each part as given
+// (common::ImportSlashedParts).
+void importTargetNetwork(const base::Context&, const tf::resource::ImportStateRequest& req,
+                         tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
 }  // namespace network
 
 #endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_CHILDREN_H_

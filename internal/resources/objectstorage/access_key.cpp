@@ -11,6 +11,7 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/headers.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/resources/common/project_scoped_id.h"
 
 namespace objectstorage {
 
@@ -64,6 +65,13 @@ bool accessKeyListed(s3AccessKeyModel& model, const gen::S3AccessKeyList& list, 
       return true;
   }
   return true;
+}
+
+void importAccessKey(const base::Context&, const tf::resource::ImportStateRequest& req,
+                     tf::resource::ImportStateResponse& resp, std::string_view default_project) {
+  common::ImportProjectOrDefault(
+      req, resp, default_project, "access_key_id", "Import access key",
+      "expected `<project_id>/<access_key_id>` (or `<access_key_id>` when the provider has a `project`), got ", {});
 }
 
 }  // namespace objectstorage

@@ -9,12 +9,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "api/gen/objectstorage.gen.h"
 #include "base/context.h"
 #include "base/error.h"
 #include "codegen/generated/resource_s3_access_key.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 
@@ -52,6 +54,11 @@ listed findAccessKey(s3AccessKeyModel& model, const gen::S3AccessKeyList& list);
 // not show stays as it was, with the warning "Access key not in a complete
 // listing".
 bool accessKeyListed(s3AccessKeyModel& model, const gen::S3AccessKeyList& list, tf::diag::Diagnostics& diags);
+
+// The import (the frame's Import): "<project_id>/<access_key_id>", or the
+// key alone in the provider's project (common::ImportProjectOrDefault).
+void importAccessKey(const base::Context&, const tf::resource::ImportStateRequest& req,
+                     tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace objectstorage
 

@@ -9,6 +9,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/sync_model.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/resources/common/project_scoped_id.h"
 
 namespace objectstorage {
 
@@ -64,6 +65,14 @@ std::optional<std::string> bucketDeleteBlocked(const gen::S3Bucket& bucket) {
   return fmt::format("bucket {} is not empty (status delete_blocked): objects arrived after the check, or it holds "
                      "object versions the listing does not show. Empty it and retry, or set `force_destroy = true`.",
                      bucket.BucketId);
+}
+
+void importBucket(const base::Context&, const tf::resource::ImportStateRequest& req,
+                  tf::resource::ImportStateResponse& resp, std::string_view default_project) {
+  common::ImportProjectOrDefault(
+      req, resp, default_project, "bucket_id", "Import bucket",
+      "expected `<project_id>/<bucket_id>` (or `<bucket_id>` when the provider has a `project`), got ",
+      {"force_destroy"});
 }
 
 }  // namespace objectstorage

@@ -2,7 +2,7 @@
 // (codegen/s3_bucket.yaml, resource_s3_bucket::NewResource): an object
 // storage bucket of a project, created and deleted asynchronously; a
 // destroy of a non-empty bucket is refused unless force_destroy is set. The
-// description names the read, its copy, the import, the update and the
+// description names the read, its copy, the update and the
 // delete with its wait, and these for the create, the delete's parameters
 // and its judge, and the waits' time.
 #ifndef VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_BUCKET_H_
@@ -79,6 +79,12 @@ bucketWait pollUntilAvailable(const common::frameTools& t, const base::Context& 
 // "empty".
 base::Result<bool> bucketHasObjects(const common::frameTools& t, const base::Context& ctx, std::string_view project,
                                     std::string_view id);
+
+// The import (the frame's Import): "<project_id>/<bucket_id>", or the
+// bucket alone in the provider's project (common::ImportProjectOrDefault);
+// force_destroy, which the platform never answers, is false.
+void importBucket(const base::Context&, const tf::resource::ImportStateRequest& req,
+                  tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace objectstorage
 

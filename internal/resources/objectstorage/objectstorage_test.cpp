@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_s3_access_key_resource.h"
 #include "codegen/generated/resource_s3_bucket_api.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -156,6 +157,41 @@ TEST(AccessKeyValues, AListingFindsMissesOrCannotTell) {
     list.IsTruncated = c.truncated;
     EXPECT_EQ(findAccessKey(m, list), c.want);
     EXPECT_EQ(m.DisplayName, StringValue::Known(c.display_name));
+  }
+}
+
+TEST(AccessKeyImport, AProjectAndAKeyOrTheKeyAloneInTheProvidersProject) {
+  struct Case {
+    std::string id;
+    std::string default_project;
+    std::optional<std::pair<std::string, std::string>> want;  // project, key
+  };
+  const std::vector<Case> cases = {
+      {"p-1/ak-1", "", std::pair{"p-1", "ak-1"}},
+      {" ak-1 ", "p-2", std::pair{"p-2", "ak-1"}},
+      {"ak-1", "", std::nullopt},
+      {"a/b/c", "p-2", std::nullopt},
+  };
+  const base::Context ctx = base::Context::Background();
+  auto r = resource_s3_access_key::NewResource();
+  tf::resource::SchemaResponse schema;
+  r->Schema(ctx, {}, schema);
+  for (const Case& c : cases) {
+    tf::resource::ImportStateResponse resp{
+        .state = tf::tfsdk::State(&schema.schema, tf::tftypes::Value::Null(schema.schema.GetType()))};
+    importAccessKey(ctx, {.id = c.id}, resp, c.default_project);
+    if (!c.want) {
+      ASSERT_TRUE(resp.diagnostics.HasError()) << c.id;
+      EXPECT_EQ(resp.diagnostics[0].summary, "Import access key");
+      EXPECT_EQ(resp.diagnostics[0].detail,
+                "expected `<project_id>/<access_key_id>` (or `<access_key_id>` when the provider has a `project`), "
+                "got \"" + c.id + "\"");
+      continue;
+    }
+    ASSERT_FALSE(resp.diagnostics.HasError()) << c.id;
+    s3AccessKeyModel m;
+    ASSERT_FALSE(resp.state.Get(m).HasError()) << c.id;
+    EXPECT_EQ(std::pair(m.ProjectId.ValueString(), m.AccessKeyId.ValueString()), *c.want) << c.id;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/platform/quota_settings.h"
+#include "internal/resources/common/pair_import.h"
 
 namespace platform {
 
@@ -41,6 +42,17 @@ void restoreQuotaDefault(const common::frameTools& t, const base::Context& ctx, 
   auto put = t.client.tenancy->PutQuotaDefaultWithResponse(ctx, m.Dimension.ValueString(),
                                                            gen::PutQuotaDefaultRequest{.Limit = *builtin});
   common::Record(t.client, put, "Delete quota default", diags);
+}
+
+void importQuotaOverride(const base::Context&, const tf::resource::ImportStateRequest& req,
+                         tf::resource::ImportStateResponse& resp, std::string_view) {
+  common::ImportPairAs(req, resp, {.first = "project_id",
+                                  .second = "dimension",
+                                  .expected = "import ID must be <project-id>/<dimension>, got ",
+                                  .separator = '/',
+                                  .summary = "Import velmora_quota_override",
+                                  .quoted = true,
+                                  .sets_id = true});
 }
 
 }  // namespace platform

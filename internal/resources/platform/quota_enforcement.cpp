@@ -9,6 +9,7 @@
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/platform/quota_settings.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/resources/common/project_scoped_id.h"
 
 namespace platform {
 
@@ -68,6 +69,12 @@ void resetQuotaEnforcement(const common::frameTools& t, const base::Context& ctx
   // The answer is the whole setting as it now stands: only a refusal
   // matters.
   common::Record(t.client, answer, "Delete quota enforcement", diags);
+}
+
+void importQuotaEnforcement(const base::Context&, const tf::resource::ImportStateRequest& req,
+                            tf::resource::ImportStateResponse& resp, std::string_view) {
+  common::ImportWholeKeyOrAlone(req, resp, {"id", "service"}, "Import velmora_quota_enforcement",
+                                "import ID must be a service, e.g. compute, or install", "install");
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "api/gen/tenancy.gen.h"
 #include "base/context.h"
@@ -63,6 +64,17 @@ void resetQuotaEnforcement(const common::frameTools& t, const base::Context& ctx
 // True for the install-wide switch, which has nothing to fall back to:
 // destroy leaves it as it is.
 bool quotaEnforcementKept(const quotaEnforcementModel& model);
+
+// The import of a switch (the frame's Import): a service's key sets the id
+// and the service, and "install", the install-wide switch, the id alone;
+// the empty key names none.
+void importQuotaEnforcement(const base::Context&, const tf::resource::ImportStateRequest& req,
+                            tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
+// The import of velmora_quota_override (the frame's Import):
+// "<project-id>/<dimension>", its whole identifier the id.
+void importQuotaOverride(const base::Context&, const tf::resource::ImportStateRequest& req,
+                         tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace platform
 

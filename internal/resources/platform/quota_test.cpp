@@ -15,6 +15,7 @@
 #include "codegen/generated/resource_organization_quota_resource.h"
 #include "codegen/generated/resource_quota_allocation_api.h"
 #include "codegen/generated/resource_quota_allocation_resource.h"
+#include "codegen/generated/resource_quota_enforcement_resource.h"
 #include "codegen/generated/resource_quota_override.h"
 #include "codegen/generated/resource_quota_override_resource.h"
 #include "codegen/generated/resource_service_enablement_api.h"
@@ -364,6 +365,41 @@ TEST(ServiceEnablementDelete, SwitchesBackOnOnlyADisabledSwitchableService) {
   resource_service_enablement::Sync(m, s, diags);
   EXPECT_TRUE(m.Reason.Equal(StringValue::Known("")));
   EXPECT_EQ(m.Id.ValueString(), "db");
+}
+
+TEST(QuotaEnforcementImport, AServiceSetsTheIdAndTheServiceAndInstallTheIdAlone) {
+  struct Case {
+    std::string id;
+    std::optional<std::pair<std::string, std::optional<std::string>>> want;  // id, service
+  };
+  const std::vector<Case> cases = {
+      {"compute", std::pair{"compute", std::optional<std::string>("compute")}},
+      {"install", std::pair{"install", std::optional<std::string>()}},
+      {"", std::nullopt},
+  };
+  auto r = resource_quota_enforcement::NewResource();
+  resource::SchemaResponse schema;
+  r->Schema(kQuotaCtx, {}, schema);
+  for (const Case& c : cases) {
+    resource::ImportStateResponse resp{
+        .state = tf::tfsdk::State(&schema.schema, tf::tftypes::Value::Null(schema.schema.GetType()))};
+    dynamic_cast<resource::ResourceWithImportState&>(*r).ImportState(kQuotaCtx, {.id = c.id}, resp);
+    if (!c.want) {
+      ASSERT_TRUE(resp.diagnostics.HasError()) << c.id;
+      EXPECT_EQ(resp.diagnostics[0].summary, "Import velmora_quota_enforcement");
+      EXPECT_EQ(resp.diagnostics[0].detail, "import ID must be a service, e.g. compute, or install");
+      continue;
+    }
+    ASSERT_FALSE(resp.diagnostics.HasError()) << c.id;
+    resource_quota_enforcement::QuotaEnforcementModel m;
+    ASSERT_FALSE(resp.state.Get(m).HasError()) << c.id;
+    EXPECT_EQ(m.Id.ValueString(), c.want->first);
+    if (c.want->second) {
+      EXPECT_EQ(m.Service.ValueString(), *c.want->second);
+    } else {
+      EXPECT_TRUE(m.Service.IsNull()) << c.id;
+    }
+  }
 }
 
 }  // namespace

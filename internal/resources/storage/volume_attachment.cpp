@@ -8,6 +8,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/replay.h"
+#include "internal/resources/common/pair_import.h"
 
 namespace storage {
 
@@ -96,6 +97,24 @@ base::Result<gen::DetachVolumeResponse> detachVolume(const common::frameTools& t
     return std::unexpected(std::move(detached.error()));
   }
   return answer;
+}
+
+void importVolumeAttachment(const base::Context&, const tf::resource::ImportStateRequest& req,
+                            tf::resource::ImportStateResponse& resp, std::string_view default_project) {
+  common::ImportPairAs(
+      req, resp,
+      {.first = "instance_id",
+       .second = "volume_id",
+       .expected = "expected `<instance_id>/<volume_id>`, got ",
+       .separator = '/',
+       .summary = "Import volume attachment",
+       .quoted = true,
+       .sets_id = true,
+       .project = "project_id",
+       .no_project = "the provider has no default project, and `<instance_id>/<volume_id>` names none: import by "
+                     "`<project_id>/<instance_id>/<volume_id>`, or set `project` on the provider block (or "
+                     "VELMORA_PROJECT) to the project of the volume."},
+      default_project);
 }
 
 }  // namespace storage

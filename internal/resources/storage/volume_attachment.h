@@ -48,6 +48,12 @@ common::CreatedObject<gen::Volume> attachVolume(const common::frameTools& t, con
 base::Result<gen::DetachVolumeResponse> detachVolume(const common::frameTools& t, const base::Context& ctx,
                                                      const volumeAttachmentModel& m);
 
+// The import (the frame's Import): "<instance_id>/<volume_id>" in the
+// provider's project, or "<project_id>/<instance_id>/<volume_id>"; without
+// a project it is refused.
+void importVolumeAttachment(const base::Context&, const tf::resource::ImportStateRequest& req,
+                            tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
 }  // namespace storage
 
 #endif  // VELMORA_INTERNAL_RESOURCES_STORAGE_VOLUME_ATTACHMENT_H_
