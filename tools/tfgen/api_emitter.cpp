@@ -12,7 +12,6 @@
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/alone_block.h"
 #include "tools/tfgen/body_constants.h"
-#include "tools/tfgen/stored_block.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/refused_update.h"
@@ -21,7 +20,6 @@
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/id_from.h"
-#include "tools/tfgen/managed_members.h"
 #include "tools/tfgen/queued_steps.h"
 #include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/model_query.h"
@@ -48,10 +46,8 @@
 #include "tools/tfgen/planned_write.h"
 #include "tools/tfgen/defaults_held.h"
 #include "tools/tfgen/null_unknowns.h"
-#include "tools/tfgen/object_calls.h"
 #include "tools/tfgen/read_back.h"
 #include "tools/tfgen/settled_update.h"
-#include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/put_steps.h"
 #include "tools/tfgen/sourced_settings.h"
 #include "tools/tfgen/read_again.h"
@@ -316,14 +312,12 @@ void EmitFrame(const Resource& r, Line& line) {
       api.create->accepted_helper.empty() && !api.create->recordless) {
     const ApiCall& c = *api.create;
     const std::string send = fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call, PathArgs(c, "m"));
-    for (const auto& l : RepeatedCreateHead(c, StoredBlockHead(r, CreateHeadLines(api, send)))) {
+    for (const auto& l : RepeatedCreateHead(c, CreateHeadLines(api, send))) {
       line(l);
     }
     if (!c.alive.empty()) {
       const std::string settle = AliveSettleLines(r, PathArgs(*api.read, "m", "id"));
       EachLine(settle, line);
-    } else if (const std::string stored = StoredBlockSettleLines(r); !stored.empty()) {
-      EachLine(stored, line);
     } else if (c.read_back) {
       // The new object is read back by what names it last in the read's path
       // (its id, or its name), the record's field named as the model's.
@@ -341,11 +335,8 @@ void EmitFrame(const Resource& r, Line& line) {
     }
     line("  }");
   }
-  const std::string stored = StoredBlockFrameLines(r);
-  EachLine(stored, line);
   const std::string desired = DesiredStateLines(r);
   EachLine(desired, line);
-  for (const auto& l : ManagedMembersFrameLines(r)) line(l);
   for (const auto& l : QueuedStepLines(r)) line(l);
   const std::string hooks = HookLines(api);
   EachLine(hooks, line);
@@ -369,10 +360,8 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line();
   const bool calls = api.read || api.del || api.update || api.create;
   if (!api.import_parts.empty() || !api.not_inputs.empty()) line("#include <array>");
-  if (!api.keyed_maps.empty()) line("#include <map>");
   if (!api.not_inputs.empty()) line("#include <string_view>");
-  if (!api.import_parts.empty() || !api.not_inputs.empty() || !api.keyed_maps.empty()) line();
-  for (const auto& l : ManagedMembersIncludes(api)) line(l);
+  if (!api.import_parts.empty() || !api.not_inputs.empty()) line();
   if (!api.refused_beside.empty() || KeysFormatFloats(r)) line("#include <fmt/format.h>");
   if (calls) line(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
   // The answers' records, which a caller of the steps reads.
@@ -387,11 +376,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   }
   if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
   if (api.create) line("#include \"internal/resources/common/create.h\"");
-  // A block its own calls keep: their answers' records, and the frame's tools.
-  if (StoredBlockOf(r) != nullptr) {
-    line("#include \"internal/resources/common/answers.h\"");
-    line("#include \"internal/resources/common/resource_frame.h\"");
-  }
   if (api.create && api.create->key_request) line("#include \"internal/velmoraclient/replay.h\"");
   if (api.create && api.create->repeat_status != 0) line("#include \"internal/resources/common/repeated_create.h\"");
   if (api.create && !api.create->desired.empty()) line("#include \"internal/resources/common/desired_state.h\"");
@@ -417,7 +401,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
   line(fmt::format("namespace {} {{", ns));
-  for (const auto& l : ManagedMembersHelperLines(api)) line(l);
   o += DefaultsHeldFunctions(r);
   if (!api.record.empty()) {
     line();
@@ -454,10 +437,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       line(fmt::format("  m.{0} = {4}common::fields::Read<common::fields::ReadRule::{1}>(m.{0}, r.{2}, {3}diags){5};",
                        a.field, a.api->read, a.api->member, ToArgument(a.api->read), kept_open, kept_close));
     }
-    for (const auto& l : ManagedMembersSyncLines(r)) {
-      any = true;
-      line(l);
-    }
     if (const std::string id = IdFromLine(r, api); !id.empty()) {
       if (!any) line("  (void)r, (void)diags;");
       any = true;
@@ -479,7 +458,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     copy_lines(SyncDefaultLines(r) + TrueWhenLines(r));
     copy_lines(DefaultsHeldLines(r));
     copy_lines(SourcedMapLines(r));
-    copy_lines(KeyedMapLines(r));
     copy_lines(ComposedTextLines(r));
     copy_lines(EmptyTextLines(r));
     if (!any) line("  (void)m, (void)r, (void)diags;");
@@ -528,11 +506,9 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   }
   o += KeptWhilePendingLines(r);
   o += AloneBlockFunctions(r);
-  o += StoredBlockFunctions(r);
   o += KeyFunctions(r, model);
   o += StateWaitFunctions(r);
   o += ReadBackLines(r);
-  o += ObjectCallLines(r);
   o += NullUnknownsFunction(r);
   o += DeleteWaitFunction(r);
   // The put of the create and the update, which the Frame names (put_steps.h).

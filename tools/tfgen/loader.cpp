@@ -19,7 +19,6 @@
 #include "tools/tfgen/key_import.h"
 #include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/id_from.h"
-#include "tools/tfgen/managed_members.h"
 #include "tools/tfgen/queued_steps.h"
 #include "tools/tfgen/kept_by.h"
 #include "tools/tfgen/recordless_create.h"
@@ -35,7 +34,6 @@
 #include "tools/tfgen/unread_setting.h"
 #include "tools/tfgen/alone_block.h"
 #include "tools/tfgen/body_constants.h"
-#include "tools/tfgen/stored_block.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
@@ -57,10 +55,8 @@
 #include "tools/tfgen/planned_write.h"
 #include "tools/tfgen/defaults_held.h"
 #include "tools/tfgen/null_unknowns.h"
-#include "tools/tfgen/object_calls.h"
 #include "tools/tfgen/read_back.h"
 #include "tools/tfgen/settled_update.h"
-#include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/put_steps.h"
 #include "tools/tfgen/sourced_settings.h"
 #include "tools/tfgen/read_again.h"
@@ -72,7 +68,6 @@
 #include "tools/tfgen/reread_update.h"
 #include "tools/tfgen/changed_update.h"
 #include "tools/tfgen/listing.h"
-#include "tools/tfgen/name_plan_modifiers.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/refused_import.h"
@@ -109,11 +104,11 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write", "true_when",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
                                         "gone_states", "sync_defaults", "composed_texts", "empty_texts",
-                                        "defaults_held", "null_unknowns", "read_back", "calls", "keyed_maps",
+                                        "defaults_held", "null_unknowns", "read_back",
                                         "put", "sourced_settings", "read_again", "waits",
                                         "plan_rules", "refuse_beside",
                                         "switched_off_before_delete", "kept_while_as_many", "lookup",
-                                        "kept_while_pending", "managed_members"};
+                                        "kept_while_pending"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -214,11 +209,9 @@ class Loader {
     if (const YAML::Node api = root["api"]) ReadApi(api);
     resource_.attributes = ReadAttributes(attributes, "", "");
     if (const YAML::Node api = root["api"]) RefuseEmptyPathParts(api, resource_);
-    if (auto refused = CheckNamePlanModifiers(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     CheckApiFields();
     if (auto refused = CheckHeldObjects(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     ReadCalls();
-    if (auto refused = ResolveStoredBlock(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     return std::move(resource_);
   }
 
@@ -455,7 +448,6 @@ class Loader {
       if (auto refused = ReadPutSteps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
     // A set of members whose steps are the form's, read before the steps.
-    if (auto refused = ReadManagedMembers(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     for (const auto& a : api.not_inputs) (void)TopLevel(a, "not_inputs");
     if (const YAML::Node keys = n["keys"]) {
       auto read = ReadKeys(keys, resource_);
@@ -639,8 +631,6 @@ class Loader {
     if (auto refused = ReadNullUnknowns(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSettledUpdate(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadReadBack(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadObjectCalls(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadKeyedMaps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSourcedSettings(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadReadAgain(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlanRules(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
@@ -664,11 +654,9 @@ class Loader {
     if (auto refused = ReadStateWaits(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSwitchedDelete(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadKeptWhilePending(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = CheckUnlistedDelete(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckSparseUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckChangedUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = CheckManagedMembers(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckQueuedSteps(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     // An update that refuses a change, and the steps of the resource's own.
     if (auto refused = ReadRefusedChanges(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -8,9 +8,13 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_H_
 
+#include "api/gen/autoscaling.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_asg_launch_template.h"
+#include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace asg {
 
@@ -34,6 +38,28 @@ bool sameConfiguredBlueprint(const resource_asg_launch_template::VersionValue& p
 // version, so latest_version_id is open.
 void planLaunchTemplate(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
                         tf::resource::ModifyPlanResponse& resp);
+
+// The template's own record never carries `version`; the create's answer
+// does, and the version's own calls read and renew it.
+//
+// The create under its key, read back: the template's fields as they stand
+// (a 404 or a gone state: gone) over the answer's, whose version stays.
+common::CreatedObject<gen::LaunchTemplateWithVersion> createLaunchTemplate(const common::frameTools& t,
+                                                                           const base::Context& ctx,
+                                                                           AsgLaunchTemplateModel& m,
+                                                                           tf::diag::Diagnostics& diags);
+// The created template copied in, its answered version as the block.
+void syncCreatedLaunchTemplate(AsgLaunchTemplateModel& m, const gen::LaunchTemplateWithVersion& made,
+                               tf::diag::Diagnostics& diags);
+// After the read's copy: a model without a known block (an import) reads the
+// current version.
+void readLaunchTemplateVersion(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel& m,
+                               tf::diag::Diagnostics& diags);
+// After the update's copy: a changed block is sent as a new version, whose id
+// becomes latest_version_id; an unchanged one stays as the state holds it; an
+// error leaves the state as it was.
+void newLaunchTemplateVersion(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel& plan,
+                              const AsgLaunchTemplateModel& prior, tf::diag::Diagnostics& diags);
 
 }  // namespace asg
 

@@ -126,6 +126,28 @@ void GrowRootVolume(const common::frameTools& t, const base::Context& ctx, const
 
 }  // namespace
 
+std::optional<gen::Instance> modifyMetadataOptions(const common::frameTools& t, const base::Context& ctx,
+                                                   const InstanceModel& plan, tf::diag::Diagnostics& diags) {
+  const gen::ModifyInstanceMetadataOptionsJSONBody body = resource_instance::MetadataOptionsBody(plan, diags);
+  if (diags.HasError()) return std::nullopt;
+  auto got = t.client.compute->ModifyInstanceMetadataOptionsWithResponse(ctx, plan.ProjectId.ValueString(),
+                                                                         plan.Id.ValueString(), body);
+  const auto* record = common::Record(t.client, got, "Modify metadata options", diags);
+  if (record == nullptr) return std::nullopt;
+  return *record;
+}
+
+std::optional<gen::Instance> replaceProfile(const common::frameTools& t, const base::Context& ctx,
+                                            const InstanceModel& plan, tf::diag::Diagnostics& diags) {
+  const gen::ReplaceInstanceProfileJSONBody body = resource_instance::ProfileBody(plan, diags);
+  if (diags.HasError()) return std::nullopt;
+  auto got = t.client.compute->ReplaceInstanceProfileWithResponse(ctx, plan.ProjectId.ValueString(),
+                                                                  plan.Id.ValueString(), body);
+  const auto* record = common::Record(t.client, got, "Replace instance profile", diags);
+  if (record == nullptr) return std::nullopt;
+  return *record;
+}
+
 void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
                           const InstanceModel& prior, tf::diag::Diagnostics& diags) {
   const std::string project = plan.ProjectId.ValueString();
@@ -133,7 +155,7 @@ void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx,
 
   // An unconfigured profile plans unknown; that is no wish to detach it.
   if (Known(plan.IamInstanceProfileId) && !plan.IamInstanceProfileId.Equal(prior.IamInstanceProfileId)) {
-    if (!resource_instance::ReplaceProfile(t, ctx, plan, diags)) return;
+    if (!replaceProfile(t, ctx, plan, diags)) return;
   }
   if (Known(plan.AgentEnabled) && (!Known(prior.AgentEnabled) || prior.AgentEnabled.ValueBool() != plan.AgentEnabled.ValueBool())) {
     ToggleAgent(t, ctx, project, id, plan.AgentEnabled.ValueBool(), diags);
@@ -144,7 +166,7 @@ void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx,
   GrowRootVolume(t, ctx, plan, prior, diags);
   if (diags.HasError()) return;
   if (MetadataOptionsChanged(plan.MetadataOptions, prior.MetadataOptions)) {
-    resource_instance::ModifyMetadataOptions(t, ctx, plan, diags);
+    modifyMetadataOptions(t, ctx, plan, diags);
   }
 }
 

@@ -9,6 +9,9 @@
 
 #include "api/gen/loadbalancing.gen.h"
 #include "codegen/generated/resource_lb_target.h"
+#include "base/context.h"
+#include "base/error.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/waited_delete.h"  // common::GoneOrTaken, the description's Gone hook
 
 namespace lb {
@@ -22,6 +25,13 @@ using targetModel = resource_lb_target::LbTargetModel;
 // address, and the platform resolves instance and network-interface targets
 // itself. project_id is not touched.
 void syncTargetState(targetModel& model, const gen::Target& target);
+
+// The deregistration (the body of the state), then, once the platform took
+// it (200, 202 or 204), the wait until the group's listing no longer lists
+// the target, every second for at most 2 minutes (a 404 of a page: the group
+// is gone, and the target with it); the wait's error is the delete's.
+base::Result<gen::DeregisterTargetResponse> deregisterTarget(const common::frameTools& t, const base::Context& ctx,
+                                                             const targetModel& m);
 
 }  // namespace lb
 
