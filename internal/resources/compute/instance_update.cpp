@@ -126,26 +126,32 @@ void GrowRootVolume(const common::frameTools& t, const base::Context& ctx, const
 
 }  // namespace
 
-std::optional<gen::Instance> modifyMetadataOptions(const common::frameTools& t, const base::Context& ctx,
-                                                   const InstanceModel& plan, tf::diag::Diagnostics& diags) {
-  const gen::ModifyInstanceMetadataOptionsJSONBody body = resource_instance::MetadataOptionsBody(plan, diags);
+namespace {
+
+// An action of the instance on the plan's path with `body`: the answered
+// instance, or none with the error added under `summary`.
+template <class Body, class Call>
+std::optional<gen::Instance> Act(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
+                                 const Body& body, Call call, const char* summary, tf::diag::Diagnostics& diags) {
   if (diags.HasError()) return std::nullopt;
-  auto got = t.client.compute->ModifyInstanceMetadataOptionsWithResponse(ctx, plan.ProjectId.ValueString(),
-                                                                         plan.Id.ValueString(), body);
-  const auto* record = common::Record(t.client, got, "Modify metadata options", diags);
+  auto got = ((*t.client.compute).*call)(ctx, plan.ProjectId.ValueString(), plan.Id.ValueString(), body, {});
+  const auto* record = common::Record(t.client, got, summary, diags);
   if (record == nullptr) return std::nullopt;
   return *record;
 }
 
+}  // namespace
+
+std::optional<gen::Instance> modifyMetadataOptions(const common::frameTools& t, const base::Context& ctx,
+                                                   const InstanceModel& plan, tf::diag::Diagnostics& diags) {
+  return Act(t, ctx, plan, resource_instance::MetadataOptionsBody(plan, diags),
+             &gen::ComputeAPI::ModifyInstanceMetadataOptionsWithResponse, "Modify metadata options", diags);
+}
+
 std::optional<gen::Instance> replaceProfile(const common::frameTools& t, const base::Context& ctx,
                                             const InstanceModel& plan, tf::diag::Diagnostics& diags) {
-  const gen::ReplaceInstanceProfileJSONBody body = resource_instance::ProfileBody(plan, diags);
-  if (diags.HasError()) return std::nullopt;
-  auto got = t.client.compute->ReplaceInstanceProfileWithResponse(ctx, plan.ProjectId.ValueString(),
-                                                                  plan.Id.ValueString(), body);
-  const auto* record = common::Record(t.client, got, "Replace instance profile", diags);
-  if (record == nullptr) return std::nullopt;
-  return *record;
+  return Act(t, ctx, plan, resource_instance::ProfileBody(plan, diags),
+             &gen::ComputeAPI::ReplaceInstanceProfileWithResponse, "Replace instance profile", diags);
 }
 
 void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,

@@ -33,15 +33,6 @@ types::SetValue SortedProjects(std::vector<std::string> projects) {
   return types::SetValue::Must(types::StringType(), std::move(elements));
 }
 
-// `a` without the projects of `b`, sorted.
-std::vector<std::string> Without(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  const std::set<std::string> from(a.begin(), a.end());
-  const std::set<std::string> drop(b.begin(), b.end());
-  std::vector<std::string> out;
-  std::set_difference(from.begin(), from.end(), drop.begin(), drop.end(), std::back_inserter(out));
-  return out;
-}
-
 // The share's id: the image and its owner, "<project-id>/<img-id>".
 types::StringValue ShareID(const ImageShareModel& m) {
   return types::StringValue::Known(m.ProjectId.ValueString() + "/" + m.ImageId.ValueString());
@@ -70,6 +61,15 @@ base::Status Send(const common::frameTools& t, const base::Context& ctx, const I
 }
 
 }  // namespace
+
+ProjectsChange diffProjects(const std::vector<std::string>& wanted, const std::vector<std::string>& current) {
+  const std::set<std::string> w(wanted.begin(), wanted.end());
+  const std::set<std::string> c(current.begin(), current.end());
+  ProjectsChange out;
+  std::set_difference(w.begin(), w.end(), c.begin(), c.end(), std::back_inserter(out.add));
+  std::set_difference(c.begin(), c.end(), w.begin(), w.end(), std::back_inserter(out.remove));
+  return out;
+}
 
 void syncImageShare(ImageShareModel& m, const gen::Image& r, tf::diag::Diagnostics& diags) {
   resource_compute_image_share::Sync(m, r, diags);
@@ -105,11 +105,12 @@ void reshareImage(const common::frameTools& t, const base::Context& ctx, ImageSh
   const std::vector<std::string> wanted = ProjectsOf(plan.ProjectIds, diags);
   const std::vector<std::string> current = ProjectsOf(prior.ProjectIds, diags);
   if (diags.HasError()) return;
-  if (auto shared = Send(t, ctx, prior, Without(wanted, current), true); !shared) {
+  const ProjectsChange change = diffProjects(wanted, current);
+  if (auto shared = Send(t, ctx, prior, change.add, true); !shared) {
     diags.AddError("Share image", shared.error().Text());
     return;
   }
-  if (auto unshared = Send(t, ctx, prior, Without(current, wanted), false); !unshared) {
+  if (auto unshared = Send(t, ctx, prior, change.remove, false); !unshared) {
     diags.AddError("Unshare image", unshared.error().Text());
     return;
   }

@@ -9,6 +9,9 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_SHARE_H_
 #define VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_SHARE_H_
 
+#include <string>
+#include <vector>
+
 #include "api/gen/images.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_compute_image_share.h"
@@ -19,6 +22,14 @@
 namespace images {
 
 using ImageShareModel = resource_compute_image_share::ComputeImageShareModel;
+
+// The wanted projects that are not current (add) and the current ones that
+// are not wanted (remove), each sorted.
+struct ProjectsChange {
+  std::vector<std::string> add;
+  std::vector<std::string> remove;
+};
+ProjectsChange diffProjects(const std::vector<std::string>& wanted, const std::vector<std::string>& current);
 
 // The description's copy, then the projects the image still lists and the
 // id.
