@@ -106,6 +106,19 @@ base::Result<TypeDescription> Describe(const fs::path& codegen, std::string_view
     }
     out.attributes[kv.first.as<std::string>()] = std::move(attr);
   }
+  // The requires-replace modifiers the plan rules add: either spelling's
+  // (alias_replace) and common::requiresReplace... of the resources' own.
+  const YAML::Node rules = At(At(root, "api"), "plan_rules");
+  for (const char* step : {"add", "add_first"}) {
+    for (const auto& kv : At(rules, step)) {
+      auto it = out.attributes.find(kv.first.as<std::string>());
+      if (it == out.attributes.end()) continue;
+      for (const auto& m : kv.second) {
+        it->second.replaces = it->second.replaces || At(m, "alias_replace").IsDefined() ||
+                              Text(At(At(m, "area"), "call")).starts_with("common::requiresReplace");
+      }
+    }
+  }
   } catch (const YAML::Exception& e) {
     return base::Fail(fmt::format("{}: {}", path.string(), e.what()));
   }

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/api_emitter.h"
-#include "tools/tfgen/stored_block.h"
 
 namespace tfgen {
 
@@ -14,7 +13,7 @@ std::optional<std::string> ReadAloneBlock(const YAML::Node& n, const Resource& r
   if (!n.IsMap() || !n["alone"]) return std::nullopt;
   const YAML::Node alone = n["alone"];
   if (!top || a.kind != Kind::kSingleNested) return "alone is a top-level single nested attribute's";
-  const std::set<std::string> keys = {"record", "body", "stored"};
+  const std::set<std::string> keys = {"record", "body"};
   if (!alone.IsMap()) return "alone names the block's record and body: {record: R, body: B}";
   for (const auto& kv : alone) {
     if (!keys.contains(kv.first.Scalar())) return fmt::format("alone: unknown key {:?}", kv.first.Scalar());
@@ -28,7 +27,6 @@ std::optional<std::string> ReadAloneBlock(const YAML::Node& n, const Resource& r
   if (resource.api->bodies.empty()) return "alone: the type has no body whose rules its members would take";
   a.api->alone_record = record.Scalar();
   a.api->alone_body = body.Scalar();
-  if (alone["stored"]) return ReadStoredBlock(alone["stored"], a);
   return std::nullopt;
 }
 

@@ -10,7 +10,6 @@
 #include "tools/tfgen/call_args.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/alone_block.h"
-#include "tools/tfgen/stored_block.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/missing_read.h"
@@ -18,7 +17,6 @@
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/id_from.h"
-#include "tools/tfgen/managed_members.h"
 #include "tools/tfgen/queued_steps.h"
 #include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/model_query.h"
@@ -34,8 +32,6 @@
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/text_lines.h"
 #include "tools/tfgen/planned_write.h"
-#include "tools/tfgen/object_calls.h"
-#include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/read_again.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -284,12 +280,10 @@ void EmitFrame(const Resource& r, Line& line) {
       api.create->accepted_helper.empty()) {
     const ApiCall& c = *api.create;
     const std::string send = fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call, PathArgs(c, "m"));
-    for (const auto& l : StoredBlockHead(r, CreateHeadLines(api, send))) line(l);
+    for (const auto& l : CreateHeadLines(api, send)) line(l);
     if (!c.alive.empty()) {
       const std::string settle = AliveSettleLines(r, PathArgs(*api.read, "m", "id"));
       EachLine(settle, line);
-    } else if (const std::string stored = StoredBlockSettleLines(r); !stored.empty()) {
-      EachLine(stored, line);
     } else if (c.read_back) {
       // The new object is read back by what names it last in the read's path
       // (its id, or its name), the record's field named as the model's.
@@ -307,11 +301,8 @@ void EmitFrame(const Resource& r, Line& line) {
     }
     line("  }");
   }
-  const std::string stored = StoredBlockFrameLines(r);
-  EachLine(stored, line);
   const std::string desired = DesiredStateLines(r);
   EachLine(desired, line);
-  for (const auto& l : ManagedMembersFrameLines(r)) line(l);
   for (const auto& l : QueuedStepLines(r)) line(l);
   const std::string hooks = HookLines(api);
   EachLine(hooks, line);
@@ -335,10 +326,8 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line();
   const bool calls = api.read || api.del || api.update || api.create;
   if (!api.import_parts.empty() || !api.not_inputs.empty()) line("#include <array>");
-  if (!api.keyed_maps.empty()) line("#include <map>");
   if (!api.not_inputs.empty()) line("#include <string_view>");
-  if (!api.import_parts.empty() || !api.not_inputs.empty() || !api.keyed_maps.empty()) line();
-  for (const auto& l : ManagedMembersIncludes(api)) line(l);
+  if (!api.import_parts.empty() || !api.not_inputs.empty()) line();
   if (KeysFormatFloats(r)) line("#include <fmt/format.h>");
   if (calls) line(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
   // The answers' records, which a caller of the steps reads.
@@ -353,11 +342,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   }
   if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
   if (api.create) line("#include \"internal/resources/common/create.h\"");
-  // A block its own calls keep: their answers' records, and the frame's tools.
-  if (StoredBlockOf(r) != nullptr) {
-    line("#include \"internal/resources/common/answers.h\"");
-    line("#include \"internal/resources/common/resource_frame.h\"");
-  }
   if (api.create && !api.create->desired.empty()) line("#include \"internal/resources/common/desired_state.h\"");
   if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
   if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");
@@ -376,7 +360,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
   line(fmt::format("namespace {} {{", ns));
-  for (const auto& l : ManagedMembersHelperLines(api)) line(l);
   if (!api.record.empty()) {
     line();
     const bool answers = ReadsByAnswer(r, r.attributes);
@@ -412,10 +395,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       line(fmt::format("  m.{0} = {4}common::fields::Read<common::fields::ReadRule::{1}>(m.{0}, r.{2}, {3}diags){5};",
                        a.field, a.api->read, a.api->member, ToArgument(a.api->read), kept_open, kept_close));
     }
-    for (const auto& l : ManagedMembersSyncLines(r)) {
-      any = true;
-      line(l);
-    }
     if (const std::string id = IdFromLine(r, api); !id.empty()) {
       if (!any) line("  (void)r, (void)diags;");
       any = true;
@@ -435,7 +414,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       EachLine(text, line);
     };
     copy_lines(SyncDefaultLines(r));
-    copy_lines(KeyedMapLines(r));
     copy_lines(EmptyTextLines(r));
     if (!any) line("  (void)m, (void)r, (void)diags;");
     line("}");
@@ -481,10 +459,8 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("}");
   }
   o += AloneBlockFunctions(r);
-  o += StoredBlockFunctions(r);
   o += KeyFunctions(r, model);
   o += StateWaitFunctions(r);
-  o += ObjectCallLines(r);
   o += DeleteWaitFunction(r);
   o += ReadAgainLines(r);
   // A data source's shape is not a resource's: it takes the copy alone.

@@ -26,7 +26,7 @@ std::optional<std::string> ReadAssociation(const YAML::Node& n, const Resource& 
   if (!a) return std::nullopt;
   if (!a.IsMap()) return "association: a mapping of its id and what the record holds";
   for (const auto& kv : a) {
-    if (kv.first.Scalar() != "id" && kv.first.Scalar() != "holds" && kv.first.Scalar() != "reset") {
+    if (kv.first.Scalar() != "id" && kv.first.Scalar() != "holds") {
       return fmt::format("association: unknown key {:?}", kv.first.Scalar());
     }
   }
@@ -58,19 +58,6 @@ std::optional<std::string> ReadAssociation(const YAML::Node& n, const Resource& 
   out.list = static_cast<bool>(holds["list"]);
   out.value = value->field;
   out.id_text = fmt::format("\"<{}>/<{}>\"", id[0].Scalar(), id[1].Scalar());
-  if (const YAML::Node reset = a["reset"]) {
-    if (!reset.IsScalar() || (reset.Scalar() != "true" && reset.Scalar() != "false")) {
-      return "association: reset is true or false";
-    }
-    out.reset = reset.Scalar() == "true";
-  }
-  if (out.reset) {
-    if (out.list) return "association: reset empties a text field: holds names a field";
-    if (!api.del || api.del->call.empty() || api.del->body.empty() || Waits(*api.del) || !api.del->gone.empty() ||
-        Hooked(api, "Delete")) {
-      return "association: reset is the delete's: it names its call, path and body, no wait, gone or Delete hook";
-    }
-  }
   api.association = std::move(out);
   api.includes.push_back("internal/resources/common/association.h");
   return std::nullopt;
@@ -119,54 +106,7 @@ std::string AssociationLines(const Api& api) {
   return o;
 }
 
-namespace {
-
-// The delete of an association that resets its parent: the read of the
-// parent, done when it is gone or no longer holds the value; else the
-// delete's call with the body's held field empty, done on its record or a
-// 404. Its answer is the frame's success (a 204) or the error.
-std::string ResetLines(const Api& api) {
-  const Api::Association& a = *api.association;
-  const ApiCall& d = *api.del;
-  std::string body_type;
-  for (const auto& b : api.bodies) {
-    if (b.name == d.body) body_type = b.type;
-  }
-  const std::string path = PathArgs(d, "m");
-  std::string o;
-  auto line = [&](const std::string& text) {
-    o += text;
-    o += '\n';
-  };
-  line("  // What the reset answers once nothing is left to do: the parent is gone, holds");
-  line("  // another value, or has it emptied.");
-  line("  struct Reset {");
-  line("    std::string Body;");
-  line("    int StatusCode() const { return 204; }");
-  line("  };");
-  line(fmt::format("  // The parent read and, while it holds the association's value, {} with it empty.", d.call));
-  line("  template <class Tools>");
-  line("  static base::Result<Reset> Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
-  line("    auto current = Get(t, ctx, m);");
-  line("    if (!current) return std::unexpected(std::move(current.error()));");
-  line("    if (current->StatusCode() == 404) return Reset{};");
-  line("    if (!current->JSON200) return std::unexpected(t.client.HTTPError(current->StatusCode(), current->Body));");
-  line(fmt::format("    if (!common::fieldHolds(current->JSON200->{}, m.{}.ValueString())) return Reset{{}};", a.member,
-                   a.value));
-  line(fmt::format("    ::gen::{} body;", body_type));
-  line(fmt::format("    body.{} = std::string();", a.member));
-  line(fmt::format("    auto answer = t.client.{}->{}WithResponse(ctx{}, body);", api.file, d.call, path));
-  line("    if (!answer) return std::unexpected(std::move(answer.error()));");
-  line("    if (answer->JSON200 || answer->StatusCode() == 404) return Reset{};");
-  line("    return std::unexpected(t.client.HTTPError(answer->StatusCode(), answer->Body));");
-  line("  }");
-  return o;
-}
-
-}  // namespace
-
 std::string DeleteBodyLines(const Api& api) {
-  if (api.association && api.association->reset) return ResetLines(api);
   if (!api.del || api.del->body.empty() || Hooked(api, "Delete")) return "";
   const ApiCall& d = *api.del;
   const ApiBody* body = nullptr;

@@ -78,56 +78,6 @@ TEST(TfgenAssociation, ADeleteTakesTheStatusesItListsAsDoneAndSendsItsBody) {
       << h;
 }
 
-// A text field's association may reset its parent on delete: the read of
-// the parent, then the delete's call with the field empty while it holds
-// the value.
-TEST(TfgenAssociation, AResetEmptiesTheHeldFieldWhileTheParentHoldsTheValue) {
-  const std::string association =
-      "  association: {id: [thing_id, member_id], holds: {field: memberId, value: member_id}, reset: true}\n";
-  auto r = LoadAssociation(association +
-                           "  delete: {call: Link, path: [project_id, thing_id], body: create, summary: Unlink}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = LinkHeader(*r);
-  for (const char* want : {
-           "  static constexpr const char* kDelete = \"Unlink\";\n",
-           "    int StatusCode() const { return 204; }\n",
-           "  static base::Result<Reset> Delete(const Tools& t, const base::Context& ctx, const Model& m) {\n"
-           "    auto current = Get(t, ctx, m);\n",
-           "    if (current->StatusCode() == 404) return Reset{};\n",
-           "    if (!common::fieldHolds(current->JSON200->MemberId, m.MemberId.ValueString())) return Reset{};\n"
-           "    ::gen::LinkRequest body;\n"
-           "    body.MemberId = std::string();\n"
-           "    auto answer = t.client.things->LinkWithResponse(ctx, m.ProjectId.ValueString(), "
-           "m.ThingId.ValueString(), body);\n",
-           "    if (answer->JSON200 || answer->StatusCode() == 404) return Reset{};\n"
-           "    return std::unexpected(t.client.HTTPError(answer->StatusCode(), answer->Body));\n",
-       }) {
-    EXPECT_NE(h.find(want), std::string::npos) << want << h;
-  }
-  EXPECT_EQ(h.find("CreateBody(m, diags)"), std::string::npos) << h;
-
-  const struct {
-    std::string api;
-    std::string error;
-  } cases[] = {
-      {"  association: {id: [thing_id, member_id], holds: {list: memberIds, value: member_id}, reset: true}\n"
-       "  delete: {call: Link, path: [project_id, thing_id], body: create, summary: Unlink}\n",
-       "link.yaml: api: association: reset empties a text field: holds names a field"},
-      {association + "  delete: {call: Link, path: [project_id, thing_id], summary: Unlink}\n",
-       "link.yaml: api: association: reset is the delete's: it names its call, path and body"},
-      {association + "  delete: {call: Link, path: [project_id, thing_id], body: create, summary: Unlink, "
-                     "gone: [200]}\n",
-       "link.yaml: api: association: reset is the delete's"},
-      {"  association: {id: [thing_id, member_id], holds: {field: memberId, value: member_id}, reset: yes}\n",
-       "link.yaml: api: association: reset is true or false"},
-  };
-  for (const auto& c : cases) {
-    auto bad = LoadAssociation(c.api);
-    ASSERT_FALSE(bad.has_value()) << c.api;
-    EXPECT_NE(bad.error().Text().find(c.error), std::string::npos) << bad.error().Text();
-  }
-}
-
 TEST(TfgenAssociation, AWrongUseIsRefusedWithTheFileAndTheKey) {
   const struct {
     std::string api;

@@ -534,8 +534,6 @@ std::string SourceFile(const Resource& r, const std::string& origin) {
   if (UsesPlanModifier(r, r.attributes, "common::majorMetByRunningVersion()")) {
     o.Line("#include \"internal/resources/common/major_version.h\"");
   }
-  if (r.uses_shared_plan_modifiers) o.Line("#include \"internal/resources/common/alias_replace.h\"");
-  if (r.uses_shared_plan_modifiers) o.Line("#include \"internal/resources/common/dns_names_plan.h\"");
   if (r.uses_shared_plan_modifiers) o.Line("#include \"internal/resources/common/same_members.h\"");
   if (r.uses_shared_validators) o.Line("#include \"internal/validators/validators.h\"");
   o.Line();

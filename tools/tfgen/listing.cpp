@@ -10,13 +10,11 @@
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
-#include "tools/tfgen/wait_steps.h"
 
 namespace tfgen {
 namespace {
 
-const std::set<std::string> kListingKeys = {"list", "path", "pages", "match", "missing", "summary", "unlisted_after_delete",
-                                           "query"};
+const std::set<std::string> kListingKeys = {"list", "path", "pages", "match", "missing", "summary", "query"};
 
 std::string ListingGuard(const Resource& r) {
   std::string g = "VELMORA_CODEGEN_GENERATED_";
@@ -94,29 +92,7 @@ std::optional<std::string> ReadListing(const YAML::Node& n, Resource& r) {
       l.query.emplace_back(apigen::UpperCamel(kv.first.Scalar()), a->field);
     }
   }
-  if (const YAML::Node u = n["unlisted_after_delete"]) {
-    if (!u.IsMap() || u.size() != 2 || !u["kind"] || !u["kind"].IsScalar() || u["kind"].Scalar().empty() ||
-        !u["id"] || !u["id"].IsScalar()) {
-      return "unlisted_after_delete: a mapping of the wait's kind and the attribute of its id";
-    }
-    const Attribute* id = TopAttribute(r, u["id"].Scalar());
-    if (id == nullptr || id->kind != Kind::kString) {
-      return fmt::format("unlisted_after_delete: id: {:?} is not a string attribute", u["id"].Scalar());
-    }
-    if (!l.pages) return "unlisted_after_delete: the wait walks the pages of a listing that pages";
-    l.unlisted_kind = u["kind"].Scalar();
-    l.unlisted_id = id->field + ".ValueString()";
-  }
   api.listing = std::move(l);
-  return std::nullopt;
-}
-
-std::optional<std::string> CheckUnlistedDelete(const Resource& r) {
-  if (!r.api || !r.api->listing || r.api->listing->unlisted_kind.empty()) return std::nullopt;
-  const Api& api = *r.api;
-  if (!api.del || api.del->call.empty() || Waits(*api.del) || Hooked(api, "Delete") || Hooked(api, "DeleteStep")) {
-    return "read: unlisted_after_delete: the delete is the frame's one call, which waits for nothing else";
-  }
   return std::nullopt;
 }
 
@@ -146,10 +122,6 @@ std::string ListingHeader(const Resource& r, const std::string& origin) {
   line(fmt::format("#include \"codegen/generated/{}_api.h\"", r.module));
   line("#include \"internal/resources/common/listed.h\"");
   line("#include \"internal/resources/common/resource_frame.h\"");
-  if (!l.unlisted_kind.empty()) {
-    line("#include \"internal/resources/common/waited_delete.h\"");
-    line("#include \"internal/velmoraclient/poll.h\"");
-  }
   line();
   line(fmt::format("namespace {} {{", r.module));
   line();
@@ -189,31 +161,6 @@ std::string ListingHeader(const Resource& r, const std::string& origin) {
   line("    return FindListedMember(t.client, ctx, m);");
   line("  }");
   o += ListedCreateLines(r);
-  if (!l.unlisted_kind.empty()) {
-    line("  // The Frame's delete, then, once the platform took it (200, 202 or 204), the wait until");
-    line("  // the listing no longer lists the object (common::UnlistedOrGone); its error is the delete's.");
-    line("  template <class Tools>");
-    line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
-    line("    return common::WaitedDelete(Frame::Delete(t, ctx, m), common::OkAcceptedOrNoContent, [&] {");
-    line("      return velmoraclient::PollUntilGone(");
-    line("          ctx,");
-    line("          [&](const base::Context& c) {");
-    line("            return common::UnlistedOrGone(");
-    line("                c,");
-    line("                [&](const base::Context& pc, const std::optional<std::string>& token) {");
-    line(fmt::format("                  ::gen::{}Params params;", l.call));
-    line("                  params.PageToken = token;");
-    line(fmt::format("                  return t.client.{}->{}WithResponse(pc{}, &params);", api.file, l.call, path));
-    line("                },");
-    line(fmt::format("                [&](const ::gen::{}& item) {{ return {}; }});", api.record, matches));
-    line("          },");
-    line(fmt::format("          velmoraclient::PollOptions{{.Interval = std::chrono::seconds(1), .Timeout = "
-                     "std::chrono::seconds(120), .Kind = {}, .ID = m.{}}},",
-                     CppString(l.unlisted_kind), l.unlisted_id));
-    line("          t.clock);");
-    line("    });");
-    line("  }");
-  }
   line("};");
   line();
   line(fmt::format("}}  // namespace {}", r.module));

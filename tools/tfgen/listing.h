@@ -1,8 +1,7 @@
 // The read that walks a listing, as a description's `api:` section names it
 // (codegen/README.md, "A read that walks a listing"): for an object that no
 // call reads alone, the list of its parent's members (every page of it, for
-// a call that pages), and the member whose fields match the state; and the
-// wait after a delete until that listing no longer lists it.
+// a call that pages), and the member whose fields match the state.
 //
 // ReadListing reads the form into the section's ApiListing; ListingHeader
 // gives codegen/generated/<module>_listing.h, which holds the find
@@ -28,10 +27,6 @@ bool ListsRead(const YAML::Node& read);
 // `api:` section so far: record, area and hooks) into `r.api->listing`; the
 // refusal's text (after "<file>: api: read: ") when it does not fit.
 std::optional<std::string> ReadListing(const YAML::Node& read, Resource& r);
-
-// The error's text when the read's `unlisted_after_delete` does not fit the
-// delete (the frame's one call, with no wait and no Delete hook).
-std::optional<std::string> CheckUnlistedDelete(const Resource& r);
 
 // The header's content; `origin` as for Emit.
 std::string ListingHeader(const Resource& r, const std::string& origin);

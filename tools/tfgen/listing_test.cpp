@@ -135,49 +135,6 @@ TEST(TfgenListing, AQueryParameterIsSentWhileItsAttributeHoldsAText) {
   }
 }
 
-// A delete of the frame's form may wait until the listing no longer lists
-// the object: the ListedFrame's Delete wraps the Frame's.
-TEST(TfgenListing, ADeleteWaitsUntilTheListingNoLongerListsTheObject) {
-  const std::string read = "  read: {list: ListThings, path: [parent_id], pages: true, match: [target_id], "
-                           "missing: gone, summary: Read thing, unlisted_after_delete: {kind: thing, id: target_id}}\n";
-  auto r = LoadWithRead(read + "  delete: {call: DropThing, path: [parent_id], summary: Drop thing}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = Generated(*r, "resource_thing_listing.h");
-  for (const char* want : {
-           "#include \"internal/resources/common/waited_delete.h\"\n",
-           "    return common::WaitedDelete(Frame::Delete(t, ctx, m), common::OkAcceptedOrNoContent, [&] {\n"
-           "      return velmoraclient::PollUntilGone(\n",
-           "            return common::UnlistedOrGone(\n",
-           "                  return t.client.things->ListThingsWithResponse(pc, m.ParentId.ValueString(), &params);\n",
-           "                [&](const ::gen::Thing& item) { return item.TargetId == m.TargetId.ValueString(); });\n",
-           ".Kind = \"thing\", .ID = m.TargetId.ValueString()},\n",
-       }) {
-    EXPECT_NE(h.find(want), std::string::npos) << want << h;
-  }
-  struct Case {
-    std::string api;
-    const char* error;
-  };
-  for (const Case& c : std::initializer_list<Case>{
-           {read, "thing.yaml: api: read: unlisted_after_delete: the delete is the frame's one call"},
-           {"  include: [internal/resources/things/thing.h]\n  hooks: {Delete: things::dropThing}\n" + read +
-                "  delete: {summary: Drop thing}\n",
-            "thing.yaml: api: read: unlisted_after_delete: the delete is the frame's one call"},
-           {"  read: {list: ListThings, match: [id], missing: gone, summary: R, unlisted_after_delete: "
-            "{kind: thing, id: port}}\n",
-            "thing.yaml: api: read: unlisted_after_delete: id: \"port\" is not a string attribute"},
-           {"  read: {list: ListThings, match: [id], missing: gone, summary: R, unlisted_after_delete: "
-            "{kind: thing, id: id}}\n",
-            "thing.yaml: api: read: unlisted_after_delete: the wait walks the pages of a listing that pages"},
-           {"  read: {list: ListThings, match: [id], missing: gone, summary: R, unlisted_after_delete: thing}\n",
-            "thing.yaml: api: read: unlisted_after_delete: a mapping of the wait's kind"},
-       }) {
-    auto bad = LoadWithRead(c.api);
-    ASSERT_FALSE(bad.has_value()) << c.api;
-    EXPECT_NE(bad.error().Text().find(c.error), std::string::npos) << bad.error().Text();
-  }
-}
-
 TEST(TfgenListing, RefusesWhatDoesNotFitNamingFileAndKey) {
   struct Case {
     const char* api;

@@ -15,7 +15,6 @@
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/identifier_alias.h"
 #include "tools/tfgen/id_from.h"
-#include "tools/tfgen/managed_members.h"
 #include "tools/tfgen/queued_steps.h"
 #include "tools/tfgen/kept_by.h"
 #include "tools/tfgen/path_parts.h"
@@ -26,7 +25,6 @@
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/unread_setting.h"
 #include "tools/tfgen/alone_block.h"
-#include "tools/tfgen/stored_block.h"
 #include "tools/tfgen/import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
@@ -37,14 +35,11 @@
 #include "tools/tfgen/plan_rules.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/planned_write.h"
-#include "tools/tfgen/object_calls.h"
-#include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/read_again.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
-#include "tools/tfgen/name_plan_modifiers.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/refused_changes.h"
 #include "tools/tfgen/rules.h"
@@ -79,6 +74,8 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "gone_states", "sync_defaults", "empty_texts", "calls", "keyed_maps",
                                         "read_again", "waits", "plan_rules",
                                         "switched_off_before_delete", "lookup", "managed_members"};
+                                        "defaults_held", "null_unknowns", "read_back",
+                                        "kept_while_pending"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -176,12 +173,10 @@ class Loader {
     if (const YAML::Node api = root["api"]) ReadApi(api);
     resource_.attributes = ReadAttributes(attributes, "", "");
     if (const YAML::Node api = root["api"]) RefuseEmptyPathParts(api, resource_);
-    if (auto refused = CheckNamePlanModifiers(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     CheckApiFields();
     if (auto refused = CheckHeldObjects(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     ReadCalls();
     if (auto refused = CheckUpdateKey(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
-    if (auto refused = ResolveStoredBlock(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     return std::move(resource_);
   }
 
@@ -413,7 +408,6 @@ class Loader {
       if (auto refused = ReadUnit(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
     // A set of members whose steps are the form's, read before the steps.
-    if (auto refused = ReadManagedMembers(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     for (const auto& a : api.not_inputs) (void)TopLevel(a, "not_inputs");
     if (const YAML::Node keys = n["keys"]) {
       auto read = ReadKeys(keys, resource_);
@@ -520,8 +514,6 @@ class Loader {
     if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSyncDefaults(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlannedWrite(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadObjectCalls(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadKeyedMaps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadReadAgain(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlanRules(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
@@ -542,9 +534,7 @@ class Loader {
     if (auto refused = CheckDeleteWaitFunction(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadStateWaits(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSwitchedDelete(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = CheckUnlistedDelete(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = CheckManagedMembers(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckQueuedSteps(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     // An update that refuses a change, and the steps of the resource's own.
     if (auto refused = ReadRefusedChanges(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -32,7 +32,6 @@ enum class Kind {
 };
 
 struct Pair;
-struct StoredBlock;  // stored_block.h
 
 // Where an attribute lives in the API (its `api:` mapping): the generated
 // state copy and request bodies move it; without one the resource does.
@@ -52,8 +51,6 @@ struct ApiField {
   // body of its own; "" for none.
   std::string alone_record;
   std::string alone_body;
-  // Such a block that calls of its own keep (stored_block.h); null for none.
-  std::shared_ptr<StoredBlock> stored;
   // `read: unanswered`: no answer carries it, and the copy keeps the held
   // value, an unknown one made null.
   bool unanswered = false;
@@ -317,9 +314,6 @@ struct ApiListing {
   // The listing's query parameters ("Region") and the model's string
   // members that fill them while they hold a text, in order.
   std::vector<std::pair<std::string, std::string>> query;
-  // A delete waited out until the listing no longer lists the object: the
-  // wait's kind and the model's value of its id; "" for none.
-  std::string unlisted_kind, unlisted_id;
 };
 
 // A wait on the record's state (tools/tfgen/state_waits.h).
@@ -412,7 +406,6 @@ struct Api {
     std::string member;
     bool list = false;
     std::string value;
-    bool reset = false;  // the delete empties the held field while it holds the value
   };
   std::optional<Association> association;
   // A flag switched off before the delete (tools/tfgen/switched_delete.h):
@@ -452,16 +445,6 @@ struct Api {
   // The fields of the computed texts the copy always leaves "" (`empty_texts:`,
   // tools/tfgen/planned_write.h), in order.
   std::vector<std::string> empty_texts;
-  // The calls of the object with one of its bodies (object_calls.h): their
-  // functions' text, "" for none.
-  std::string object_calls;
-  // The computed maps the copy makes of an answered list (keyed_maps.h):
-  // the map's member, the list's member of the record, the element's key
-  // and value members and the value's common::fields::ReadRule constant.
-  struct KeyedMap {
-    std::string field, list, key, value, rule;
-  };
-  std::vector<KeyedMap> keyed_maps;
   // The call that asks for a read's record again while it is in a state
   // (read_again.h).
   struct ReadAgain {
@@ -478,16 +461,6 @@ struct Api {
   // The waits on the record's state or status (state_waits.h), in name
   // order (a wait by the area's loop named by its function).
   std::vector<StateWait> state_waits;
-  // A set of members added and removed by calls of their own
-  // (tools/tfgen/managed_members.h): the set's field, the record's member
-  // that lists every member, the calls' path (fields of string attributes),
-  // their body, and each call with its summary; none for none.
-  struct ManagedMembers {
-    std::string field, listed, body;
-    std::vector<std::string> path;
-    std::string add_call, add_summary, remove_call, remove_summary;
-  };
-  std::optional<ManagedMembers> members;
 };
 
 struct Resource {

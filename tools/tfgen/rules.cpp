@@ -12,7 +12,6 @@
 #include <fmt/format.h>
 #include <re2/re2.h>
 
-#include "tools/tfgen/name_plan_modifiers.h"
 #include "tools/tfgen/naming.h"
 
 namespace tfgen {
@@ -387,7 +386,6 @@ base::Result<ResolvedPlanModifier> ResolvePlanModifier(const YAML::Node& entry, 
       {"requires_replace", "tf::planmodifier::RequiresReplace()"},
       {"requires_replace_if_configured", "tf::planmodifier::RequiresReplaceIfConfigured()"},
   };
-  if (auto named = ResolveNamePlanModifier(entry, target)) return *named;
   auto name = Text(entry);
   if (name && *name == "same_members_keep_state") {
     if (target.kind != Kind::kList || target.element != Kind::kString) {

@@ -4,6 +4,13 @@
 
 #include "codegen/generated/resource_asg_launch_template_version_api.h"
 
+#include <optional>
+#include <utility>
+
+#include "api/gen/autoscaling.api.gen.h"
+#include "codegen/generated/resource_asg_launch_template_api.h"
+#include "internal/resources/common/answers.h"
+
 namespace asg {
 
 namespace resource = tf::resource;
@@ -74,6 +81,101 @@ base::Result<gen::GetLaunchTemplateVersionResponse> refuseVersionUpdate(
   const std::string detail = "versions are immutable; this is a provider bug";
   diags.AddError(resource_asg_launch_template_version::Frame::kUpdate, detail);
   return base::Fail(detail);
+}
+
+namespace {
+
+// The block from a stored version, with `prior` (the plan's or the state's
+// block) deciding what the members' rules keep; a record that does not
+// convert gives a null block, beside its errors.
+VersionValue StoredVersion(const gen::LaunchTemplateVersion& r, const VersionValue& prior,
+                           tf::diag::Diagnostics& diags) {
+  tf::diag::Diagnostics local;
+  VersionValue got = resource_asg_launch_template::ReadVersion(Known(prior) ? prior : VersionValue(), r, local);
+  diags.Append(local);
+  if (local.HasError()) return VersionValue();
+  return got;
+}
+
+// The fields the copy reads, which gen::LaunchTemplate and
+// gen::LaunchTemplateWithVersion share.
+template <class To, class From>
+void CopyReadFields(To& to, const From& from) {
+  to.Arn = from.Arn;
+  to.DefaultVersionId = from.DefaultVersionId;
+  to.Description = from.Description;
+  to.Id = from.Id;
+  to.LatestVersionId = from.LatestVersionId;
+  to.Name = from.Name;
+  to.ProjectId = from.ProjectId;
+  to.Tags = from.Tags;
+}
+
+}  // namespace
+
+common::CreatedObject<gen::LaunchTemplateWithVersion> createLaunchTemplate(const common::frameTools& t,
+                                                                           const base::Context& ctx,
+                                                                           AsgLaunchTemplateModel& m,
+                                                                           tf::diag::Diagnostics& diags) {
+  const gen::LaunchTemplateCreateRequest body = resource_asg_launch_template::CreateBody(m, diags);
+  if (diags.HasError()) return {};
+  const std::string project = m.ProjectId.ValueString();
+  return common::CreateUnderKey(
+      t.client, t.logger,
+      {.what = "velmora_asg_launch_template create",
+       .key = resource_asg_launch_template::CreateKey(m),
+       .noun = "launch template",
+       .status = 201,
+       .gone = "launch template {id} is gone: it reads 404 (not found) after its create",
+       .settle_failed = ""},
+      [&](const gen::RequestEditorFn& editor) {
+        return t.client.autoscaling->CreateLaunchTemplateWithResponse(ctx, project, body, {editor});
+      },
+      &gen::CreateLaunchTemplateResponse::JSON201,
+      [&](const gen::LaunchTemplateWithVersion& made) -> common::Settled<gen::LaunchTemplateWithVersion> {
+        auto now = common::LiveRecord(t.client, t.client.autoscaling->GetLaunchTemplateWithResponse(ctx, project, made.Id),
+                                      [](const auto& got) { return !common::InGoneState(got); });
+        if (!now) return std::unexpected(std::move(now.error()));
+        if (!*now) return std::optional<gen::LaunchTemplateWithVersion>();
+        gen::LaunchTemplateWithVersion out = made;
+        CopyReadFields(out, **now);
+        return out;
+      });
+}
+
+void syncCreatedLaunchTemplate(AsgLaunchTemplateModel& m, const gen::LaunchTemplateWithVersion& made,
+                               tf::diag::Diagnostics& diags) {
+  gen::LaunchTemplate r;
+  CopyReadFields(r, made);
+  resource_asg_launch_template::Sync(m, r, diags);
+  VersionValue block = StoredVersion(made.Version, m.Version, diags);
+  if (!diags.HasError()) m.Version = block;
+}
+
+void readLaunchTemplateVersion(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel& m,
+                               tf::diag::Diagnostics& diags) {
+  if (Known(m.Version)) return;
+  auto got = t.client.autoscaling->GetLaunchTemplateVersionWithResponse(
+      ctx, m.ProjectId.ValueString(), m.Id.ValueString(), m.LatestVersionId.ValueString());
+  const auto* stored = common::Record(t.client, got, "Read launch template version", diags);
+  if (stored != nullptr) m.Version = StoredVersion(*stored, m.Version, diags);
+}
+
+void newLaunchTemplateVersion(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel& plan,
+                              const AsgLaunchTemplateModel& prior, tf::diag::Diagnostics& diags) {
+  if (plan.Version.Equal(prior.Version)) {
+    plan.Version = prior.Version;
+    return;
+  }
+  const gen::LaunchTemplateVersionSpec body = resource_asg_launch_template::VersionBody(plan.Version, diags);
+  if (diags.HasError()) return;
+  auto got = t.client.autoscaling->CreateLaunchTemplateVersionWithResponse(ctx, prior.ProjectId.ValueString(),
+                                                                          prior.Id.ValueString(), body);
+  const auto* made = common::Record(t.client, got, &gen::CreateLaunchTemplateVersionResponse::JSON201,
+                                    "Create launch template version", diags);
+  if (made == nullptr) return;
+  plan.Version = StoredVersion(*made, plan.Version, diags);
+  plan.LatestVersionId = types::StringValue::Known(made->Id);
 }
 
 }  // namespace asg

@@ -14,7 +14,10 @@
 #include "codegen/generated/resource_asg_launch_template.h"
 #include "codegen/generated/resource_asg_launch_template_version.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
+#include "internal/resources/common/resource_frame.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace asg {
@@ -47,6 +50,28 @@ base::Result<gen::GetLaunchTemplateVersionResponse> refuseVersionUpdate(
     const common::frameTools& t, const base::Context& ctx,
     const resource_asg_launch_template_version::AsgLaunchTemplateVersionModel& plan,
     const resource_asg_launch_template_version::AsgLaunchTemplateVersionModel& prior, tf::diag::Diagnostics& diags);
+
+// The template's own record never carries `version`; the create's answer
+// does, and the version's own calls read and renew it.
+//
+// The create under its key, read back: the template's fields as they stand
+// (a 404 or a gone state: gone) over the answer's, whose version stays.
+common::CreatedObject<gen::LaunchTemplateWithVersion> createLaunchTemplate(const common::frameTools& t,
+                                                                           const base::Context& ctx,
+                                                                           AsgLaunchTemplateModel& m,
+                                                                           tf::diag::Diagnostics& diags);
+// The created template copied in, its answered version as the block.
+void syncCreatedLaunchTemplate(AsgLaunchTemplateModel& m, const gen::LaunchTemplateWithVersion& made,
+                               tf::diag::Diagnostics& diags);
+// After the read's copy: a model without a known block (an import) reads the
+// current version.
+void readLaunchTemplateVersion(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel& m,
+                               tf::diag::Diagnostics& diags);
+// After the update's copy: a changed block is sent as a new version, whose id
+// becomes latest_version_id; an unchanged one stays as the state holds it; an
+// error leaves the state as it was.
+void newLaunchTemplateVersion(const common::frameTools& t, const base::Context& ctx, AsgLaunchTemplateModel& plan,
+                              const AsgLaunchTemplateModel& prior, tf::diag::Diagnostics& diags);
 
 }  // namespace asg
 

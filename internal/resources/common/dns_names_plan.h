@@ -1,9 +1,8 @@
 // Plan modifiers that keep stored DNS names spelt as the platform keeps them
 // (lower case, with a final dot), so that a state read after an import, or a
-// configuration in other letter case, does not replace a working object. The
-// generated schemas name them (codegen's same_dns_name, same_dns_names and
-// trailing_dot); they come before the modifiers that would replace the
-// object.
+// configuration in other letter case, does not replace a working object.
+// The descriptions add them by their plan rules (add_first), before the
+// modifiers that would replace the object.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_DNS_NAMES_PLAN_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_DNS_NAMES_PLAN_H_
 

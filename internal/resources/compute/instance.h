@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,13 @@ void readUpdatedInstanceBack(const common::frameTools& t, const base::Context& c
 // answer shows another.
 void settleUpdatedInstance(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
                            gen::Instance& instance, tf::diag::Diagnostics& diags);
+// The plan's metadata options, sent by their own call (after the launch, and
+// before the update's PATCH), and the plan's profile (the update's): the
+// answered instance, or none with the error added.
+std::optional<gen::Instance> modifyMetadataOptions(const common::frameTools& t, const base::Context& ctx,
+                                                   const InstanceModel& plan, tf::diag::Diagnostics& diags);
+std::optional<gen::Instance> replaceProfile(const common::frameTools& t, const base::Context& ctx,
+                                            const InstanceModel& plan, tf::diag::Diagnostics& diags);
 
 // ---- create, sync and read-back ----
 

@@ -113,7 +113,7 @@ void createInstance(const common::frameTools& t, const base::Context& ctx, Insta
   }
   gen::Instance instance = *launched.object;
   if (Known(plan.MetadataOptions)) {
-    auto changed = resource_instance::ModifyMetadataOptions(t, ctx, plan, diags);
+    auto changed = modifyMetadataOptions(t, ctx, plan, diags);
     if (!changed) {
       keep_tracked();
       return;

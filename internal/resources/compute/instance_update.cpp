@@ -126,6 +126,34 @@ void GrowRootVolume(const common::frameTools& t, const base::Context& ctx, const
 
 }  // namespace
 
+namespace {
+
+// An action of the instance on the plan's path with `body`: the answered
+// instance, or none with the error added under `summary`.
+template <class Body, class Call>
+std::optional<gen::Instance> Act(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
+                                 const Body& body, Call call, const char* summary, tf::diag::Diagnostics& diags) {
+  if (diags.HasError()) return std::nullopt;
+  auto got = ((*t.client.compute).*call)(ctx, plan.ProjectId.ValueString(), plan.Id.ValueString(), body, {});
+  const auto* record = common::Record(t.client, got, summary, diags);
+  if (record == nullptr) return std::nullopt;
+  return *record;
+}
+
+}  // namespace
+
+std::optional<gen::Instance> modifyMetadataOptions(const common::frameTools& t, const base::Context& ctx,
+                                                   const InstanceModel& plan, tf::diag::Diagnostics& diags) {
+  return Act(t, ctx, plan, resource_instance::MetadataOptionsBody(plan, diags),
+             &gen::ComputeAPI::ModifyInstanceMetadataOptionsWithResponse, "Modify metadata options", diags);
+}
+
+std::optional<gen::Instance> replaceProfile(const common::frameTools& t, const base::Context& ctx,
+                                            const InstanceModel& plan, tf::diag::Diagnostics& diags) {
+  return Act(t, ctx, plan, resource_instance::ProfileBody(plan, diags),
+             &gen::ComputeAPI::ReplaceInstanceProfileWithResponse, "Replace instance profile", diags);
+}
+
 void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
                           const InstanceModel& prior, tf::diag::Diagnostics& diags) {
   const std::string project = plan.ProjectId.ValueString();
@@ -133,7 +161,7 @@ void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx,
 
   // An unconfigured profile plans unknown; that is no wish to detach it.
   if (Known(plan.IamInstanceProfileId) && !plan.IamInstanceProfileId.Equal(prior.IamInstanceProfileId)) {
-    if (!resource_instance::ReplaceProfile(t, ctx, plan, diags)) return;
+    if (!replaceProfile(t, ctx, plan, diags)) return;
   }
   if (Known(plan.AgentEnabled) && (!Known(prior.AgentEnabled) || prior.AgentEnabled.ValueBool() != plan.AgentEnabled.ValueBool())) {
     ToggleAgent(t, ctx, project, id, plan.AgentEnabled.ValueBool(), diags);
@@ -144,7 +172,7 @@ void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx,
   GrowRootVolume(t, ctx, plan, prior, diags);
   if (diags.HasError()) return;
   if (MetadataOptionsChanged(plan.MetadataOptions, prior.MetadataOptions)) {
-    resource_instance::ModifyMetadataOptions(t, ctx, plan, diags);
+    modifyMetadataOptions(t, ctx, plan, diags);
   }
 }
 

@@ -40,6 +40,10 @@ std::string canonicalTarget(std::string_view target);
 // platform's) replaces nothing.
 tf::planmodifier::ModifierPtr targetsKeepStoredSpelling();
 
+// domain's plan modifier: the stored name while the configuration names it
+// but for letter case and the final dot, so that neither replaces the rule.
+tf::planmodifier::ModifierPtr domainKeepsStoredName();
+
 // Copies the platform's rule into `model`. domain keeps the model's text
 // while the platform's is the same name but for letter case and the final
 // dot; forward_to keeps the model's entries while the platform's are their

@@ -61,6 +61,8 @@ class sameTargetsKeepState final : public tf::planmodifier::Modifier {
 
 tf::planmodifier::ModifierPtr targetsKeepStoredSpelling() { return std::make_shared<sameTargetsKeepState>(); }
 
+tf::planmodifier::ModifierPtr domainKeepsStoredName() { return common::keepNameWithFinalDot(/*ignore_case=*/true); }
+
 std::string canonicalTarget(std::string_view target) {
   const std::string_view t = base::TrimSpace(target);
   const auto hash = t.find('#');

@@ -1,5 +1,5 @@
 // velmora_compute_image_share's set difference.
-#include "codegen/generated/resource_compute_image_share_api.h"
+#include "internal/resources/images/image_share.h"
 #include "codegen/generated/resource_compute_image_share_resource.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ TEST(ImageShareDiff, AddsAndRemovesSorted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto d = resource_compute_image_share::DiffMembers(c.wanted, c.current);
+    const auto d = diffProjects(c.wanted, c.current);
     EXPECT_EQ(d.add, c.add);
     EXPECT_EQ(d.remove, c.remove);
   }

@@ -13,6 +13,9 @@
 #include "base/context.h"
 #include "codegen/generated/resource_lb_target.h"
 #include "framework/resource/resource.h"
+#include "base/context.h"
+#include "base/error.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/waited_delete.h"  // common::GoneOrTaken, the description's Gone hook
 
 namespace lb {
@@ -31,6 +34,13 @@ void syncTargetState(targetModel& model, const gen::Target& target);
 // object of its own that one identifier names.
 void importTarget(const base::Context&, const tf::resource::ImportStateRequest& req,
                   tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
+// The deregistration (the body of the state), then, once the platform took
+// it (200, 202 or 204), the wait until the group's listing no longer lists
+// the target, every second for at most 2 minutes (a 404 of a page: the group
+// is gone, and the target with it); the wait's error is the delete's.
+base::Result<gen::DeregisterTargetResponse> deregisterTarget(const common::frameTools& t, const base::Context& ctx,
+                                                             const targetModel& m);
 
 }  // namespace lb
 
