@@ -71,11 +71,8 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
                                         "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
-                                        "gone_states", "sync_defaults", "empty_texts", "calls", "keyed_maps",
-                                        "read_again", "waits", "plan_rules",
-                                        "switched_off_before_delete", "lookup", "managed_members"};
-                                        "defaults_held", "null_unknowns", "read_back",
-                                        "kept_while_pending"};
+                                        "gone_states", "sync_defaults", "empty_texts", "read_again", "waits",
+                                        "plan_rules", "switched_off_before_delete", "lookup"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
