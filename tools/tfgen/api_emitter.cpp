@@ -22,8 +22,6 @@
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/id_from.h"
 #include "tools/tfgen/managed_members.h"
-#include "tools/tfgen/queued_steps.h"
-#include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/model_query.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/sparse_update.h"
@@ -34,7 +32,6 @@
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/state_waits.h"
-#include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/true_when.h"
 #include "tools/tfgen/plan_rules.h"
 #include "tools/tfgen/refused_beside.h"
@@ -54,7 +51,6 @@
 #include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/put_steps.h"
 #include "tools/tfgen/sourced_settings.h"
-#include "tools/tfgen/read_again.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -241,9 +237,6 @@ void EmitFrame(const Resource& r, Line& line) {
   } else if (api.del && !api.del->query.empty() && !StepHooked(api, "delete")) {
     const std::string del = ModelQueryLines(*api.del, "Delete", view, PathArgs(*api.del, "m"));
     EachLine(del, line);
-  } else if (api.del && !api.del->params_set.empty() && !StepHooked(api, "delete")) {
-    const std::string del = DeleteParamsLines(*api.del, view, PathArgs(*api.del, "m"));
-    EachLine(del, line);
   } else if (api.del && !Waits(*api.del) && !StepHooked(api, "delete")) {
     line("  template <class Tools>");
     line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
@@ -346,7 +339,6 @@ void EmitFrame(const Resource& r, Line& line) {
   const std::string desired = DesiredStateLines(r);
   EachLine(desired, line);
   for (const auto& l : ManagedMembersFrameLines(r)) line(l);
-  for (const auto& l : QueuedStepLines(r)) line(l);
   const std::string hooks = HookLines(api);
   EachLine(hooks, line);
   line("};");
@@ -397,7 +389,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (api.create && !api.create->desired.empty()) line("#include \"internal/resources/common/desired_state.h\"");
   if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
   if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");
-  if (api.del && !api.del->gone_judge.empty()) line("#include \"internal/resources/common/judged_delete.h\"");
   if (api.del && !api.del->wait_poll_summary.empty()) line("#include \"internal/resources/common/gone_wait.h\"");
   if (api.update && !api.update->sent_when_changed.empty()) {
     line("#include \"internal/resources/common/answers.h\"");
@@ -412,7 +403,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   }
   for (const auto& h : KeyIncludes(r)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : PutStepIncludes(api)) line(fmt::format("#include \"{}\"", h));
-  for (const auto& h : ReadAgainIncludes(api)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : PlanRuleIncludes(r)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
@@ -534,11 +524,9 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += ReadBackLines(r);
   o += ObjectCallLines(r);
   o += NullUnknownsFunction(r);
-  o += DeleteWaitFunction(r);
   // The put of the create and the update, which the Frame names (put_steps.h).
   o += PutStepLines(r);
   o += SourcedSettingFunctions(r);
-  o += ReadAgainLines(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

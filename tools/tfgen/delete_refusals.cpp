@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "base/error.h"
-#include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/wait_steps.h"
@@ -66,9 +65,7 @@ std::optional<std::string> ReadRefusals(const YAML::Node& n, const Resource& r, 
   const YAML::Node refuse = n["refuse"];
   if (!refuse) return std::nullopt;
   if (!refuse.IsMap() || refuse.size() == 0) return "delete: refuse maps a status to its error";
-  if (api.del && Waits(*api.del) && api.del->wait_by.empty()) {
-    return "delete: refuse: a delete that waits does not refuse, unless the wait is the area's";
-  }
+  if (api.del && Waits(*api.del)) return "delete: refuse: a delete that waits does not refuse";
   if (!api.delete_warnings.empty()) return "delete: refuse: a delete that warns does not refuse";
   for (const auto& kv : refuse) {
     int status = 0;

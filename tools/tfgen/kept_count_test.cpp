@@ -11,7 +11,7 @@ namespace tfgen {
 namespace {
 
 // A list of a group written whole, with `api` the lines after its write.
-base::Result<Resource> LoadWritten(const std::string& api) {
+base::Result<Resource> LoadKeptCount(const std::string& api) {
   return LoadResource({.file = "list.yaml",
                        .text = "type: velmora_list\napi:\n  file: lists\n  record: NameList\n  area: lists\n"
                                "  bodies: {put: NameList}\n"
@@ -27,7 +27,7 @@ base::Result<Resource> LoadWritten(const std::string& api) {
 }
 
 TEST(TfgenKeptWhileAsMany, TheWritesCopyKeepsThePlannedCollectionWhileTheAnswerHoldsAsMany) {
-  auto r = LoadWritten("  kept_while_as_many: names\n  id_from: group_id\n");
+  auto r = LoadKeptCount("  kept_while_as_many: names\n  id_from: group_id\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const auto files = Emit(*r, "codegen/list.yaml");
   const std::string& h = files.at("resource_list_api.h");
@@ -60,7 +60,7 @@ TEST(TfgenKeptWhileAsMany, AWrongUseIsRefusedWithTheFileAndTheKey) {
        "list.yaml: api: kept_while_as_many: the form is the write's copy; hooks name no SyncWritten or SyncAnswer"},
   };
   for (const auto& c : cases) {
-    auto r = LoadWritten(c.api);
+    auto r = LoadKeptCount(c.api);
     ASSERT_FALSE(r.has_value()) << c.api;
     EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
   }

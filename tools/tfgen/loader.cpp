@@ -20,13 +20,11 @@
 #include "tools/tfgen/slashed_import.h"
 #include "tools/tfgen/id_from.h"
 #include "tools/tfgen/managed_members.h"
-#include "tools/tfgen/queued_steps.h"
 #include "tools/tfgen/kept_by.h"
 #include "tools/tfgen/recordless_create.h"
 #include "tools/tfgen/path_parts.h"
 #include "tools/tfgen/withheld_answer.h"
 #include "tools/tfgen/gone_states.h"
-#include "tools/tfgen/switched_delete.h"
 #include "tools/tfgen/kept_count.h"
 #include "tools/tfgen/created_copy.h"
 #include "tools/tfgen/association.h"
@@ -63,9 +61,7 @@
 #include "tools/tfgen/keyed_maps.h"
 #include "tools/tfgen/put_steps.h"
 #include "tools/tfgen/sourced_settings.h"
-#include "tools/tfgen/read_again.h"
 #include "tools/tfgen/state_waits.h"
-#include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/true_when.h"
 #include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
@@ -110,9 +106,9 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "association", "refuse_changes", "identifier_alias", "id_from",
                                         "gone_states", "sync_defaults", "composed_texts", "empty_texts",
                                         "defaults_held", "null_unknowns", "read_back", "calls", "keyed_maps",
-                                        "put", "sourced_settings", "read_again", "waits",
+                                        "put", "sourced_settings", "waits",
                                         "plan_rules", "refuse_beside",
-                                        "switched_off_before_delete", "kept_while_as_many", "lookup",
+                                        "kept_while_as_many", "lookup",
                                         "kept_while_pending", "managed_members"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
@@ -122,7 +118,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
                                          "accepted", "sealed_inputs", "before", "alive", "request",
                                          "after", "desired", "unchanged", "unsent", "copies",
-                                         "query", "repeat", "sent_when_changed", "missing", "answer_body", "queued",
+                                         "query", "repeat", "sent_when_changed", "missing", "answer_body",
                                          "settled_by"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
@@ -475,12 +471,6 @@ class Loader {
       api.read = ReadCall(n["read"], "read");
     }
     if (n["delete"]) api.del = ReadCall(n["delete"], "delete");
-    // A delete the platform may queue (queued_steps.h).
-    if (api.del) {
-      if (auto refused = ReadQueuedStep(n["delete"], "delete", *api.del)) {
-        Fail(fmt::format("{}: api: delete: {}", file_, *refused));
-      }
-    }
     if (const YAML::Node update = n["update"]) {
       if (update.IsScalar() && update.Scalar() == "immutable") {
         api.immutable = "";
@@ -507,10 +497,6 @@ class Loader {
     }
     if (n["create"]) {
       api.create = ReadCall(n["create"], "create");
-      // A create the platform may queue (queued_steps.h).
-      if (auto refused = ReadQueuedStep(n["create"], "create", *api.create)) {
-        Fail(fmt::format("{}: api: create: {}", file_, *refused));
-      }
       // A create answered without a record (recordless_create.h).
       if (auto refused = ReadRecordlessCreate(api, *api.create)) {
         Fail(fmt::format("{}: api: create: {}", file_, *refused));
@@ -642,7 +628,6 @@ class Loader {
     if (auto refused = ReadObjectCalls(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadKeyedMaps(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSourcedSettings(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadReadAgain(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlanRules(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadRefusedBeside(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
@@ -660,16 +645,13 @@ class Loader {
       }
     }
     if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = CheckDeleteWaitFunction(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadStateWaits(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadSwitchedDelete(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadKeptWhilePending(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckUnlistedDelete(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckSparseUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckChangedUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckManagedMembers(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = CheckQueuedSteps(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     // An update that refuses a change, and the steps of the resource's own.
     if (auto refused = ReadRefusedChanges(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckAfterUpdate(api)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -163,9 +163,6 @@ bool StepHooked(const Api& api, std::string_view step) {
   if (step == "delete" && Hooked(api, "DeleteStep")) return true;
   // A set of managed members is the whole create, update and delete (managed_members.h).
   if (api.members && (step == "create" || step == "update" || step == "delete")) return true;
-  // A queued create or delete is its form's (queued_steps.h).
-  if (step == "create" && api.create && !api.create->queued_wait.empty()) return true;
-  if (step == "delete" && api.del && !api.del->queued_wait.empty()) return true;
   for (const auto& [s, hook] : kStepHooks) {
     if (s == step) return Hooked(api, hook);
   }
