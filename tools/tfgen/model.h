@@ -418,7 +418,6 @@ struct Api {
     std::string before;
     std::string after;
     std::string when;  // the field of a bool attribute that must be true, "" for always
-    std::string detail_by;  // the area's text of the refusal, in place of the texts above; "" for none
   };
   std::vector<DeleteRefusal> delete_refusals;
   // An import of "<project>/<id>" (tools/tfgen/scoped_import.h): the

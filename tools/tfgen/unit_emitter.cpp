@@ -55,7 +55,9 @@ const std::set<std::string, std::less<>> kHookStatics = {
     // The resource's own step after the create, and its whole update and delete (refused_changes.h).
     "AfterCreateStep", "UpdateStep", "DeleteStep", "AfterRead",
     // The resource's own step after the frame's update (after_update.h).
-    "AfterUpdate"};
+    "AfterUpdate",
+    // A delete's refusal in the area's text, which may read the platform (resource_frame.h).
+    "RefusedBy"};
 
 // The body whose function a body hook stands for.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHooks = {
@@ -112,7 +114,8 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
                            "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, SyncAnswer, Forgets, "
-                           "ValidateConfig, AfterCreate, Find, AfterCreateStep, UpdateStep, AfterRead, AfterUpdate)",
+                           "ValidateConfig, AfterCreate, Find, AfterCreateStep, UpdateStep, AfterRead, AfterUpdate, "
+                           "RefusedBy)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {
