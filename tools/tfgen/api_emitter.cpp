@@ -17,22 +17,18 @@
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/id_from.h"
-#include "tools/tfgen/queued_steps.h"
-#include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/model_query.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/held_object.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/state_waits.h"
-#include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/plan_rules.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/import.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/text_lines.h"
 #include "tools/tfgen/planned_write.h"
-#include "tools/tfgen/read_again.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -218,9 +214,6 @@ void EmitFrame(const Resource& r, Line& line) {
   } else if (api.del && !api.del->query.empty() && !StepHooked(api, "delete")) {
     const std::string del = ModelQueryLines(*api.del, "Delete", view, PathArgs(*api.del, "m"));
     EachLine(del, line);
-  } else if (api.del && !api.del->params_set.empty() && !StepHooked(api, "delete")) {
-    const std::string del = DeleteParamsLines(*api.del, view, PathArgs(*api.del, "m"));
-    EachLine(del, line);
   } else if (api.del && !Waits(*api.del) && !StepHooked(api, "delete")) {
     line("  template <class Tools>");
     line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
@@ -303,7 +296,6 @@ void EmitFrame(const Resource& r, Line& line) {
   }
   const std::string desired = DesiredStateLines(r);
   EachLine(desired, line);
-  for (const auto& l : QueuedStepLines(r)) line(l);
   const std::string hooks = HookLines(api);
   EachLine(hooks, line);
   line("};");
@@ -345,7 +337,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (api.create && !api.create->desired.empty()) line("#include \"internal/resources/common/desired_state.h\"");
   if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
   if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");
-  if (api.del && !api.del->gone_judge.empty()) line("#include \"internal/resources/common/judged_delete.h\"");
   if (api.del && !api.del->wait_poll_summary.empty()) line("#include \"internal/resources/common/gone_wait.h\"");
   if (api.del && !api.del->wait_timeout.empty() && api.del->wait_late.find("{timeout}") != std::string::npos) {
     line("#include \"base/text.h\"");
@@ -355,7 +346,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("#include \"internal/velmoraclient/replay_create.h\"");
   }
   for (const auto& h : KeyIncludes(r)) line(fmt::format("#include \"{}\"", h));
-  for (const auto& h : ReadAgainIncludes(api)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : PlanRuleIncludes(r)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
@@ -461,8 +451,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   o += AloneBlockFunctions(r);
   o += KeyFunctions(r, model);
   o += StateWaitFunctions(r);
-  o += DeleteWaitFunction(r);
-  o += ReadAgainLines(r);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "base/error.h"
-#include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/wait_steps.h"
@@ -17,47 +15,7 @@ constexpr std::string_view kError = "{error}";
 
 // True when the refusal's texts read the model's texts.
 bool RefusalReadsModel(const Api::DeleteRefusal& f) {
-  if (!f.detail_by.empty()) return false;
   return !f.when.empty() || (f.before + f.after).find("velmoraclient::StringOrEmpty(m.") != std::string::npos;
-}
-
-// The Frame's `RefusedBy` of refusals whose texts are the area's.
-std::string AreaRefusalLines(const Api& api) {
-  std::string o;
-  o += "  // The statuses the delete answers with an error whose text the area gives.\n";
-  o += "  template <class Tools>\n";
-  o += "  static bool RefusedBy(const Tools& t, const base::Context& ctx, const Model& m, int status,\n";
-  o += "                        const std::string& body, tf::diag::Diagnostics& diags) {\n";
-  for (const auto& f : api.delete_refusals) {
-    o += fmt::format("    if (status == {}) {{\n", f.status);
-    o += fmt::format("      diags.AddError({}, ::{}(t, ctx, m, status, body));\n", CppString(f.summary), f.detail_by);
-    o += "      return true;\n";
-    o += "    }\n";
-  }
-  o += "    return false;\n";
-  o += "  }\n";
-  return o;
-}
-
-// A refusal whose text the area gives (`detail_by`), for one that reads
-// the platform to say what holds the object.
-base::Result<Api::DeleteRefusal> ReadAreaRefusal(const YAML::Node& f, int status) {
-  for (const auto& key : f) {
-    if (key.first.Scalar() != "summary" && key.first.Scalar() != "detail_by") {
-      return base::Fail(fmt::format("delete: refuse: {}: detail_by is the whole text, beside its summary alone; "
-                                    "unknown key {:?}",
-                                    status, key.first.Scalar()));
-    }
-  }
-  if (!f["summary"] || !f["summary"].IsScalar() || f["summary"].Scalar().empty()) {
-    return base::Fail(fmt::format("delete: refuse: {}: name the error's summary", status));
-  }
-  const std::string by = f["detail_by"].IsScalar() ? f["detail_by"].Scalar() : std::string();
-  if (!IsAreaFunction(by)) {
-    return base::Fail(
-        fmt::format("delete: refuse: {}: detail_by names the area's text (acm::attachedMessage)", status));
-  }
-  return Api::DeleteRefusal{.status = status, .summary = f["summary"].Scalar(), .detail_by = by};
 }
 
 }  // namespace
@@ -66,9 +24,7 @@ std::optional<std::string> ReadRefusals(const YAML::Node& n, const Resource& r, 
   const YAML::Node refuse = n["refuse"];
   if (!refuse) return std::nullopt;
   if (!refuse.IsMap() || refuse.size() == 0) return "delete: refuse maps a status to its error";
-  if (api.del && Waits(*api.del) && api.del->wait_by.empty()) {
-    return "delete: refuse: a delete that waits does not refuse, unless the wait is the area's";
-  }
+  if (api.del && Waits(*api.del)) return "delete: refuse: a delete that waits does not refuse";
   if (!api.delete_warnings.empty()) return "delete: refuse: a delete that warns does not refuse";
   for (const auto& kv : refuse) {
     int status = 0;
@@ -77,12 +33,6 @@ std::optional<std::string> ReadRefusals(const YAML::Node& n, const Resource& r, 
       return fmt::format("delete: refuse: {:?} is not a status from 400 to 599 other than 404", kv.first.Scalar());
     }
     const YAML::Node f = kv.second;
-    if (f.IsMap() && f["detail_by"]) {
-      auto got = ReadAreaRefusal(f, status);
-      if (!got) return got.error().Text();
-      api.delete_refusals.push_back(*std::move(got));
-      continue;
-    }
     for (const char* key : {"summary", "detail"}) {
       if (!f.IsMap() || !f[key] || !f[key].IsScalar() || f[key].Scalar().empty()) {
         return fmt::format("delete: refuse: {}: name the error's {}", status, key);
@@ -116,13 +66,6 @@ std::optional<std::string> ReadRefusals(const YAML::Node& n, const Resource& r, 
     got.after = *after_expression;
     api.delete_refusals.push_back(std::move(got));
   }
-  const auto by_area = [](const Api::DeleteRefusal& f) { return !f.detail_by.empty(); };
-  if (std::ranges::any_of(api.delete_refusals, by_area)) {
-    if (!std::ranges::all_of(api.delete_refusals, by_area)) {
-      return "delete: refuse: the area's texts (detail_by) and the description's do not mix";
-    }
-    return std::nullopt;
-  }
   api.includes.push_back("internal/resources/common/delete_refusal.h");
   if (std::ranges::any_of(api.delete_refusals, RefusalReadsModel)) {
     api.includes.push_back("internal/velmoraclient/idempotency.h");
@@ -132,7 +75,6 @@ std::optional<std::string> ReadRefusals(const YAML::Node& n, const Resource& r, 
 
 std::string RefusalLines(const Api& api) {
   if (api.delete_refusals.empty()) return "";
-  if (!api.delete_refusals.front().detail_by.empty()) return AreaRefusalLines(api);
   const bool uses_model = std::ranges::any_of(api.delete_refusals, RefusalReadsModel);
   std::string o;
   o += "  // The statuses the delete answers with an error of its own.\n";

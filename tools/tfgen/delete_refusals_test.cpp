@@ -97,52 +97,5 @@ TEST(TfgenDeleteRefusals, RefusesRefusalsThatDoNotFit) {
   }
 }
 
-TEST(TfgenDeleteRefusals, ARefusalInTheAreasTextIsAddedByTheAreasFunction) {
-  auto r = LoadRefusingDelete("  delete: {call: DeleteThing, path: [project_id, id], summary: Delete thing,\n"
-                              "           refuse: {409: {summary: Thing in use, detail_by: area::inUseText}}}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = RefusalsHeader(*r);
-  EXPECT_EQ(h.find("delete_refusal.h"), std::string::npos) << h;
-  EXPECT_NE(h.find("  // The statuses the delete answers with an error whose text the area gives.\n"
-                   "  template <class Tools>\n"
-                   "  static bool RefusedBy(const Tools& t, const base::Context& ctx, const Model& m, int status,\n"
-                   "                        const std::string& body, tf::diag::Diagnostics& diags) {\n"
-                   "    if (status == 409) {\n"
-                   "      diags.AddError(\"Thing in use\", ::area::inUseText(t, ctx, m, status, body));\n"
-                   "      return true;\n"
-                   "    }\n"
-                   "    return false;\n"
-                   "  }\n"),
-            std::string::npos)
-      << h;
-  EXPECT_EQ(h.find("Refuses("), std::string::npos) << h;
-}
-
-TEST(TfgenDeleteRefusals, RefusesARefusalInTheAreasTextThatDoesNotFit) {
-  const struct {
-    std::string del;
-    std::string error;
-  } cases[] = {
-      {"  delete: {call: DeleteThing, path: [id], summary: Delete thing, "
-       "refuse: {409: {summary: S, detail_by: inUseText}}}\n",
-       "409: detail_by names the area's text"},
-      {"  delete: {call: DeleteThing, path: [id], summary: Delete thing, "
-       "refuse: {409: {detail_by: area::inUseText}}}\n",
-       "409: name the error's summary"},
-      {"  delete: {call: DeleteThing, path: [id], summary: Delete thing, "
-       "refuse: {409: {summary: S, detail: D, detail_by: area::inUseText}}}\n",
-       "409: detail_by is the whole text, beside its summary alone; unknown key \"detail\""},
-      {"  delete: {call: DeleteThing, path: [id], summary: Delete thing, "
-       "refuse: {409: {summary: S, detail_by: area::inUseText}, 400: {summary: S, detail: D}}}\n",
-       "the area's texts (detail_by) and the description's do not mix"},
-  };
-  for (const auto& c : cases) {
-    auto r = LoadRefusingDelete(c.del);
-    ASSERT_FALSE(r.has_value()) << c.del;
-    EXPECT_NE(r.error().Text().find("thing.yaml: api: delete: refuse"), std::string::npos) << r.error().Text();
-    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
-  }
-}
-
 }  // namespace
 }  // namespace tfgen

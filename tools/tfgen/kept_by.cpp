@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/area_waited_delete.h"
+#include "tools/tfgen/naming.h"
 
 namespace tfgen {
 

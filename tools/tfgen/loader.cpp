@@ -15,11 +15,9 @@
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/identifier_alias.h"
 #include "tools/tfgen/id_from.h"
-#include "tools/tfgen/queued_steps.h"
 #include "tools/tfgen/kept_by.h"
 #include "tools/tfgen/path_parts.h"
 #include "tools/tfgen/gone_states.h"
-#include "tools/tfgen/switched_delete.h"
 #include "tools/tfgen/created_copy.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/desired_state.h"
@@ -35,9 +33,7 @@
 #include "tools/tfgen/plan_rules.h"
 #include "tools/tfgen/sync_defaults.h"
 #include "tools/tfgen/planned_write.h"
-#include "tools/tfgen/read_again.h"
 #include "tools/tfgen/state_waits.h"
-#include "tools/tfgen/delete_wait_function.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
@@ -66,20 +62,18 @@ const std::set<std::string> kAttributeKeys = {
     "kind",        "element",        "required", "optional",   "computed", "sensitive", "write_only",
     "description", "markdown_description", "deprecation", "validators", "plan_modifiers", "default",
     "attributes",  "api"};
-const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   "delete",
-                                        "update", "create", "import", "include", "area", "hooks",
-                                        "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
-                                        "model", "forgets_client_without_data", "syncs_onto_config", "write",
+const std::set<std::string> kApiKeys = {"file", "record", "bodies", "read", "delete", "update", "create", "import",
+                                        "include", "area", "hooks", "keep_prior_when_inputs_unchanged", "not_inputs",
+                                        "keys", "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
-                                        "gone_states", "sync_defaults", "empty_texts", "read_again", "waits",
-                                        "plan_rules", "switched_off_before_delete", "lookup"};
+                                        "gone_states", "sync_defaults", "empty_texts", "waits", "plan_rules",
+                                        "lookup"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
-const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
-                                         "noun",   "key",    "status",  "answer",        "settle",
-                                         "project", "inputs", "what",    "gone_text",     "settle_failed",
-                                         "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
-                                         "accepted", "before", "alive", "desired", "copies", "query", "missing", "queued"};
+const std::set<std::string> kCallKeys = {"call", "path", "summary", "body", "gone", "noun", "key", "status", "answer",
+                                         "settle", "project", "inputs", "what", "gone_text", "settle_failed", "wait",
+                                         "at", "params", "warn", "gone_answer", "refuse", "accepted", "before",
+                                         "alive", "desired", "copies", "query", "missing"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -424,12 +418,6 @@ class Loader {
       api.read = ReadCall(n["read"], "read");
     }
     if (n["delete"]) api.del = ReadCall(n["delete"], "delete");
-    // A delete the platform may queue (queued_steps.h).
-    if (api.del) {
-      if (auto refused = ReadQueuedStep(n["delete"], "delete", *api.del)) {
-        Fail(fmt::format("{}: api: delete: {}", file_, *refused));
-      }
-    }
     if (const YAML::Node update = n["update"]) {
       if (update.IsScalar() && update.Scalar() == "immutable") {
         api.immutable = "";
@@ -446,10 +434,6 @@ class Loader {
     }
     if (n["create"]) {
       api.create = ReadCall(n["create"], "create");
-      // A create the platform may queue (queued_steps.h).
-      if (auto refused = ReadQueuedStep(n["create"], "create", *api.create)) {
-        Fail(fmt::format("{}: api: create: {}", file_, *refused));
-      }
       if (!StepHooked(api, "create") &&
           ((api.create->body.empty() && api.create->settle_by.empty()) || api.create->answer.empty() ||
            (api.create->noun.empty() && api.create->settle_helper.empty()) || api.create->keyed.empty())) {
@@ -511,7 +495,6 @@ class Loader {
     if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadSyncDefaults(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlannedWrite(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadReadAgain(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadPlanRules(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDeleteBody(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
@@ -528,11 +511,8 @@ class Loader {
       }
     }
     if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = CheckDeleteWaitFunction(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = ReadStateWaits(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadSwitchedDelete(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = CheckQueuedSteps(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     // An update that refuses a change, and the steps of the resource's own.
     if (auto refused = ReadRefusedChanges(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckAfterUpdate(api)) Fail(fmt::format("{}: api: {}", file_, *refused));

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/yaml_text.h"
 
@@ -52,37 +51,6 @@ std::string LoopReasonLambdas(const std::string& record, const StateWait& w) {
     o += "  };\n";
   }
   return o;
-}
-
-std::optional<std::string> ReadUntilGoneWait(const YAML::Node& wait, ApiCall& c) {
-  if (wait["by"]) return "wait: until_gone is the description's wait, by the area's own: name one of them";
-  c.wait_by = ScalarText(wait["until_gone"]);
-  if (!IsUpperCamelName(c.wait_by)) return "wait: until_gone names a wait of waits: by its function (WaitGone)";
-  c.wait_by_timeout = ScalarText(wait["timeout"]);
-  if (!IsAreaFunction(c.wait_by_timeout)) return "wait: until_gone waits its timeout, the area's constant (db::kDeleteTimeout)";
-  return std::nullopt;
-}
-
-std::optional<std::string> CheckUntilGoneWait(const Resource& r) {
-  const Api& api = *r.api;
-  if (!api.del || api.del->wait_by_timeout.empty()) return std::nullopt;
-  const auto w = std::ranges::find_if(api.state_waits, [&](const StateWait& s) {
-    return !s.by.empty() && s.function == api.del->wait_by;
-  });
-  if (w == api.state_waits.end() || !w->done.empty()) {
-    return fmt::format("delete: wait: until_gone names a wait of waits: for the object to go (no done): {:?}",
-                       api.del->wait_by);
-  }
-  return std::nullopt;
-}
-
-std::vector<std::string> UntilGoneLines(const ApiCall& d, const std::string& path) {
-  return {
-      fmt::format("      const auto waited = {}(ctx, t.client, t.clock{}, ::{});", d.wait_by, path, d.wait_by_timeout),
-      "      // The 404 this wait ends with is what the delete waits for.",
-      "      if (waited.gone || !waited.error) return base::Status();",
-      "      return base::Status(std::unexpected(*waited.error));",
-  };
 }
 
 }  // namespace tfgen

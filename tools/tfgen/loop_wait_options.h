@@ -5,9 +5,7 @@
 // of `done` does not end the wait; `empty_reason: none`, an empty
 // statusReason standing for none in the texts; `{(reason)}`, the reason in
 // parentheses after a space; and a wait for the object to go, without
-// `done` and `gone`, which a 404 ends (gone, with `not_found`'s text), and
-// the delete that waits by it (`wait: {accepted: status_202, until_gone: W,
-// timeout: T}`, beside the area's own wait of area_waited_delete.h).
+// `done` and `gone`, which a 404 ends (gone, with `not_found`'s text).
 //
 // The readers give the error's text when the description does not fit; the
 // emitters give lines of the generated header. Pure.
@@ -38,19 +36,6 @@ std::string LoopDoneLine(const StateWait& w, const std::string& done);
 // (": <reason>") and `parenthesized_reason` (" (<reason>)"), each line with
 // its newline; "" when no text names one.
 std::string LoopReasonLambdas(const std::string& record, const StateWait& w);
-
-// Reads a delete's `wait:` of `until_gone` (the loop wait's function) and
-// `timeout` (the area's constant) into `c.wait_by` and `c.wait_by_timeout`.
-std::optional<std::string> ReadUntilGoneWait(const YAML::Node& wait, ApiCall& c);
-
-// Checks that a delete's `until_gone` names a wait of `waits:` for the
-// object to go.
-std::optional<std::string> CheckUntilGoneWait(const Resource& r);
-
-// The delete's wait by its loop wait for the object to go, whose gone is
-// the delete done and whose error otherwise the delete's (lines without
-// their newline), `path` the call's arguments after `ctx`.
-std::vector<std::string> UntilGoneLines(const ApiCall& d, const std::string& path);
 
 }  // namespace tfgen
 

@@ -63,10 +63,8 @@ TEST(TfgenLoopWaitOptions, PendingHoldsBackTheDoneStatusesAndAnEmptyReasonIsNone
   }
 }
 
-TEST(TfgenLoopWaitOptions, AWaitForTheObjectToGoEndsAtThe404AndTheDeleteWaitsByIt) {
-  auto r = LoadLoopWaits(kGoneWait, "  delete:\n    call: DeleteThing\n    path: [project_id, id]\n"
-                                "    summary: Delete thing\n"
-                                "    wait: {accepted: status_202, until_gone: WaitGone, timeout: things::kGoneTimeout}\n");
+TEST(TfgenLoopWaitOptions, AWaitForTheObjectToGoEndsAtThe404) {
+  auto r = LoadLoopWaits(kGoneWait);
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = LoopWaitHeader(*r);
   for (const char* want : {
@@ -75,14 +73,6 @@ TEST(TfgenLoopWaitOptions, AWaitForTheObjectToGoEndsAtThe404AndTheDeleteWaitsByI
            "        if (status == \"failed\") {\n"
            "          out.error = base::Error(\"the thing failed\" + reason(r));\n",
            "    return r.StatusReason ? \": \" + *r.StatusReason : std::string();\n",
-           "    return common::WaitedDelete(t.client.things->DeleteThingWithResponse(ctx, m.ProjectId.ValueString(), "
-           "m.Id.ValueString()), common::Accepted, [&] {\n"
-           "      const auto waited = WaitGone(ctx, t.client, t.clock, m.ProjectId.ValueString(), m.Id.ValueString(), "
-           "::things::kGoneTimeout);\n"
-           "      // The 404 this wait ends with is what the delete waits for.\n"
-           "      if (waited.gone || !waited.error) return base::Status();\n"
-           "      return base::Status(std::unexpected(*waited.error));\n"
-           "    });\n",
        }) {
     EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
   }
@@ -92,7 +82,6 @@ TEST(TfgenLoopWaitOptions, AWaitForTheObjectToGoEndsAtThe404AndTheDeleteWaitsByI
 TEST(TfgenLoopWaitOptions, AWrongUseIsRefusedWithTheFileAndTheKey) {
   const std::string settled = kSettledWait;
   const std::string gone = kGoneWait;
-  const std::string del = "  delete: {call: DeleteThing, path: [project_id, id], summary: Delete thing,\n";
   const struct {
     std::string waits, more, error;
   } cases[] = {
@@ -102,16 +91,6 @@ TEST(TfgenLoopWaitOptions, AWrongUseIsRefusedWithTheFileAndTheKey) {
       {gone + "      empty_reason: empty\n", "", "waits: WaitGone: empty_reason is none"},
       {"    WaitGone:\n      by: things::waitFor\n      not_found: \"gone\"\n      late: \"late\"\n", "",
        "waits: WaitGone: a wait for the object to go (no done, no gone) names failed"},
-      {gone, del + "           wait: {accepted: status_202, until_gone: WaitGone, by: things::gone}}\n",
-       "wait: until_gone is the description's wait, by the area's own"},
-      {gone, del + "           wait: {accepted: status_202, until_gone: waitGone, timeout: things::kT}}\n",
-       "wait: until_gone names a wait of waits: by its function"},
-      {gone, del + "           wait: {accepted: status_202, until_gone: WaitGone, timeout: kT}}\n",
-       "wait: until_gone waits its timeout, the area's constant"},
-      {settled, del + "           wait: {accepted: status_202, until_gone: WaitSettled, timeout: things::kT}}\n",
-       "delete: wait: until_gone names a wait of waits: for the object to go (no done): \"WaitSettled\""},
-      {gone, del + "           wait: {accepted: status_202, until_gone: WaitOther, timeout: things::kT}}\n",
-       "until_gone names a wait of waits: for the object to go (no done): \"WaitOther\""},
   };
   for (const auto& c : cases) {
     auto r = LoadLoopWaits(c.waits, c.more);

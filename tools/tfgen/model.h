@@ -153,10 +153,6 @@ struct ApiCall {
   // velmoraclient::waits options ("network::createAwaited", "kVPC").
   std::string settle_helper;
   std::string settle_wait;
-  // create or delete: a step the platform may queue (202, naming its
-  // intent), followed by the wait `queued_wait` (AwaitDone) at the area's
-  // pace `queued_poll` (tools/tfgen/queued_steps.h); "" for none.
-  std::string queued_wait, queued_poll;
   // create: the new object found among the read's listing (listed_create.h).
   bool listed_settle = false;
   // create: an object the platform answered with that reads as gone once
@@ -167,23 +163,6 @@ struct ApiCall {
   // template of the created sync ("" for the shape's own) and the area's
   // body ("" for the generated one).
   std::string accepted_helper, accepted_wait, accepted_timeout, accepted_until, accepted_sync, accepted_body;
-  // delete: the area's wait after an accepted delete and the area's
-  // function of the model giving the call's parameters ("" for none)
-  // (area_waited_delete.h).
-  std::string wait_by, params_from;
-  // delete: with `until_gone`, `wait_by` is the description's wait for the
-  // object to go and this the area's constant of its time
-  // (loop_wait_options.h).
-  std::string wait_by_timeout;
-  // delete: the wait in its own time given also as a function of the
-  // module's namespace, "" for none (delete_wait_function.h).
-  std::string wait_function;
-  // delete: a wait that judges the records it reads (judged_delete.h): the
-  // velmoraclient::waits options it reads by and the area's judge.
-  std::string wait_poll, gone_judge;
-  // delete judged so: the description's judge of the record's state
-  // (state_waits.h), a lambda's text, in place of the area's.
-  std::string gone_judge_inline;
   // delete: a wait in texts of its own (texted_delete.h): the summary of a
   // failed read (the others are the delete's), and the area's step giving
   // the call's parameters, "" for none.
@@ -201,9 +180,6 @@ struct ApiCall {
   // and a deterministic key whose inputs take the client (alive_create.h).
   std::string alive;
   bool sealed_key = false;
-  // delete: the members of its parameters set to fixed values, C++
-  // literals, in order (delete_params.h).
-  std::vector<std::pair<std::string, std::string>> params_set;
   // read, delete: the members of its parameters set from string
   // attributes, each with the attribute's model field (model_query.h).
   std::vector<std::pair<std::string, std::string>> query;
@@ -394,7 +370,6 @@ struct Api {
     std::string before;
     std::string after;
     std::string when;  // the field of a bool attribute that must be true, "" for always
-    std::string detail_by;  // the area's text of the refusal, in place of the texts above; "" for none
   };
   std::vector<DeleteRefusal> delete_refusals;
   // An association held by its parent's record (tools/tfgen/association.h):
@@ -408,13 +383,6 @@ struct Api {
     std::string value;
   };
   std::optional<Association> association;
-  // A flag switched off before the delete (tools/tfgen/switched_delete.h):
-  // the attribute, the model's and the update body's member, the warning and
-  // its log field.
-  struct SwitchedDelete {
-    std::string name, field, member, warn, log_id;
-  };
-  std::optional<SwitchedDelete> switched_delete;
   // The attributes whose planned change an update refuses with an error of
   // its own (tools/tfgen/refused_changes.h), in the description's order.
   struct ChangeRefusal {
@@ -445,12 +413,6 @@ struct Api {
   // The fields of the computed texts the copy always leaves "" (`empty_texts:`,
   // tools/tfgen/planned_write.h), in order.
   std::vector<std::string> empty_texts;
-  // The call that asks for a read's record again while it is in a state
-  // (read_again.h).
-  struct ReadAgain {
-    std::string state, call;
-  };
-  std::optional<ReadAgain> read_again;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
   std::vector<std::string> plan_rules;

@@ -8,10 +8,27 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/naming.h"
 
 namespace tfgen {
+namespace {
+
+// The Frame's static `name` (Get or Delete) that sends the call's
+// `<Call>Params` with each of `members` set to its C++ value, by address.
+std::string ParamsStepLines(const std::string& name, const std::string& call,
+                            const std::vector<std::pair<std::string, std::string>>& members, const std::string& view,
+                            const std::string& path) {
+  std::string o;
+  o += "  template <class Tools>\n";
+  o += fmt::format("  static auto {}(const Tools& t, const base::Context& ctx, const Model& m) {{\n", name);
+  o += fmt::format("    ::gen::{}Params params;\n", call);
+  for (const auto& [member, value] : members) o += fmt::format("    params.{} = {};\n", member, value);
+  o += fmt::format("    return {}{}WithResponse(ctx{}, &params);\n", view, call, path);
+  o += "  }\n";
+  return o;
+}
+
+}  // namespace
 
 std::optional<std::string> ReadModelQuery(const YAML::Node& n, const std::string& step, ApiCall& c,
                                           const std::function<std::string(const std::string&)>& field) {

@@ -44,6 +44,12 @@ bool IsUpperCamelName(std::string_view name) {
          std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+bool IsAreaFunction(std::string_view name) {
+  if (name.find("::") == std::string_view::npos || name.starts_with(':') || name.ends_with(':')) return false;
+  return std::ranges::all_of(
+      name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':'; });
+}
+
 std::string MemberPath(std::string_view path) {
   std::string out;
   std::size_t start = 0;

@@ -33,6 +33,10 @@ bool IsAttributeName(std::string_view name);
 // upper-case letter, then letters and digits.
 bool IsUpperCamelName(std::string_view name);
 
+// True when `name` is a qualified C++ name of the area's
+// ("asg::drainGroup"); the forms of the area's steps name them so.
+bool IsAreaFunction(std::string_view name);
+
 // A C++ string literal holding `text` exactly ("a\"b\n" -> "\"a\\\"b\\n\"").
 std::string CppString(std::string_view text);
 

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/call_args.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -10,7 +9,6 @@
 #include <fmt/format.h>
 
 #include "tools/apigen/naming.h"
-#include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/loop_wait_options.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/yaml_text.h"
@@ -206,27 +204,6 @@ std::optional<std::string> ReadLoopWait(const std::string& function, const YAML:
 
 void Line(std::string& o, const std::string& l) { o += l + "\n"; }
 
-// `text` as a C++ expression of std::string, each of its "{name}" parts the
-// expression `parts` gives it; false for a part it does not name.
-bool Joined(const std::string& text, const std::map<std::string, std::string>& parts, std::string& out) {
-  out = "std::string()";
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t open = text.find('{', at);
-    if (open != at) {
-      out += " + " + CppString(text.substr(at, open == std::string::npos ? std::string::npos : open - at));
-      if (open == std::string::npos) break;
-    }
-    const std::size_t close = text.find('}', open);
-    if (close == std::string::npos) return false;
-    const auto part = parts.find(text.substr(open + 1, close - open - 1));
-    if (part == parts.end()) return false;
-    out += " + " + part->second;
-    at = close + 1;
-  }
-  return true;
-}
-
 // The function of a wait the area's loop runs, after a blank line.
 void LoopWaitFunction(const Api& api, const StateWait& w, std::string& o) {
   std::string params, args;
@@ -321,7 +298,6 @@ std::optional<std::string> ReadStateWaits(const YAML::Node& n, Resource& r) {
       }
     }
   }
-  if (auto refused = CheckUntilGoneWait(r)) return refused;
   if (!api.create || api.create->settle_await.empty()) return std::nullopt;
   const ApiCall& c = *api.create;
   const auto w = std::ranges::find(api.state_waits, c.settle_await, &StateWait::until);
@@ -431,41 +407,6 @@ std::string AwaitSettleLine(const Resource& r, const ApiCall& c) {
   for (std::size_t i = 0; i + 1 < read.path.size(); ++i) args += fmt::format(", m.{}", read.path[i]);
   return fmt::format("          return Await{}(t, ctx{}, made.Id, velmoraclient::waits::{});", UpperCamel(c.settle_await),
                      args, c.settle_poll);
-}
-
-std::optional<std::string> ReadStateJudge(const YAML::Node& n, ApiCall& c) {
-  for (const auto& kv : n) {
-    const std::string key = kv.first.Scalar();
-    if (key != "field" && key != "gone" && key != "failed" && key != "failure" && key != "reason" &&
-        key != "no_reason") {
-      return fmt::format("wait: judge: unknown key {:?}", key);
-    }
-  }
-  std::vector<std::string> gone, failed;
-  if (n["gone"] && !States(n["gone"], gone)) return "wait: judge: gone lists the states of an object gone";
-  if (!n["failed"] || !States(n["failed"], failed)) return "wait: judge: failed lists the states it never leaves";
-  const std::string field = n["field"] ? ScalarText(n["field"]) : "state";
-  if (field.empty()) return "wait: judge: field names the record's state";
-  const std::string failure = ScalarText(n["failure"]);
-  if (failure.empty()) return "wait: judge: failure is the text of a failed state";
-  std::map<std::string, std::string> parts = {{"id", "r.Id"}};
-  if (n["reason"]) {
-    const std::string reason = apigen::UpperCamel(ScalarText(n["reason"]));
-    if (reason.empty() || !n["no_reason"] || ScalarText(n["no_reason"]).empty()) {
-      return "wait: judge: reason names the record's reason, and no_reason what stands for none";
-    }
-    parts["reason"] = fmt::format("(r.{0} && !r.{0}->empty() ? *r.{0} : std::string({1}))", reason,
-                                  CppString(ScalarText(n["no_reason"])));
-  } else if (n["no_reason"]) {
-    return "wait: judge: no_reason stands for a reason: name the reason";
-  }
-  std::string text;
-  if (!Joined(failure, parts, text)) return "wait: judge: failure's parts are {id} and, with a reason, {reason}";
-  const std::string state = fmt::format("r.{}.Value()", apigen::UpperCamel(field));
-  c.gone_judge_inline = fmt::format("[](const auto& r) -> base::Result<bool> {{ if ({}) return base::Fail({}); "
-                                    "return {}; }}",
-                                    Either(state, failed), text, gone.empty() ? "false" : Either(state, gone));
-  return std::nullopt;
 }
 
 }  // namespace tfgen

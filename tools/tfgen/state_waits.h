@@ -55,14 +55,6 @@ std::string AwaitSettleLine(const Resource& r, const ApiCall& c);
 // "ProjectId.ValueString()" -> "projectId".
 std::string ParameterOf(const std::string& path);
 
-// Reads a judged delete's `judge:` mapping `n` (`failed` and, optional,
-// `gone` states of the record's `field`, `failure` a text whose "{id}" is
-// the record's id and "{reason}" its `reason`, `no_reason` standing for one
-// absent or empty) into `c.gone_judge_inline`, the judge's lambda: the
-// error of a failed state, true for a gone one, false for any other (the
-// wait then ends at a 404 alone); the error's text when it does not fit.
-std::optional<std::string> ReadStateJudge(const YAML::Node& n, ApiCall& c);
-
 }  // namespace tfgen
 
 #endif  // VELMORA_TOOLS_TFGEN_STATE_WAITS_H_

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/yaml_text.h"
 

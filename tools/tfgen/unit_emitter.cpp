@@ -43,6 +43,9 @@ const std::set<std::string, std::less<>> kHookStatics = {
     "AfterCreateStep", "UpdateStep", "DeleteStep", "AfterRead",
     // The resource's own steps around the frame's update's copy (after_update.h).
     "SettleUpdated", "AfterUpdate"};
+    "AfterUpdate",
+    // A delete's refusal in the area's text, which may read the platform (resource_frame.h).
+    "RefusedBy"};
 
 // The body whose function a body hook stands for.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHooks = {
@@ -100,7 +103,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
                            "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, SyncAnswer, Forgets, "
                            "ValidateConfig, AfterCreate, Find, AfterCreateStep, UpdateStep, AfterRead, SettleUpdated, "
-                           "AfterUpdate)",
+                           "AfterUpdate, RefusedBy)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {
@@ -149,9 +152,6 @@ bool StepHooked(const Api& api, std::string_view step) {
   if (step == "create" && Hooked(api, "AfterCreateStep") && (!api.create || api.create->call.empty())) return true;
   // A DeleteStep hook is the whole delete.
   if (step == "delete" && Hooked(api, "DeleteStep")) return true;
-  // A queued create or delete is its form's (queued_steps.h).
-  if (step == "create" && api.create && !api.create->queued_wait.empty()) return true;
-  if (step == "delete" && api.del && !api.del->queued_wait.empty()) return true;
   for (const auto& [s, hook] : kStepHooks) {
     if (s == step) return Hooked(api, hook);
   }

@@ -5,14 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/call_args.h"
-#include "tools/tfgen/delete_wait_function.h"
-#include "tools/tfgen/judged_delete.h"
-#include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/settled_create.h"
-#include "tools/tfgen/switched_delete.h"
 #include "tools/tfgen/texted_delete.h"
 #include "tools/tfgen/yaml_text.h"
 
@@ -76,12 +71,8 @@ std::string LateText(const std::string& late, const std::string& timeout) {
 
 std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& step, ApiCall& c) {
   if (IsTextedDelete(n)) return ReadTextedDelete(n, step, c);
-  if (IsAreaWaitedDelete(n)) return ReadAreaWaitedDelete(n, step, c);
-  if (IsJudgedDelete(n)) return ReadJudgedDelete(n, step, c);
   if (IsSettledCreate(n)) return ReadSettledCreate(n, step, c);
-  if (SetsParams(n)) {
-    if (auto refused = ReadDeleteParams(n, step, c)) return refused;
-  } else if (const YAML::Node params = n["params"]) {
+  if (const YAML::Node params = n["params"]) {
     if (ScalarText(params) != "none") return "params is none (a nullptr for the call's optional parameters)";
     c.null_params = true;
   }
@@ -92,7 +83,7 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
       for (const auto& kv : wait) {
         const std::string key = kv.first.Scalar();
         if (key != "accepted" && key != "timeout" && key != "interval" && key != "first" && key != "late" &&
-            key != "judge" && key != "as") {
+            key != "judge") {
           return fmt::format("wait: unknown key {:?}", key);
         }
       }
@@ -108,7 +99,6 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
       c.wait_pause_first = first == "pause";
       if (c.wait_late.empty()) return "wait: late gives the error once the time passed";
       if (wait["judge"] && !IsWaitHelperName(c.wait_judge)) return "wait: judge names the area's function";
-      if (auto refused = ReadDeleteWaitFunction(wait, c)) return refused;
       auto timed = kTimedAccepted.find(ScalarText(wait["accepted"]));
       if (timed == kTimedAccepted.end()) {
         return "wait: accepted is status_202, accepted_or_no_content or ok_accepted_or_no_content";
@@ -198,8 +188,6 @@ bool Waits(const ApiCall& c) {
 std::vector<std::string> EmitWaitedDelete(const Resource& r) {
   const ApiCall& d = *r.api->del;
   if (!d.wait_poll_summary.empty()) return TextedDeleteLines(r);
-  if (!d.wait_by.empty()) return AreaWaitedDeleteLines(r);
-  if (!d.gone_judge.empty()) return JudgedDeleteLines(r);
   if (!d.wait_timeout.empty()) {
     return {
         fmt::format("  static constexpr const char* kDelete = {};", CppString(d.summary)),
@@ -219,7 +207,7 @@ std::vector<std::string> EmitWaitedDelete(const Resource& r) {
         "  }",
     };
   }
-  std::vector<std::string> out = {
+  return {
       fmt::format("  static constexpr const char* kDelete = {};", CppString(d.summary)),
       "  // Done once the object reads 404; the wait's error is the delete's.",
       "  template <class Tools>",
@@ -230,10 +218,6 @@ std::vector<std::string> EmitWaitedDelete(const Resource& r) {
       "                                  [&](const base::Context& c) { return Get(t, c, m); });",
       "  }",
   };
-  // A flag switched off first (switched_delete.h).
-  const std::vector<std::string> off = SwitchOffLines(r);
-  out.insert(out.begin() + 4, off.begin(), off.end());
-  return out;
 }
 
 std::vector<std::string> EmitUpdateAt(const Resource& r) {

@@ -68,6 +68,11 @@ issueWait waitIssued(const base::Context& ctx, const common::clientAPI& client, 
 std::string attachedMessage(const common::frameTools& t, const base::Context& ctx, const certificateModel& model,
                             int status, const std::string& body);
 
+// The frame's RefusedBy: a 409 is the error "Certificate is still attached"
+// with attachedMessage's detail; any other status is the frame's to judge.
+bool refusedDelete(const common::frameTools& t, const base::Context& ctx, const certificateModel& model, int status,
+                   const std::string& body, tf::diag::Diagnostics& diags);
+
 // The frame's copy: applyCertificate (whose generated copy makes
 // wait_for_issued true where the state holds none).
 void syncCertificate(const base::Context& ctx, certificateModel& model, const gen::AcmCertificate& certificate,

@@ -133,6 +133,13 @@ issueWait waitIssued(const base::Context& ctx, const common::clientAPI& client, 
   }
 }
 
+bool refusedDelete(const common::frameTools& t, const base::Context& ctx, const certificateModel& m, int status,
+                   const std::string& body, tf::diag::Diagnostics& diags) {
+  if (status != 409) return false;
+  diags.AddError("Certificate is still attached", attachedMessage(t, ctx, m, status, body));
+  return true;
+}
+
 std::string attachedMessage(const common::frameTools& t, const base::Context& ctx, const certificateModel& m,
                             int status, const std::string& body) {
   const std::string& id = m.Id.ValueString();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "api/gen/autoscaling.api.gen.h"
 #include "api/gen/autoscaling.gen.h"
 #include "base/context.h"
 #include "base/error.h"
@@ -48,6 +49,11 @@ void syncGroup(AsgAutoScalingGroupModel& model, const gen::AutoScalingGroup& gro
 base::Status drainGroup(const base::Context& ctx, const common::clientAPI& client,
                         const velmoraclient::WaitClock& clock,
                         std::string_view project, std::string_view group_id);
+
+// The delete (the frame's Delete): accepted (202), it is the drain's, whose
+// error is the delete's.
+base::Result<gen::DeleteAutoScalingGroupResponse> deleteGroup(const common::frameTools& t, const base::Context& ctx,
+                                                              const AsgAutoScalingGroupModel& m);
 
 // A block left out of the configuration is planned away, not kept from the
 // state (it is Optional+Computed), so that removing it tears the front door

@@ -8,6 +8,7 @@
 #include "internal/resources/asg/group.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/waited_delete.h"
 
 namespace asg {
 
@@ -35,6 +36,13 @@ base::Status drainGroup(const base::Context& ctx, const common::clientAPI& clien
     if (!got) return std::unexpected(got.error());
     if (got->StatusCode() == 404) return {};
   }
+}
+
+base::Result<gen::DeleteAutoScalingGroupResponse> deleteGroup(const common::frameTools& t, const base::Context& ctx,
+                                                              const AsgAutoScalingGroupModel& m) {
+  const std::string project = m.ProjectId.ValueString(), id = m.Id.ValueString();
+  return common::WaitedDelete(t.client.autoscaling->DeleteAutoScalingGroupWithResponse(ctx, project, id),
+                              common::Accepted, [&] { return drainGroup(ctx, t.client, t.clock, project, id); });
 }
 
 void updateGroup(const common::frameTools& t, const base::Context& ctx, AsgAutoScalingGroupModel plan,

@@ -2,9 +2,7 @@
 // time and whose records say how the removal goes: the DELETE's answer and,
 // once the platform took it, reads of the object until it is gone, each
 // record judged by the area (gone already, still going, or stuck in a state
-// it never leaves), as a description's `delete: {..., wait: {accepted:
-// typed, poll: P, judge: J}}` gives it (codegen/README.md, "A delete judged
-// by the area while it waits").
+// it never leaves), as the images' deletes take it (image_delete.h).
 //
 //   static base::Result<bool> imageDeleteJudged(const gen::Image& image);   // the area's judge
 //   return common::DeletedAndWaited(t, t.client.images->DeleteImageWithResponse(...), common::kAcceptedTyped, [&] {

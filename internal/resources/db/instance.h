@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "api/gen/database.api.gen.h"
 #include "api/gen/database.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_db_instance.h"
@@ -56,9 +57,12 @@ bool hasPending(const gen::DBInstance& record);
 // way out, or their time passed.
 using instanceWaitResult = waitResult<gen::DBInstance>;
 
-// The parameters of the delete of `model`: no final snapshot when it skips
-// it, else the final snapshot's name when it names one.
-gen::DeleteDBInstanceParams instanceDeleteParams(const instanceModel& model);
+// The delete (the frame's Delete): no final snapshot when `model` skips
+// it, else the final snapshot's name when it names one; accepted (202), it
+// is waited out until the instance reads 404 (the description's WaitGone,
+// for at most kDeleteTimeout), whose error is the delete's.
+base::Result<gen::DeleteDBInstanceResponse> deleteInstance(const common::frameTools& t, const base::Context& ctx,
+                                                           const instanceModel& model);
 
 // The update (the frame's UpdateStep, the plan and the prior state read and
 // the client there): nothing sent when nothing changed, else one modify,

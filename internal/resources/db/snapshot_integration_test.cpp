@@ -71,14 +71,14 @@ TEST_F(SnapshotWaitAgainstFake, DeleteWaitPausesFirstAndEndsOnGoneTimeOutOrCance
   ASSERT_TRUE(deleted && deleted->StatusCode() == 202);
   velmoraclient::testing::FakeWaitClock clock;
   tf::diag::Diagnostics diags;
-  resource_db_snapshot::WaitSnapshotDeleted(ctx_, *client_, clock, kSnapshotProject, "snap-d", diags);
+  waitSnapshotDeleted(ctx_, *client_, clock, kSnapshotProject, "snap-d", diags);
   EXPECT_FALSE(diags.HasError());
   EXPECT_EQ(clock.Sleeps().size(), 2u);  // "deleting" once, then 404
 
   // Never gone: the delete wait's error.
   Seed("snap-s", "deleting");
   velmoraclient::testing::FakeWaitClock slow;
-  resource_db_snapshot::WaitSnapshotDeleted(ctx_, *client_, slow, kSnapshotProject, "snap-s", diags);
+  waitSnapshotDeleted(ctx_, *client_, slow, kSnapshotProject, "snap-s", diags);
   ASSERT_TRUE(diags.HasError());
   EXPECT_EQ(diags[0].summary, "Delete db snapshot");
   EXPECT_EQ(diags[0].detail, "the snapshot is still being deleted after 20m0s; it will finish on its own");
@@ -89,7 +89,7 @@ TEST_F(SnapshotWaitAgainstFake, DeleteWaitPausesFirstAndEndsOnGoneTimeOutOrCance
   cancelled.Cancel();
   fake_.ClearRequests();
   tf::diag::Diagnostics quiet;
-  resource_db_snapshot::WaitSnapshotDeleted(cancelled, *client_, clock, kSnapshotProject, "snap-s", quiet);
+  waitSnapshotDeleted(cancelled, *client_, clock, kSnapshotProject, "snap-s", quiet);
   EXPECT_FALSE(quiet.HasError());
   EXPECT_TRUE(fake_.Requests().empty());
 }

@@ -13,6 +13,7 @@
 #include "framework/tfsdk/data.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/image_delete.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/project_scoped_id.h"
 #include "internal/resources/common/resource_frame.h"
@@ -102,12 +103,14 @@ void syncImageState(imageModel& m, const gen::Image& image) {
   m.OwnerProjectId = types::StringValue::Known(image.OwnerProjectId.value_or(image.ProjectId));
 }
 
-gen::DeleteImageParams imageDeleteParams(const imageModel& m) {
+base::Result<gen::DeleteImageResponse> deleteImage(const common::frameTools& t, const base::Context& ctx,
+                                                   const imageModel& m) {
   gen::DeleteImageParams params;
   const bool keep = Known(m.DeregisterKeepSnapshots) && m.DeregisterKeepSnapshots.ValueBool();
   const bool delete_them = Known(m.DeregisterDeleteSnapshots) && m.DeregisterDeleteSnapshots.ValueBool();
   if (keep || !delete_them) params.KeepSnapshots = true;
-  return params;
+  return common::DeleteImageWaited(t, ctx, m.ProjectId.ValueString(), m.Id.ValueString(), &params,
+                                   velmoraclient::waits::kImageGone, "", "deleted");
 }
 
 namespace {

@@ -13,6 +13,8 @@
 
 #include "api/gen/compute.models.gen.h"
 #include "api/gen/declarations.gen.h"
+#include "api/gen/images.api.gen.h"
+#include "api/gen/images.gen.h"
 #include "api/gen/types.h"
 #include "base/context.h"
 #include "base/error.h"
@@ -53,10 +55,12 @@ bool sameInstant(std::string_view text, const gen::Time& time);
 // Writes the platform's image into `model`.
 void syncImageState(imageModel& model, const gen::Image& image);
 
-// The delete's parameters: the snapshots an instance capture took are kept
-// when `deregister_keep_snapshots` is true or `deregister_delete_snapshots`
-// is not.
-gen::DeleteImageParams imageDeleteParams(const imageModel& model);
+// The delete (the frame's Delete), waited out until the image reads 404 or
+// "deleted" (common::DeleteImageWaited): the snapshots an instance capture
+// took are kept when `deregister_keep_snapshots` is true or
+// `deregister_delete_snapshots` is not.
+base::Result<gen::DeleteImageResponse> deleteImage(const common::frameTools& t, const base::Context& ctx,
+                                                   const imageModel& model);
 
 // The create (the frame's AfterCreateStep, the whole create once the plan
 // is read and the project filled): the image from its source under

@@ -83,4 +83,57 @@ base::Result<gen::GetStoragePoolResponse> updateStoragePool(const common::frameT
   return t.client.storage->GetStoragePoolWithResponse(ctx, name);
 }
 
+common::CreatedObject<std::optional<gen::StoragePool>> createStoragePool(const common::frameTools& t,
+                                                                         const base::Context& ctx,
+                                                                         resource_storage_pool::StoragePoolModel& m,
+                                                                         tf::diag::Diagnostics& diags) {
+  const gen::CreateStoragePoolRequest body = resource_storage_pool::CreateBody(m, diags);
+  if (diags.HasError()) return {};
+  std::optional<std::string> intent;  // the attempt's queued intent, if any
+  const auto read_back = common::ReadBackBy(t.client, &gen::StoragePool::Name, [&](const std::string& name) {
+    return t.client.storage->GetStoragePoolWithResponse(ctx, name);
+  });
+  auto got = common::CreateUnderKey(
+      t.client, t.logger,
+      {.what = "velmora_storage_pool create", .key = resource_storage_pool::CreateKey(m), .noun = "storage pool",
+       .gone = "the object " + body.Name + " is gone after its create", .settle_failed = "",
+       .gone_answer = common::GoneAnswer::kTracked},
+      [&](const gen::RequestEditorFn& editor) {
+        intent.reset();
+        auto answer = t.client.storage->CreateStoragePoolWithResponse(ctx, body, {editor});
+        if (answer && answer->JSON202) {
+          intent = answer->JSON202->Id;
+          answer->JSON201.emplace().Name = body.Name;
+        }
+        return answer;
+      },
+      &gen::CreateStoragePoolResponse::JSON201,
+      [&](const gen::StoragePool& made) -> common::Settled<gen::StoragePool> {
+        if (intent) {
+          if (auto done = resource_storage_pool::AwaitDone(t, ctx, *intent, kStorageIntentWait); !done) {
+            return std::unexpected(std::move(done.error()));
+          }
+        }
+        return read_back(made);
+      });
+  if (!got.object) return {.gone = got.gone, .error = std::move(got.error)};
+  if (!got.error.empty()) return {.object = std::optional<gen::StoragePool>(), .error = std::move(got.error)};
+  return {.object = std::move(got.object)};
+}
+
+void syncCreatedStoragePool(const base::Context& ctx, resource_storage_pool::StoragePoolModel& m,
+                            const std::optional<gen::StoragePool>& pool, tf::diag::Diagnostics& diags) {
+  if (pool) syncStoragePoolState(ctx, m, *pool, diags);
+}
+
+base::Result<gen::DeleteStoragePoolResponse> deleteStoragePool(const common::frameTools& t, const base::Context& ctx,
+                                                               const resource_storage_pool::StoragePoolModel& m) {
+  auto answer = t.client.storage->DeleteStoragePoolWithResponse(ctx, m.Name.ValueString());
+  if (!answer || !answer->JSON202) return answer;
+  if (auto done = resource_storage_pool::AwaitDone(t, ctx, answer->JSON202->Id, kStorageIntentWait); !done) {
+    return std::unexpected(std::move(done.error()));
+  }
+  return answer;
+}
+
 }  // namespace storage

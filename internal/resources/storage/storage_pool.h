@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "api/gen/storage.api.gen.h"
 #include "api/gen/storage.gen.h"
 #include "base/context.h"
 #include "base/error.h"
@@ -55,6 +56,28 @@ base::Result<gen::GetStoragePoolResponse> updateStoragePool(const common::frameT
                                                             const resource_storage_pool::StoragePoolModel& plan,
                                                             const resource_storage_pool::StoragePoolModel& prior,
                                                             tf::diag::Diagnostics& diags);
+
+// The create, under the description's key (common::CreateUnderKey): a
+// create the platform queued (202) names its intent alone, so the pool is
+// named by the name it was sent under and read back by it once the intent
+// is done. One that reads as gone once the create is done was an earlier
+// create's answer (or intent), replayed for the same key: it is sent once
+// more under a fresh key. One that exists but did not settle stays tracked
+// with what the plan held (an empty object).
+common::CreatedObject<std::optional<gen::StoragePool>> createStoragePool(const common::frameTools& t,
+                                                                         const base::Context& ctx,
+                                                                         resource_storage_pool::StoragePoolModel& m,
+                                                                         tf::diag::Diagnostics& diags);
+
+// The create's copy: the pool as it settled; the plan stands for one that
+// did not.
+void syncCreatedStoragePool(const base::Context& ctx, resource_storage_pool::StoragePoolModel& m,
+                            const std::optional<gen::StoragePool>& pool, tf::diag::Diagnostics& diags);
+
+// The delete; one the platform queued (202) is followed through its intent,
+// whose failure is the delete's error.
+base::Result<gen::DeleteStoragePoolResponse> deleteStoragePool(const common::frameTools& t, const base::Context& ctx,
+                                                               const resource_storage_pool::StoragePoolModel& m);
 
 }  // namespace storage
 
