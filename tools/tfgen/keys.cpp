@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/keyed_request.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/sealed_key.h"

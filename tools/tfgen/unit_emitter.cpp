@@ -42,8 +42,7 @@ const std::set<std::string, std::less<>> kHookStatics = {
     // The resource's own step after the create, and its whole update and delete (refused_changes.h).
     "AfterCreateStep", "UpdateStep", "DeleteStep", "AfterRead",
     // The resource's own steps around the frame's update's copy (after_update.h).
-    "SettleUpdated", "AfterUpdate"};
-    "AfterUpdate",
+    "SettleUpdated", "AfterUpdate",
     // A delete's refusal in the area's text, which may read the platform (resource_frame.h).
     "RefusedBy"};
 
