@@ -311,15 +311,17 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
     std::vector<size_t> touched;
     for (const Edit& e : edits) touched.push_back(e.subject);
     std::map<size_t, std::string> failed;
-    // A removal the platform keeps plans nothing for its subject.
-    std::vector<size_t> kept;
+    // A removal the platform keeps plans its attribute as it is, and
+    // replaces nothing (the plan may still undo the subject's edit of the
+    // round before).
+    std::map<size_t, std::string> kept;
     for (const Edit& e : edits) {
-      if (IsKeptRemoval(property, e)) kept.push_back(e.subject);
+      if (IsKeptRemoval(property, e)) kept[e.subject] = e.attribute;
     }
     if (!kept.empty()) {
       const RunResult before = Cli({"plan", "-input=false", "-no-color", "-detailed-exitcode"});
       for (auto& [s, w] : WordsBySubject(before, {})) {
-        if (std::find(kept.begin(), kept.end(), s) != kept.end()) failed[s] += "the plan of the removal: " + w;
+        if (kept.contains(s) && PlansChangeOf(w, kept[s])) failed[s] += "the plan of the removal: " + w;
       }
     }
     const RunResult apply = Cli({"apply", "-input=false", "-no-color", "-auto-approve"});
@@ -377,6 +379,21 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
       }
     }
     return held;
+  }
+
+  // Whether the plan's words of one subject replace it, or change
+  // `attribute` (a line "~ name", "+ name" or "- name").
+  static bool PlansChangeOf(const std::string& words, const std::string& attribute) {
+    if (words.find("must be replaced") != std::string::npos || words.find("Error: ") != std::string::npos) return true;
+    std::istringstream lines(words);
+    for (std::string line; std::getline(lines, line);) {
+      const size_t at = line.find_first_not_of(' ');
+      if (at == std::string::npos || line.size() < at + 2 || line[at + 1] != ' ') continue;
+      if (line[at] != '~' && line[at] != '+' && line[at] != '-') continue;
+      const std::string_view rest = std::string_view(line).substr(at + 2);
+      if (rest.starts_with(attribute) && (rest.size() == attribute.size() || rest[attribute.size()] == ' ')) return true;
+    }
+    return false;
   }
 
   // Whether `e` removes an attribute whose page says the platform keeps it.
