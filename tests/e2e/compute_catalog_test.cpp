@@ -235,6 +235,22 @@ resource "velmora_ssh_ca" "ca" {
   ASSERT_EQ(puts.size(), 1u);
   EXPECT_EQ(Body(puts[0]), nlohmann::json::parse(R"({"userCertMaxValiditySeconds":7200})"));
 
+  // Removed beside another change, the ceiling is planned as the platform
+  // holds it, which no call clears, and the platform keeps it.
+  Configure(R"(
+resource "velmora_ssh_ca" "ca" {
+  user_cert_default_validity_seconds = 1800
+}
+)");
+  ASSERT_TRUE(Plan(kPlanHasChanges));
+  EXPECT_THAT(LastOutput(), Not(HasSubstr("user_cert_max_validity_seconds")));
+  ASSERT_TRUE(ApplyAndSettle());
+  EXPECT_EQ(State("velmora_ssh_ca.ca")["user_cert_max_validity_seconds"], 7200);
+  auto record = fake().Object(path);
+  ASSERT_TRUE(record && record->has_value());
+  EXPECT_EQ((**record)["userCertMaxValiditySeconds"], 7200);
+  EXPECT_EQ((**record)["userCertDefaultValiditySeconds"], 1800);
+
   // The platform refuses a default above the maximum.
   Configure(R"(
 resource "velmora_ssh_ca" "ca" {

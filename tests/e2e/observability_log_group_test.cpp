@@ -87,6 +87,39 @@ TEST_F(LogGroupE2E, LifecycleInPlaceReplaceImportDestroy) {
   EXPECT_FALSE(gone->has_value());
 }
 
+// No update unsets a retention: removing a configured one replaces the
+// group, which takes the project's policy; a group that never had one
+// configured keeps the policy's retention without a plan.
+TEST_F(LogGroupE2E, ARemovedRetentionReplacesTheGroup) {
+  Configure(LogGroup("app.logs", "  retention_days = 7"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string id = State("velmora_log_group.main")["id"];
+
+  Configure(LogGroup("app.logs", ""));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("velmora_log_group.main must be replaced"), std::string::npos) << LastOutput();
+  EXPECT_NE(LastOutput().find("# forces replacement"), std::string::npos) << LastOutput();
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  auto replaced = State("velmora_log_group.main");
+  EXPECT_NE(replaced["id"], id);
+  EXPECT_EQ(replaced["retention_days"], 30);
+  auto record = fake().Object(Collection() + "/" + replaced["id"].get<std::string>());
+  ASSERT_TRUE(record && record->has_value());
+  EXPECT_EQ((**record)["retentionDays"], 30);
+  auto old_group = fake().Object(Collection() + "/" + id);
+  ASSERT_TRUE(old_group);
+  EXPECT_FALSE(old_group->has_value());
+
+  // Configured again, it is an update in place; removed again, a
+  // replacement again.
+  Configure(LogGroup("app.logs", "  retention_days = 7"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_EQ(State("velmora_log_group.main")["id"], replaced["id"]);
+  Configure(LogGroup("app.logs", ""));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("velmora_log_group.main must be replaced"), std::string::npos) << LastOutput();
+}
+
 TEST_F(LogGroupE2E, AVanishedGroupIsPlannedAgainAndBadInputsAreRefused) {
   Configure(LogGroup("app.logs", ""));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();

@@ -6,7 +6,9 @@
 //   remove   each optional attribute the example sets that does not force
 //            replacement removed: apply, a plan with no changes, and the
 //            platform's record no longer holds the old value (or holds the
-//            description's default);
+//            description's default); a removal whose page says the platform
+//            keeps the value (kKeptOnRemoval): its plan changes nothing and
+//            the record still holds the value;
 //   change   each such literal scalar given another valid value: apply, a
 //            plan with no changes, and the record holds the new value;
 //   drift    one such input changed on the platform: `plan -refresh-only`
@@ -38,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -78,11 +81,30 @@ struct KnownFault {
   std::string_view why;
 };
 
-constexpr KnownFault kKnownFaults[] = {
-    {"velmora_log_group", "remove", "retention_days", "*", "the removal is never sent: the record keeps the old value"},
-    {"velmora_organization", "remove", "regions", "*", "the removal is never sent: the record keeps the old value"},
-    {"velmora_ssh_ca", "remove", "user_cert_max_validity_seconds", "*", "the removal is never sent: the record keeps the old value"},
+// None today: each holds, or its page says why it does not (kKeptOnRemoval).
+constexpr std::array<KnownFault, 0> kKnownFaults{};
+
+// The removals whose page says the platform keeps the value: no call
+// clears it, and no replacement may stand in. For these the removal holds
+// when the plan after it is clean and the record still holds the value.
+struct KeptOnRemoval {
+  std::string_view type;
+  std::string_view attribute;
+  std::string_view why;
 };
+
+constexpr KeptOnRemoval kKeptOnRemoval[] = {
+    {"velmora_organization", "regions",
+     "no update clears the regions, and an organization is never replaced to drop them"},
+    {"velmora_ssh_ca", "user_cert_max_validity_seconds",
+     "no update clears the ceiling, and the project's one authority, whose destroy leaves its settings, is not "
+     "replaced to drop it"},
+};
+
+bool KeptAfterRemoval(std::string_view type, std::string_view attribute) {
+  return std::any_of(std::begin(kKeptOnRemoval), std::end(kKeptOnRemoval),
+                     [&](const KeptOnRemoval& k) { return k.type == type && k.attribute == attribute; });
+}
 
 // Values the description cannot give, by type, property and attribute: an
 // edit the sweep adds (for "change") or makes in place of the derived one
@@ -289,6 +311,19 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
     std::vector<size_t> touched;
     for (const Edit& e : edits) touched.push_back(e.subject);
     std::map<size_t, std::string> failed;
+    // A removal the platform keeps plans its attribute as it is, and
+    // replaces nothing (the plan may still undo the subject's edit of the
+    // round before).
+    std::map<size_t, std::string> kept;
+    for (const Edit& e : edits) {
+      if (IsKeptRemoval(property, e)) kept[e.subject] = e.attribute;
+    }
+    if (!kept.empty()) {
+      const RunResult before = Cli({"plan", "-input=false", "-no-color", "-detailed-exitcode"});
+      for (auto& [s, w] : WordsBySubject(before, {})) {
+        if (kept.contains(s) && PlansChangeOf(w, kept[s])) failed[s] += "the plan of the removal: " + w;
+      }
+    }
     const RunResult apply = Cli({"apply", "-input=false", "-no-color", "-auto-approve"});
     if (apply.exit_code != 0 && RefusedWhilePlanning(apply)) {
       // The provider's plan refuses the value (a change the platform does
@@ -327,6 +362,11 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
         const nlohmann::json got = rec == objects.end() ? nlohmann::json() : Member(rec->second, attr.field);
         if (e.value) {
           if (!SameJSON(got, *e.want)) words = fmt::format("the record's {} is {}, not {}", attr.field, got.dump(), e.want->dump());
+        } else if (IsKeptRemoval(property, e)) {
+          if (!SameJSON(got, *e.want)) {
+            words = fmt::format("the record's {} is {} after its removal, which the page says the platform keeps ({})",
+                                attr.field, got.dump(), e.want->dump());
+          }
         } else if (!EmptyJSON(got) && SameJSON(got, *e.want) && !(attr.fallback && SameJSON(got, *attr.fallback))) {
           words = fmt::format("the record's {} still holds {} after its removal", attr.field, got.dump());
         }
@@ -339,6 +379,26 @@ class TypeSweep : public VelmoraTest, public ::testing::WithParamInterface<int> 
       }
     }
     return held;
+  }
+
+  // Whether the plan's words of one subject replace it, or change
+  // `attribute` (a line "~ name", "+ name" or "- name").
+  static bool PlansChangeOf(const std::string& words, const std::string& attribute) {
+    if (words.find("must be replaced") != std::string::npos || words.find("Error: ") != std::string::npos) return true;
+    std::istringstream lines(words);
+    for (std::string line; std::getline(lines, line);) {
+      const size_t at = line.find_first_not_of(' ');
+      if (at == std::string::npos || line.size() < at + 2 || line[at + 1] != ' ') continue;
+      if (line[at] != '~' && line[at] != '+' && line[at] != '-') continue;
+      const std::string_view rest = std::string_view(line).substr(at + 2);
+      if (rest.starts_with(attribute) && (rest.size() == attribute.size() || rest[attribute.size()] == ' ')) return true;
+    }
+    return false;
+  }
+
+  // Whether `e` removes an attribute whose page says the platform keeps it.
+  bool IsKeptRemoval(std::string_view property, const Edit& e) const {
+    return property == "remove" && !e.value && KeptAfterRemoval(subjects_[e.subject].example.type, e.attribute);
   }
 
   // Whether `apply` failed before it changed anything: while planning.

@@ -1,4 +1,4 @@
 resource "velmora_log_group" "example" {
   name           = "app.access"
-  retention_days = 30
+  retention_days = 14
 }
