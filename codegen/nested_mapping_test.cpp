@@ -44,7 +44,7 @@ types::ListValue Read(const types::ListValue& held, const std::vector<endpointRe
                                   HealthValue::AttributeTypes(),
                                   {{"interval_ms",
                                     fields::Read<fields::ReadRule::kAsAnswered>(h1.IntervalMs, e1.IntervalMs, diags)},
-                                   {"path", fields::Read<fields::ReadRule::kTrimmed>(h1.Path, e1.Path, diags)},
+                                   {"path", fields::Read<fields::ReadRule::kSameTrimmed>(h1.Path, e1.Path, diags)},
                                    {"type", h1.HealthType}},
                                   diags);
                             },

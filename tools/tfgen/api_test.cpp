@@ -29,7 +29,7 @@ base::Result<Resource> LoadWithApi(const std::string& attributes) {
 TEST(TfgenApi, ReadsEachMappingWithItsRulesAndBodies) {
   auto r = LoadWithApi(R"(
   id: {kind: string, computed: true, api: id}
-  name: {kind: string, required: true, api: {field: spec.name, read: trailing_dot, send: [create]}}
+  name: {kind: string, required: true, api: {field: spec.name, read: ignore_case, send: [create]}}
   note:
     kind: string
     optional: true
@@ -43,7 +43,7 @@ TEST(TfgenApi, ReadsEachMappingWithItsRulesAndBodies) {
   EXPECT_EQ(a[0].api->member, "Id");
   EXPECT_TRUE(a[0].api->sends.empty());  // computed only: never sent
   EXPECT_EQ(a[1].api->member, "Spec.Name");
-  EXPECT_EQ(a[1].api->read, "kTrailingDot");
+  EXPECT_EQ(a[1].api->read, "kIgnoreCase");
   EXPECT_EQ(a[2].api->sends, (std::vector<std::pair<std::string, std::string>>{{"create", "kAsPlanned"},
                                                                               {"update", "kCleared"}}));
   EXPECT_EQ(a[3].api->read, "");
@@ -66,7 +66,7 @@ TEST(TfgenApi, RefusesAMappingThatCannotHold) {
        "only a top-level attribute maps"},
       {"  o: {kind: single_nested, optional: true, attributes: {x: {kind: string, optional: true, api: x}}}\n",
        "only a top-level attribute maps"},
-      {"  o: {kind: list_nested, optional: true, api: {field: o, read: trimmed}, attributes: {x: {kind: string, "
+      {"  o: {kind: list_nested, optional: true, api: {field: o, read: ignore_case}, attributes: {x: {kind: string, "
        "optional: true}}}\n",
        "a nested attribute is read as_answered"},
       {"  o: {kind: list_nested, optional: true, api: {field: o, read: zero_if_absent}, attributes: {x: {kind: "
@@ -147,7 +147,7 @@ TEST(TfgenApi, WritesANestedAttributeElementByElement) {
     api: {field: rules, read: keep_empty, send: {create: non_empty}}
     attributes:
       port: {kind: int64, optional: true, api: port}
-      source: {kind: string, required: true, api: {field: source.value, read: trimmed}}
+      source: {kind: string, required: true, api: {field: source.value, read: same_trimmed}}
       note: {kind: string, optional: true}
   limits:
     kind: single_nested
@@ -166,7 +166,7 @@ TEST(TfgenApi, WritesANestedAttributeElementByElement) {
            "        return NewRulesValue(RulesValue::AttributeTypes(),\n"
            "            {{\"note\", h.Note},\n"
            "             {\"port\", common::fields::Read<common::fields::ReadRule::kAsAnswered>(h.Port, e.Port, diags)},\n"
-           "             {\"source\", common::fields::Read<common::fields::ReadRule::kTrimmed>(h.Source, e.Source.Value, "
+           "             {\"source\", common::fields::Read<common::fields::ReadRule::kSameTrimmed>(h.Source, e.Source.Value, "
            "diags)}},\n"
            "            diags);\n"
            "      },\n"

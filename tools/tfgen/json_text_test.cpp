@@ -68,7 +68,7 @@ TEST(TfgenJSONText, RefusesAnotherKindAnotherRuleAndAnotherForm) {
             "board.yaml: attribute b: api: json: object, or {headers: NAME}"},
            {"  b: {kind: string, optional: true, api: {field: b, json: {names: x}}}\n",
             "board.yaml: attribute b: api: json: object, or {headers: NAME}"},
-           {"  b: {kind: string, optional: true, api: {field: b, json: object, read: same_json}}\n",
+           {"  b: {kind: string, optional: true, api: {field: b, json: object, read: ignore_case}}\n",
             "board.yaml: attribute b: api: json: a JSON text is read by its own rule"},
            {"  b: {kind: string, optional: true, api: {field: b, json: object, send_rule: or_empty}}\n",
             "board.yaml: attribute b: api: json: a JSON text is sent by its own rule"},

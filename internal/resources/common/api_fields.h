@@ -24,7 +24,6 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/common/canonical_json.h"
 #include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/dns_names_plan.h"
 #include "internal/resources/common/kept_values.h"
@@ -46,11 +45,8 @@ enum class ReadRule {
   kNullIfEmpty,       // an answered "" is null
   kUTCTime,           // a time as the same instant in UTC
   kSameMembers,       // the held list stays while the answer holds the same members in another order
-  kSameJSON,          // the held text stays while the answer is the same JSON value
   kIgnoreCase,        // the held text stays while the answer differs from it only in letter case
                       // (textutil::EqualFold)
-  kTrailingDot,       // the held name stays while the answer differs from it only by a final "."
-  kTrimmed,           // the held text stays while the answer is it without surrounding white space
   kSameTrimmed,       // the held text stays while it and the answer are the same without surrounding white space
   kZeroIfAbsent,      // a field the answer leaves out is the type's zero: "", false or 0
   kKeptAfterWrite,    // a field the answer leaves out keeps the held value after a write and is null after a
@@ -165,11 +161,6 @@ const auto* Present(const A& got) {
   } else {
     return &got;
   }
-}
-
-inline std::string_view WithoutFinalDot(std::string_view s) {
-  if (s.ends_with('.')) s.remove_suffix(1);
-  return s;
 }
 
 inline std::string_view Trimmed(std::string_view s) {
@@ -472,10 +463,7 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     const std::string& was = held.ValueString();
     const std::string& is = fresh.ValueString();
     bool same = false;
-    if constexpr (rule == ReadRule::kSameJSON) same = SameJSONValue(was, is);
     if constexpr (rule == ReadRule::kIgnoreCase) same = textutil::EqualFold(was, is);
-    if constexpr (rule == ReadRule::kTrailingDot) same = detail::WithoutFinalDot(was) == detail::WithoutFinalDot(is);
-    if constexpr (rule == ReadRule::kTrimmed) same = detail::Trimmed(was) == is;
     if constexpr (rule == ReadRule::kSameTrimmed) same = detail::Trimmed(was) == detail::Trimmed(is);
     return same ? held : fresh;
   }

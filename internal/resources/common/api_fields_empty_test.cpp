@@ -35,10 +35,7 @@ TEST(ApiFieldsEmptyValues, AHeldEmptyTextStaysUnderEveryRuleWhereTheAnswerLeaves
   // Rules told nothing about the answer.
   EXPECT_EQ(Read<ReadRule::kAsAnswered>(empty, kNoText, diags), empty);
   EXPECT_EQ(Read<ReadRule::kTextKeepingEmpty>(empty, kNoText, diags), empty);
-  EXPECT_EQ(Read<ReadRule::kTrailingDot>(empty, kNoText, diags), empty);
   EXPECT_EQ(Read<ReadRule::kIgnoreCase>(empty, kNoText, diags), empty);
-  EXPECT_EQ(Read<ReadRule::kTrimmed>(empty, kNoText, diags), empty);
-  EXPECT_EQ(Read<ReadRule::kSameJSON>(empty, kNoText, diags), empty);
   // Rules told what the answer is to, after a read as after a write.
   for (AnswerTo to : {AnswerTo::kRead, AnswerTo::kWrite}) {
     EXPECT_EQ(Read<ReadRule::kKeptAfterWrite>(empty, kNoText, to, diags), empty);

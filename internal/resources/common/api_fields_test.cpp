@@ -71,26 +71,17 @@ TEST(ApiFields, KeepsTheHeldValueWhereTheAnswerMeansTheSame) {
       EXPECT_EQ(got.ValueString(), c.kept ? c.held : c.answer) << c.name;
     }
   };
-  run(std::integral_constant<ReadRule, ReadRule::kTrailingDot>(),
-      {{"dot left out", "example.com.", "example.com", true},
-       {"dot added", "example.com", "example.com.", true},
-       {"another name", "example.com.", "example.org", false}});
   run(std::integral_constant<ReadRule, ReadRule::kIgnoreCase>(),
       {{"case", "Web-01", "web-01", true},
        {"case beyond ASCII", "\u00c9T\u00c9", "\u00e9t\u00e9", true},
        {"another", "Web-01", "web-02", false}});
-  run(std::integral_constant<ReadRule, ReadRule::kSameJSON>(),
-      {{"reordered", R"({"a":1,"b":[2]})", R"({"b":[2],"a":1})", true},
-       {"another value", R"({"a":1})", R"({"a":2})", false}});
-  run(std::integral_constant<ReadRule, ReadRule::kTrimmed>(),
-      {{"trimmed", "  key\n", "key", true}, {"another", "key ", "other", false}});
   run(std::integral_constant<ReadRule, ReadRule::kSameTrimmed>(),
       {{"held with a newline", "key\n", "key", true},
        {"both padded", "  key", "key\t", true},
        {"another", "key\n", "other", false}});
   // Nothing held: the answer, whatever the rule.
   tf::diag::Diagnostics diags;
-  EXPECT_EQ(Read<ReadRule::kTrailingDot>(StringValue::Null(), std::string("a."), diags).ValueString(), "a.");
+  EXPECT_EQ(Read<ReadRule::kIgnoreCase>(StringValue::Null(), std::string("a."), diags).ValueString(), "a.");
 }
 
 TEST(ApiFields, KeepsAHeldListWhileTheAnswerHoldsTheSameMembers) {

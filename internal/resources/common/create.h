@@ -183,13 +183,6 @@ inline CreateCall AwaitedCreateCall(std::string what, IdempotencyInputs key, con
           .gone_answer = GoneAnswer::kTracked};
 }
 
-// The scope and fingerprint of `request`, as CreateCall's `key` takes them,
-// for a create whose key the resource names as a velmoraclient::
-// IdempotentRequest (whose `what` is the call's `what`).
-inline IdempotencyInputs InputsOf(const velmoraclient::IdempotentRequest& request) {
-  return {.scope = request.scope, .fingerprint = request.fingerprint};
-}
-
 namespace create_internal {
 
 std::string GoneText(const CreateCall& call, std::string_view id);

@@ -164,7 +164,7 @@ TEST_F(CreateOverHTTP, EachKeyChoiceSendsItsKeyAndReadsTheObjectBack) {
 TEST_F(CreateOverHTTP, ACreateUnderTheInputsOfARequestSendsThatRequestsFirstKey) {
   const velmoraclient::IdempotentRequest request{
       .what = "velmora_iam_group create", .scope = "velmora_iam_group/ops", .fingerprint = "ops", .revision = {}};
-  CreatedObject<group> got = CreateGroup({.what = request.what, .key = InputsOf(request), .noun = "group"});
+  CreatedObject<group> got = CreateGroup({.what = request.what, .key = {.scope = request.scope, .fingerprint = request.fingerprint}, .noun = "group"});
   ASSERT_TRUE(got.object) << got.error;
   const std::vector<std::string> keys = PostKeys();
   ASSERT_EQ(keys.size(), 1u);

@@ -26,16 +26,6 @@ std::optional<std::int64_t> OptionalInt64(const types::Int64Value& value) {
   return value.ValueInt64();
 }
 
-std::optional<bool> OptionalBool(const types::BoolValue& value) {
-  if (!types::Known(value)) return std::nullopt;
-  return value.ValueBool();
-}
-
-std::optional<double> OptionalFloat64(const types::Float64Value& value) {
-  if (!types::Known(value)) return std::nullopt;
-  return value.ValueFloat64();
-}
-
 types::StringValue NullableString(const std::optional<std::string>& value) {
   return value ? types::StringValue::Known(*value) : types::StringValue::Null();
 }

@@ -23,8 +23,6 @@ namespace common {
 // sent); null or unknown: absent.
 std::optional<std::string> OptionalString(const tf::types::StringValue& value);
 std::optional<std::int64_t> OptionalInt64(const tf::types::Int64Value& value);
-std::optional<bool> OptionalBool(const tf::types::BoolValue& value);
-std::optional<double> OptionalFloat64(const tf::types::Float64Value& value);
 
 // An update's optional text: the planned text when known; "" when the plan
 // removes a text the state holds (null planned, not null before), which is

@@ -40,14 +40,6 @@ TEST(OptionalValues, KnownValuesAreSentAndOpenOnesLeftOut) {
   EXPECT_EQ(OptionalInt64(types::Int64Value::Known(INT64_MAX)), INT64_MAX);
   EXPECT_FALSE(OptionalInt64(types::Int64Value::Null()));
   EXPECT_FALSE(OptionalInt64(types::Int64Value::Unknown()));
-  EXPECT_EQ(OptionalBool(types::BoolValue::Known(false)), false);
-  EXPECT_EQ(OptionalBool(types::BoolValue::Known(true)), true);
-  EXPECT_FALSE(OptionalBool(types::BoolValue::Null()));
-  EXPECT_FALSE(OptionalBool(types::BoolValue::Unknown()));
-  EXPECT_EQ(OptionalFloat64(types::Float64Value::Known(0)), 0.0);
-  EXPECT_EQ(OptionalFloat64(types::Float64Value::Known(1.5)), 1.5);
-  EXPECT_FALSE(OptionalFloat64(types::Float64Value::Null()));
-  EXPECT_FALSE(OptionalFloat64(types::Float64Value::Unknown()));
 }
 
 TEST(OptionalValues, AnUpdateClearsARemovedText) {

@@ -26,15 +26,6 @@ std::optional<gen::Tags> mapStrings(const base::Context&, const types::MapValue&
   return common::TagsFromModel(v, diags);
 }
 
-void setList(const base::Context&, types::ListValue& target, const std::vector<std::string>& values,
-             bool null_when_empty, tf::diag::Diagnostics&) {
-  if (values.empty() && null_when_empty && (target.IsNull() || target.IsUnknown())) {
-    target = types::ListValue::Null(types::StringType());
-    return;
-  }
-  target = common::StringList(values);
-}
-
 void setTags(const base::Context&, types::MapValue& target, const std::optional<gen::Tags>& tags,
              tf::diag::Diagnostics& diags) {
   if ((!tags || tags->empty()) && (target.IsNull() || target.IsUnknown())) {
@@ -42,10 +33,6 @@ void setTags(const base::Context&, types::MapValue& target, const std::optional<
     return;
   }
   target = common::TagsToModel(tags.value_or(gen::Tags::Empty()), diags);
-}
-
-bool sleepCtx(const base::Context& ctx, std::chrono::nanoseconds d, const velmoraclient::WaitClock& clock) {
-  return clock.SleepFor(ctx, d).has_value();
 }
 
 }  // namespace db

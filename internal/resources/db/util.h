@@ -46,12 +46,6 @@ std::optional<gen::List<std::string>> listStrings(const base::Context& ctx, cons
 std::optional<gen::Tags> mapStrings(const base::Context& ctx, const tf::types::MapValue& v,
                                     tf::diag::Diagnostics& diags);
 
-// Sets `target` to `values` as a known list, in order. With
-// `null_when_empty`, no values and a null or unknown `target`, `target`
-// becomes null instead: an attribute the user never gave stays null while
-// the platform reports nothing.
-void setList(const base::Context& ctx, tf::types::ListValue& target, const std::vector<std::string>& values,
-             bool null_when_empty, tf::diag::Diagnostics& diags);
 // Sets `target` to exactly `tags`; absent or empty tags and a null or
 // unknown `target` give a null map, a known `target` an empty one.
 void setTags(const base::Context& ctx, tf::types::MapValue& target, const std::optional<gen::Tags>& tags,
@@ -64,10 +58,6 @@ using common::splitImportID;
 // answering for an instance or a snapshot while it is torn down, and a Read
 // takes it as gone, as a 404 (the frame's `ReadsGone`).
 inline constexpr auto readsDeleting = [](const auto& record) { return record.Status.value == "deleting"; };
-
-// Waits `d` on `clock`; true when it passed, false when `ctx` ended first.
-bool sleepCtx(const base::Context& ctx, std::chrono::nanoseconds d,
-              const velmoraclient::WaitClock& clock = velmoraclient::SystemWaitClock());
 
 // The major part of an engine version (common::majorOf).
 using common::majorOf;

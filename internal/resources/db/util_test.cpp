@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "api/gen/types.h"
-#include "internal/velmoraclient/test_clock.h"
 
 namespace db {
 namespace {
@@ -77,38 +75,6 @@ TEST(Conversions, KnownEmptyCollectionsArePresentAndEmpty) {
   EXPECT_FALSE(diags.HasError());
 }
 
-TEST(SetList, NullOnlyForAnUnsetTargetWithTheFlag) {
-  const base::Context ctx = base::Context::Background();
-  struct Case {
-    const char* name;
-    types::ListValue current;
-    Parts values;
-    bool null_when_empty;
-    bool want_null;
-    std::size_t want_size;
-  };
-  const std::vector<Case> cases = {
-      {"empty, flag, known empty", types::ListValue::Must(types::StringType(), {}), {}, true, false, 0},
-      {"empty, flag, null", types::ListValue::Null(types::StringType()), {}, true, true, 0},
-      {"empty, flag, unknown", types::ListValue::Unknown(types::StringType()), {}, true, true, 0},
-      {"empty, no flag, null", types::ListValue::Null(types::StringType()), {}, false, false, 0},
-      {"values, flag, null", types::ListValue::Null(types::StringType()), {"a", "b"}, true, false, 2},
-  };
-  for (const Case& c : cases) {
-    types::ListValue target = c.current;
-    tf::diag::Diagnostics diags;
-    setList(ctx, target, c.values, c.null_when_empty, diags);
-    EXPECT_FALSE(diags.HasError()) << c.name;
-    EXPECT_EQ(target.IsNull(), c.want_null) << c.name;
-    EXPECT_FALSE(target.IsUnknown()) << c.name;
-    if (!c.want_null) {
-      Parts got;
-      EXPECT_FALSE(target.ElementsAs(got).HasError());
-      EXPECT_EQ(got, c.values) << c.name;
-    }
-  }
-}
-
 TEST(SetTags, NullOnlyWhileNothingIsKnownOrReported) {
   const base::Context ctx = base::Context::Background();
   struct Case {
@@ -136,22 +102,6 @@ TEST(SetTags, NullOnlyWhileNothingIsKnownOrReported) {
       EXPECT_EQ(target.Elements().size(), c.want_size) << c.name;
     }
   }
-}
-
-TEST(SleepCtx, PassesOnTheClockAndStopsOnCancellation) {
-  velmoraclient::testing::FakeWaitClock clock;
-  const base::Context ctx = base::Context::Background();
-  EXPECT_TRUE(sleepCtx(ctx, kPollInterval, clock));
-  ASSERT_EQ(clock.Sleeps().size(), 1u);
-  EXPECT_EQ(clock.Sleeps()[0], std::chrono::seconds(10));
-
-  base::Context cancelled = ctx.WithCancel();
-  cancelled.Cancel();
-  EXPECT_FALSE(sleepCtx(cancelled, kPollInterval, clock));
-  // On the real clock too, without waiting the duration.
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(sleepCtx(cancelled, std::chrono::hours(1)));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

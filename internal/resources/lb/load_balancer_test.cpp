@@ -27,10 +27,6 @@ using ::testing::ElementsAre;
 
 const base::Context kCtx = base::Context::Background();
 
-TEST(LBValues, ScalarConversions) {
-  EXPECT_THAT(stringValues({"a", "b"}), ElementsAre(StringValue::Known("a"), StringValue::Known("b")));
-}
-
 TEST(LBValues, ListConversions) {
   tf::diag::Diagnostics diags;
   auto [none, none_ok] = stringList(kCtx, ListValue::Null(types::StringType()), diags);
@@ -42,14 +38,6 @@ TEST(LBValues, ListConversions) {
   EXPECT_THAT(two, ElementsAre("b", "a"));
   auto [empty, empty_ok] = stringList(kCtx, Strings({}), diags);
   EXPECT_TRUE(empty_ok && empty.empty());
-
-  EXPECT_TRUE(optStringList(kCtx, nullptr, diags).IsNull());
-  const std::vector<std::string> answered = {"z", "y"};
-  EXPECT_THAT(Elements(optStringList(kCtx, &answered, diags)), ElementsAre("z", "y"));
-  const std::vector<std::string> nothing;
-  const ListValue known_empty = optStringList(kCtx, &nothing, diags);
-  EXPECT_FALSE(known_empty.IsNull());
-  EXPECT_TRUE(Elements(known_empty).empty());
   EXPECT_FALSE(diags.HasError());
 }
 

@@ -14,19 +14,11 @@
 
 namespace lb {
 
-// The strings as known string values, in order.
-std::vector<tf::types::StringValue> stringValues(const std::vector<std::string>& strings);
-
 // The elements of a known list as strings, in order, and true; a null or
 // unknown list gives no strings and false. Conversion errors are appended
 // to `diags`.
 std::pair<std::vector<std::string>, bool> stringList(const base::Context& ctx, const tf::types::ListValue& list,
                                                      tf::diag::Diagnostics& diags);
-
-// A present list as a known list of strings in the same order; absent: a
-// null list of strings. Conversion errors are appended to `diags`.
-tf::types::ListValue optStringList(const base::Context& ctx, const std::vector<std::string>* strings,
-                                   tf::diag::Diagnostics& diags);
 
 }  // namespace lb
 

@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <any>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "codegen/generated/resource_client_vpn_authorization_rule_api.h"
 #include "codegen/generated/resource_client_vpn_route_api.h"
-#include "internal/resources/common/over_http_test_support.h"
 
 
 namespace network {
@@ -114,30 +112,6 @@ TEST(ClientVpnChildren, TheRouteTakesTheAnswerAndItsIdentifierTwice) {
   EXPECT_EQ(m.DestinationCidr, Known("10.9.0.0/16"));
   EXPECT_EQ(m.TargetSubnetId, Known("subnet-1"));
   EXPECT_TRUE(m.CreatedBy.IsNull());
-}
-
-TEST(ClientVpnChildren, ConfigureFromProviderTakesOnlyTheClient) {
-  tf::resource::ConfigureResponse none;
-  auto [no_client, no_flag] = configureFromProvider({}, none);
-  EXPECT_FALSE(no_flag);
-  EXPECT_EQ(no_client, nullptr);
-  EXPECT_TRUE(none.diagnostics.empty());
-
-  tf::resource::ConfigureResponse other;
-  auto [bad_client, bad_flag] = configureFromProvider({.provider_data = std::any(std::string("x"))}, other);
-  EXPECT_FALSE(bad_flag);
-  ASSERT_TRUE(other.diagnostics.HasError());
-  EXPECT_EQ(other.diagnostics[0].summary, "Internal");
-
-  auto built = common::testing::NewTestClient("http://127.0.0.1:1", {.retry_max = std::nullopt});
-  ASSERT_TRUE(built);
-  auto inner = *built;
-  tf::resource::ConfigureResponse ok;
-  auto [client, flag] = configureFromProvider({.provider_data = inner}, ok);
-  EXPECT_TRUE(flag);
-  ASSERT_NE(client, nullptr);
-  EXPECT_EQ(client->DefaultProject(), "p-one");
-  EXPECT_TRUE(ok.diagnostics.empty());
 }
 
 }  // namespace
