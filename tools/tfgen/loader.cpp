@@ -134,6 +134,7 @@ class Loader {
     }
     const YAML::Node root = YAML::Load(text);
     if (!root.IsMap()) Fail(fmt::format("{}: not a YAML mapping", file_));
+    RefuseRepeatedKeys(root, "the description");
     CheckKeys(root, kTopKeys, "the description");
     const YAML::Node type = root["type"];
     if (!type || !type.IsScalar()) Fail(fmt::format("{}: 'type' (the resource type name) is missing", file_));
@@ -171,6 +172,22 @@ class Loader {
   }
 
  private:
+  // YAML keeps the first of two equal keys of a mapping and drops the
+  // other without a word, so that a second `hooks:` would be lost.
+  void RefuseRepeatedKeys(const YAML::Node& n, const std::string& where) {
+    if (n.IsSequence()) {
+      for (const auto& e : n) RefuseRepeatedKeys(e, where);
+      return;
+    }
+    if (!n.IsMap()) return;
+    std::set<std::string> seen;
+    for (const auto& kv : n) {
+      const std::string key = kv.first.Scalar();
+      if (!seen.insert(key).second) Fail(fmt::format("{}: {}: the key {:?} is given twice", file_, where, key));
+      RefuseRepeatedKeys(kv.second, where == "the description" ? key : where + "." + key);
+    }
+  }
+
   void CheckKeys(const YAML::Node& n, const std::set<std::string>& allowed, const std::string& where) {
     for (const auto& kv : n) {
       std::string key = kv.first.Scalar();

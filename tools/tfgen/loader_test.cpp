@@ -325,6 +325,10 @@ TEST(TfgenLoader, RefusesBadFiles) {
       {"thing.yaml", "type: velmora_thing\nblocks: {}\nattributes: {a: {kind: bool, optional: true}}\n",
        "thing.yaml: the description: unknown key \"blocks\""},
       {"thing.yaml", "type: [unclosed\n", "thing.yaml: "},
+      {"thing.yaml",
+       "type: velmora_thing\napi:\n  hooks: {Sync: a::b}\n  hooks: {Get: a::c}\n"
+       "attributes: {a: {kind: bool, optional: true}}\n",
+       "thing.yaml: api: the key \"hooks\" is given twice"},
   };
   for (const auto& c : cases) {
     auto r = LoadResource({.file = c.file, .text = c.text});
