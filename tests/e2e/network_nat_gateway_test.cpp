@@ -94,5 +94,64 @@ TEST_F(NATE2E, OneFloatingIPUnderBothNamesWarnsTwice) {
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
+// The platform keeps a gateway's floating IP from its create to its delete.
+// Taken out of the configuration, or named under the two spellings with two
+// values, it is refused by the plan before anything is sent: a replacement
+// would delete the gateway and then fail its create, and a change in place
+// would never reach the platform. A floating IP still unknown at plan time
+// (allocated in the same apply) replaces the gateway. Against a platform
+// that answers in full and one that answers tersely.
+TEST_F(NATE2E, AFloatingIPRemovedOrNamedTwiceIsRefusedAndANewOneReplaces) {
+  const std::string spare = R"(
+resource "velmora_floating_ip" "spare" {}
+)";
+  const std::string fresh = R"(
+resource "velmora_floating_ip" "fresh" {}
+)";
+  bool initialised = false;
+  for (const bool terse : {false, true}) {
+    SCOPED_TRACE(terse ? "terse" : "normal");
+    ASSERT_TRUE(fake().SetTerse(terse));
+    Configure(ConfigNetworkNatGateway("  floating_ip_id = velmora_floating_ip.egress.id") + spare);
+    if (!initialised) {
+      ASSERT_TRUE(Init()) << LastOutput();
+      initialised = true;
+    }
+    ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+    const std::string id = State("velmora_nat_gateway.egress")["id"];
+    const std::string fip = State("velmora_floating_ip.egress")["id"];
+    ASSERT_TRUE(fake().ClearRequests());
+
+    Configure(ConfigNetworkNatGateway("") + spare);
+    ASSERT_TRUE(Plan(1)) << LastOutput();
+    EXPECT_NE(LastOutput().find("Missing required argument"), std::string::npos) << LastOutput();
+    EXPECT_NE(LastOutput().find("`floating_ip_id` is required."), std::string::npos) << LastOutput();
+
+    Configure(ConfigNetworkNatGateway(R"(  floating_ip_id = velmora_floating_ip.egress.id
+  floating_ipid  = velmora_floating_ip.spare.id)") + spare);
+    ASSERT_TRUE(Plan(1)) << LastOutput();
+    EXPECT_NE(LastOutput().find("Conflicting floating_ip_id and floating_ipid"), std::string::npos) << LastOutput();
+
+    EXPECT_TRUE(Calls("POST", "/v1/").empty());
+    EXPECT_TRUE(Calls("DELETE", "/v1/").empty());
+    auto kept = State("velmora_nat_gateway.egress");
+    EXPECT_EQ(kept["id"], id);
+    EXPECT_EQ(kept["floating_ip_id"], fip);
+
+    Configure(ConfigNetworkNatGateway("  floating_ip_id = velmora_floating_ip.fresh.id") + spare + fresh);
+    ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+    EXPECT_NE(LastOutput().find("velmora_nat_gateway.egress must be replaced"), std::string::npos) << LastOutput();
+    ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+    auto replaced = State("velmora_nat_gateway.egress");
+    EXPECT_NE(replaced["id"], id);
+    EXPECT_EQ(replaced["floating_ip_id"], State("velmora_floating_ip.fresh")["id"]);
+    auto record = fake().Object(fmt::format("/v1/projects/{}/network/nat-gateways/{}", kProject,
+                                            replaced["id"].get<std::string>()));
+    ASSERT_TRUE(record && *record) << replaced.dump();
+    EXPECT_EQ((**record)["floatingIPId"], replaced["floating_ip_id"]);
+    ASSERT_TRUE(Destroy()) << LastOutput();
+  }
+}
+
 }  // namespace
 }  // namespace e2e

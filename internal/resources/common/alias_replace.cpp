@@ -24,7 +24,14 @@ class AliasReplace final : public planmodifier::Modifier {
                   planmodifier::Response& resp) const override {
     if (req.state == nullptr || req.state->Raw().IsNull()) return;
     if (req.plan == nullptr || req.plan->Raw().IsNull()) return;
-    if (req.config_value.IsNull() || req.config_value.IsUnknown()) return;
+    if (req.config_value.IsNull()) return;
+    // A value known only once applied (another object's identifier) may
+    // name another one: replaced now, as the final plan could otherwise
+    // turn an update into a replacement.
+    if (req.config_value.IsUnknown()) {
+      resp.requires_replace = true;
+      return;
+    }
     StringValue current;
     StringValue old;
     resp.diagnostics.Append(req.state->GetAttribute(AttributePath().WithAttributeName(current_), current));

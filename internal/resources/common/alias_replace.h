@@ -15,8 +15,9 @@ namespace common {
 // state and a known, non-null configured value of the attribute it sits on,
 // it asks for replacement when that value differs from the prior effective
 // value: the prior `current`, or the prior `alias` when `current` is null or
-// unknown ("" when both are). A null configured value asks for nothing, so
-// the other spelling decides. `description` is the modifier's description.
+// unknown ("" when both are), and always when the configured value is
+// unknown. A null configured value asks for nothing, so the other spelling
+// decides. `description` is the modifier's description.
 tf::planmodifier::ModifierPtr floatingIPPoolReplace(std::string current, std::string alias,
                                                     std::string description);
 

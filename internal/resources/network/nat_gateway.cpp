@@ -17,6 +17,15 @@ types::StringValue resolveNATFloatingIP(const NatGatewayModel& m, tf::diag::Diag
   return deprecated::Resolve(m.FloatingIpId, m.FloatingIpid, "floating_ip_id", true, "floating_ipid", diags);
 }
 
+void validateNATFloatingIP(const NatGatewayModel& config, tf::diag::Diagnostics& diags) {
+  if (config.FloatingIpId.IsUnknown() || config.FloatingIpid.IsUnknown()) return;
+  tf::diag::Diagnostics resolved;
+  (void)resolveNATFloatingIP(config, resolved);
+  for (const tf::diag::Diagnostic& d : resolved) {
+    if (d.severity == tf::diag::Severity::kError) diags.Add(d);
+  }
+}
+
 void syncNATGWState(NatGatewayModel& m, const gen::NATGateway& g, tf::diag::Diagnostics& diags) {
   resource_nat_gateway::Sync(m, g, diags);
   // A configuration that names the floating IP only under the old name

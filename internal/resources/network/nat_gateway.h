@@ -24,6 +24,15 @@ using resource_nat_gateway::NatGatewayModel;
 // framework's own that the schema's deprecation gives at validation).
 tf::types::StringValue resolveNATFloatingIP(const NatGatewayModel& plan, tf::diag::Diagnostics& diags);
 
+// The configuration's floating IP, refused before any plan when the two
+// spellings leave the gateway without one or name two different ones: the
+// platform holds a gateway's floating IP from its create to its delete, so
+// neither a change in place nor a replacement could apply such a plan (a
+// replacement would delete the gateway and then fail its create). The
+// errors are resolveNATFloatingIP's; the warning of both spellings agreeing
+// is the create's alone. A spelling still unknown leaves it to the create.
+void validateNATFloatingIP(const NatGatewayModel& config, tf::diag::Diagnostics& diags);
+
 // Copies the platform's gateway into `model` (the generated copy, and the
 // floating IP by hand). floating_ip_id is written
 // unless the model holds the floating IP under floating_ipid alone (the
