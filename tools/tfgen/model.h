@@ -142,10 +142,6 @@ struct ApiCall {
   // update: sent keyed also to the object's update time as the read call
   // reads it ("update_time"), or "" for none;
   std::string at;
-  // or "revision": the area's function giving the revision of the read's
-  // record ("dns::zoneRevision") and its judge of a stale answer ("" for
-  // every answer fresh);
-  std::string at_revision, at_stale;
   // and the area's step run before the update's body is made and sent
   // ("storage::growVolume", "" for none): (tools, ctx, plan, prior, diags).
   std::string before;
@@ -364,7 +360,6 @@ struct Api {
   std::string area;
   std::vector<std::pair<std::string, std::string>> hooks;
   bool keep_prior = false;              // kKeepPriorWhenInputsUnchanged
-  std::vector<std::string> not_inputs;  // kNotInputs: attributes that are not inputs
   std::vector<ApiKey> keys;                    // the idempotency keys it gives
   // A data source generated whole: the area's own model type its read gives
   // ("platform::projectQuotasModel"), "" for the generated one; and whether

@@ -384,7 +384,6 @@ base::Result<ResolvedPlanModifier> ResolvePlanModifier(const YAML::Node& entry, 
   static const std::map<std::string, std::string> kModifiers = {
       {"use_state_for_unknown", "tf::planmodifier::UseStateForUnknown()"},
       {"requires_replace", "tf::planmodifier::RequiresReplace()"},
-      {"requires_replace_if_configured", "tf::planmodifier::RequiresReplaceIfConfigured()"},
   };
   auto name = Text(entry);
   if (name && *name == "same_members_keep_state") {
@@ -416,7 +415,7 @@ base::Result<ResolvedPlanModifier> ResolvePlanModifier(const YAML::Node& entry, 
   auto it = name ? kModifiers.find(*name) : kModifiers.end();
   if (it == kModifiers.end()) {
     return base::Fail(fmt::format(
-        "unknown plan modifier {}: use use_state_for_unknown, requires_replace, requires_replace_if_configured, "
+        "unknown plan modifier {}: use use_state_for_unknown, requires_replace, "
         "requires_replace_empty_is_null, same_members_keep_state or major_met_by_running_version",
         Describe(entry)));
   }

@@ -38,7 +38,7 @@ struct ResolvedPlanModifier {
 };
 
 // One entry of a `plan_modifiers` list: "use_state_for_unknown",
-// "requires_replace", "requires_replace_if_configured", on a collection
+// "requires_replace", on a collection
 // "requires_replace_empty_is_null" (the resources' shared replacement of a
 // list whose null and empty values are one), or, on a list of strings,
 // "same_members_keep_state" (the resources' shared modifier of a list the
