@@ -43,12 +43,6 @@ std::string TextOf(const Attribute& a, const std::string& holder = "m") {
 
 bool IsScalarKind(Kind k) { return k == Kind::kString || k == Kind::kBool || k == Kind::kInt64; }
 
-// The text of a float64 extra (labelled, and written only when set): fmt's
-// shortest form that reads back as the same double, "" when not known.
-std::string FloatExtraText(const Attribute& a) {
-  return fmt::format("(tf::types::Known(m.{0}) ? fmt::format(\"{{}}\", m.{0}.ValueFloat64()) : std::string())", a.field);
-}
-
 class KeyReader {
  public:
   explicit KeyReader(const std::vector<Attribute>& attributes, const Resource* resource = nullptr)
@@ -126,9 +120,7 @@ class KeyReader {
         key.extras.push_back(IsScalarKind(at.kind) && !own
                                  ? fmt::format("velmoraclient::Extra({}, m.{})", CppString(at.name), at.field)
                                  : fmt::format("velmoraclient::Extra({}, m.{}, {})", CppString(at.name), at.field,
-                                               own                         ? Text(at)
-                                               : at.kind == Kind::kFloat64 ? FloatExtraText(at)
-                                                                           : TextOf(at)));
+                                               Text(at)));
       }
     }
     key.inputs = named_;
@@ -330,7 +322,7 @@ class KeyReader {
       return std::unexpected(fmt::format(
           "{}: {}: {} is a secret; a key that holds one is sealed by hand, or leaves it out", where_, part, at.name));
     }
-    if (Text(at).empty() && !(at.kind == Kind::kFloat64 && std::string_view(part) == "extras")) {
+    if (Text(at).empty()) {
       return std::unexpected(fmt::format("{}: {}: {} has no fingerprint text for its kind (string, bool, int64, "
                                          "a map, list or set of string)",
                                          where_, part, at.name));
@@ -436,18 +428,6 @@ std::string KeyFunctions(const Resource& r, const std::string& model) {
     if (!key.always_sealed) o += KeyedRequestFunction(key, model);
   }
   return o;
-}
-
-bool KeysFormatFloats(const Resource& r) {
-  if (!r.api) return false;
-  for (const ApiKey& key : r.api->keys) {
-    for (const auto* parts : {&key.fingerprint, &key.extras}) {
-      for (const auto& p : *parts) {
-        if (p.find(".ValueFloat64()") != std::string::npos) return true;
-      }
-    }
-  }
-  return false;
 }
 
 std::vector<std::string> KeyIncludes(const Resource& r) {

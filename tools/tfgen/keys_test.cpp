@@ -91,23 +91,6 @@ TEST(TfgenKeys, RefusesWhatAKeyCannotHold) {
   }
 }
 
-TEST(TfgenKeys, AFloat64ExtraIsWrittenInItsShortestFormWhileKnown) {
-  auto r = LoadKeys("    update: {scope: \"t/{id}\", fingerprint: [name], extras: [size, ratio]}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  EXPECT_EQ(r->api->keys[0].extras,
-            (std::vector<std::string>{
-                "velmoraclient::Extra(\"size\", m.Size)",
-                "velmoraclient::Extra(\"ratio\", m.Ratio, (tf::types::Known(m.Ratio) ? "
-                "fmt::format(\"{}\", m.Ratio.ValueFloat64()) : std::string()))",
-            }));
-  const std::string header = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
-  EXPECT_NE(header.find("#include <fmt/format.h>\n"), std::string::npos) << header;
-  auto without = LoadKeys("    update: {scope: \"t/{id}\", fingerprint: [name], extras: [size]}\n");
-  ASSERT_TRUE(without.has_value()) << without.error().Text();
-  EXPECT_EQ(Emit(*without, "codegen/thing.yaml").at("resource_thing_api.h").find("#include <fmt/format.h>"),
-            std::string::npos);
-}
-
 TEST(TfgenKeys, ASingleNestedAttributeGivesTheFingerprintItsMembers) {
   auto r = LoadKeys("    create: {scope: \"t/{name}\", fingerprint: [name, {spec: [size]}]}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
