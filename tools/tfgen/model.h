@@ -186,7 +186,7 @@ struct ApiCall {
   std::string wait_poll_summary, params_step;
   // create: settled by the area's own wait (settled_create.h), and the
   // summary of a create that made nothing ("" for the frame's kCreate).
-  std::string settle_by, settle_unmade;
+  std::string settle_by;
   // create: settled by the description's wait on the record's state
   // (state_waits.h): the state awaited and its velmoraclient::waits options.
   std::string settle_await, settle_poll;
@@ -254,8 +254,6 @@ struct ApiWrite {
   // `find: first`: the setting is the answer's first item, whatever it names
   // (a resource's one policy, listed for its ARN).
   bool read_first = false;
-  // Destroy leaves the setting as it is (`destroy: keeps`): no reset is sent.
-  bool kept = false;
   // Destroy sends the list empty (tools/tfgen/empty_reset.h): the call ("" for
   // none), its path, the body's record, the field of its list, the error's
   // summary.
