@@ -162,7 +162,7 @@ struct ApiCall {
   // its wait, that wait's time, its last argument ("" for none), the
   // template of the created sync ("" for the shape's own) and the area's
   // body ("" for the generated one).
-  std::string accepted_helper, accepted_wait, accepted_timeout, accepted_until, accepted_sync, accepted_body;
+  std::string accepted_helper, accepted_wait, accepted_timeout, accepted_sync;
   // delete: the area's wait after an accepted delete and the area's
   // function of the model giving the call's parameters ("" for none)
   // (area_waited_delete.h).
