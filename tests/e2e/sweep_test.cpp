@@ -145,6 +145,8 @@ struct KeptOnDestroy {
 constexpr KeptOnDestroy kKeptOnDestroy[] = {
     {"velmora_admin_meta_fip_pool", "Destroying drains the pool (no hard delete)."},
     {"velmora_compute_image_build", "Destroy cancels a build that is still running and forgets a finished one."},
+    {"velmora_iam_user_password", "Destroying the resource does not unset the password."},
+    {"velmora_ssh_ca", "destroying the resource removes it from Terraform state but does not delete the CA."},
     {"velmora_user", "Soft-delete on destroy."},
 };
 

@@ -16,25 +16,19 @@ std::optional<std::string> ReadAcceptedCreate(const YAML::Node& n, ApiCall& c) {
   if (!accepted.IsMap()) return "accepted: a mapping of helper, wait and timeout";
   for (const auto& kv : accepted) {
     const std::string key = kv.first.Scalar();
-    if (key != "helper" && key != "wait" && key != "timeout" && key != "until" && key != "sync" && key != "body") {
+    if (key != "helper" && key != "wait" && key != "timeout" && key != "sync") {
       return fmt::format("accepted: unknown key {:?}", key);
     }
   }
   c.accepted_helper = ScalarText(accepted["helper"]);
   c.accepted_wait = ScalarText(accepted["wait"]);
   c.accepted_timeout = ScalarText(accepted["timeout"]);
-  c.accepted_until = ScalarText(accepted["until"]);
   c.accepted_sync = ScalarText(accepted["sync"]);
-  c.accepted_body = ScalarText(accepted["body"]);
   if (!IsAreaFunction(c.accepted_helper) || !IsAreaFunction(c.accepted_wait) || !IsAreaFunction(c.accepted_timeout)) {
     return "accepted: helper, wait and timeout name the area's (db::createAccepted, db::waitSnapshot, "
            "db::kSnapshotCreateTimeout)";
   }
-  if ((accepted["until"] && !IsAreaFunction(c.accepted_until)) ||
-      (accepted["sync"] && !IsAreaFunction(c.accepted_sync)) ||
-      (accepted["body"] && !IsAreaFunction(c.accepted_body))) {
-    return "accepted: until, sync and body name the area's";
-  }
+  if (accepted["sync"] && !IsAreaFunction(c.accepted_sync)) return "accepted: sync names the area's";
   if (c.keyed != "kDeterministic" || c.what.empty() || c.noun.empty()) {
     return "accepted: the create goes under a deterministic key and names what and noun";
   }
@@ -63,16 +57,11 @@ std::string AcceptedCreateLines(const Resource& r) {
       line(fmt::format("    return ::{}(t, {},", c.accepted_helper, CreateCallOptions(c)));
       continue;
     }
-    // The area's body is built in the request's context.
-    if (!c.accepted_body.empty() && l.starts_with("    const ::gen::")) {
-      line(l.substr(0, l.find(" = ")) + fmt::format(" = ::{}(ctx, m, diags);", c.accepted_body));
-      continue;
-    }
     line(l);
   }
   line(fmt::format("        &::gen::{}Response::{}, [&](const std::string& id) {{", c.call, c.answer));
-  line(fmt::format("          return ::{}(ctx, t.client, t.clock{}, id, ::{}{});", c.accepted_wait, path,
-                   c.accepted_timeout, c.accepted_until.empty() ? "" : ", ::" + c.accepted_until));
+  line(fmt::format("          return ::{}(ctx, t.client, t.clock{}, id, ::{});", c.accepted_wait, path,
+                   c.accepted_timeout));
   line("        });");
   line("  }");
   if (!c.accepted_sync.empty()) {

@@ -1,6 +1,6 @@
 // A create that the platform accepts (202) and then carries out, waited out
 // by the area's judge in its own time (`create: {..., accepted: {helper: H,
-// wait: W, timeout: T, until: U, sync: S, body: B}}`), as codegen/README.md ("A
+// wait: W, timeout: T, sync: S}}`), as codegen/README.md ("A
 // create accepted and waited out") describes it: the Frame's `Create`
 // gives the create call and the wait of the new object to the area's
 // helper `H`, and `SyncCreated` (with `sync`) is `S<Sync>`.
@@ -22,10 +22,9 @@ namespace tfgen {
 
 // Reads `accepted` of the create `n` into `c`: `helper` (called as
 // `H(t, call, post, &Response::answer, wait)`), `wait` (the area's wait,
-// called as `W(ctx, t.client, t.clock, <the create's path>, id, T[, U])`),
-// `timeout` (the area's constant), and optionally `until` (the wait's last
-// argument), `sync` (the area's template of the created sync) and `body`
-// (the area's body, called as `B(ctx, m, diags)`). The
+// called as `W(ctx, t.client, t.clock, <the create's path>, id, T)`),
+// `timeout` (the area's constant), and optionally `sync` (the area's
+// template of the created sync). The
 // error's text when it does not fit: qualified names only, a create under a
 // deterministic key that names what and noun and settles nothing else.
 std::optional<std::string> ReadAcceptedCreate(const YAML::Node& n, ApiCall& c);

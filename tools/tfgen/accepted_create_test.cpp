@@ -27,7 +27,7 @@ constexpr const char* kAcceptedCreateHead =
 TEST(TfgenAcceptedCreate, TheHelperSendsTheCreateAndTheAreasJudgeWaitsItOut) {
   auto r = LoadAcceptedCreate(std::string(kAcceptedCreateHead) +
                       "           accepted: {helper: area::createAccepted, wait: area::waitThing,"
-                      " timeout: area::kThingTimeout, until: area::thingFor::kReady, sync: area::syncAccepted}}\n");
+                      " timeout: area::kThingTimeout, sync: area::syncAccepted}}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = AcceptedHeader(*r);
   EXPECT_NE(h.find("  static constexpr const char* kCreate = \"Create thing\";\n"
@@ -47,7 +47,7 @@ TEST(TfgenAcceptedCreate, TheHelperSendsTheCreateAndTheAreasJudgeWaitsItOut) {
                    "        },\n"
                    "        &::gen::CreateThingResponse::JSON202, [&](const std::string& id) {\n"
                    "          return ::area::waitThing(ctx, t.client, t.clock, m.ProjectId.ValueString(), id, "
-                   "::area::kThingTimeout, ::area::thingFor::kReady);\n"
+                   "::area::kThingTimeout);\n"
                    "        });\n"
                    "  }\n"
                    "  static constexpr auto SyncCreated = ::area::syncAccepted<::resource_thing::Sync>;\n"),
@@ -56,7 +56,7 @@ TEST(TfgenAcceptedCreate, TheHelperSendsTheCreateAndTheAreasJudgeWaitsItOut) {
   EXPECT_EQ(h.find("common::CreateUnderKey"), std::string::npos) << h;
 }
 
-TEST(TfgenAcceptedCreate, WithoutUntilOrSyncTheWaitEndsOnItsTimeAndTheShapeSyncs) {
+TEST(TfgenAcceptedCreate, WithoutSyncTheShapeSyncs) {
   auto r = LoadAcceptedCreate(std::string(kAcceptedCreateHead) +
                       "           accepted: {helper: area::createAccepted, wait: area::waitThing,"
                       " timeout: area::kThingTimeout}}\n");
@@ -64,18 +64,6 @@ TEST(TfgenAcceptedCreate, WithoutUntilOrSyncTheWaitEndsOnItsTimeAndTheShapeSyncs
   const std::string h = AcceptedHeader(*r);
   EXPECT_NE(h.find("id, ::area::kThingTimeout);\n"), std::string::npos) << h;
   EXPECT_EQ(h.find("SyncCreated"), std::string::npos) << h;
-}
-
-TEST(TfgenAcceptedCreate, TheAreasBodyIsBuiltInTheRequestsContext) {
-  auto r = LoadAcceptedCreate(std::string(kAcceptedCreateHead) +
-                              "           accepted: {helper: area::createAccepted, wait: area::waitThing,"
-                              " timeout: area::kThingTimeout, body: area::thingCreateBody}}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = AcceptedHeader(*r);
-  EXPECT_NE(h.find("    const ::gen::ThingCreateRequest body = ::area::thingCreateBody(ctx, m, diags);\n"
-                   "    if (diags.HasError()) return common::CreatedObject<::gen::Thing>{};\n"),
-            std::string::npos)
-      << h;
 }
 
 TEST(TfgenAcceptedCreate, RefusesAnAcceptedCreateThatDoesNotFit) {
@@ -89,7 +77,7 @@ TEST(TfgenAcceptedCreate, RefusesAnAcceptedCreateThatDoesNotFit) {
       {std::string(kAcceptedCreateHead) + "           accepted: {helper: area::h, wait: area::w}}\n",
        "helper, wait and timeout name the area's"},
       {std::string(kAcceptedCreateHead) + "           accepted: {" + helpers + ", sync: syncAccepted}}\n",
-       "until, sync and body name the area's"},
+       "sync names the area's"},
       {std::string(kAcceptedCreateHead) + "           accepted: {" + helpers + ", late: L}}\n", "unknown key \"late\""},
       {std::string(kAcceptedCreateHead) + "           settle: read_back, accepted: {" + helpers + "}}\n",
        "takes its settle, status and texts from its helper"},

@@ -24,11 +24,9 @@ std::optional<std::string> ReadSealedKey(const YAML::Node& n, const std::string&
   if (ScalarText(n["key"]) != "sealed") return std::nullopt;
   if (step != "create") return "key: sealed is a create's";
   if (n["settle"] && n["settle"].IsMap()) return "key: sealed is the frame's create's, not a waiting helper's";
-  // None named: the description's key, sealed while it holds its secret
-  // (the loader checks that keys: gives one).
-  if (n["inputs"] && !IsAreaFunction(ScalarText(n["inputs"]))) {
-    return "key: sealed names the area's inputs of the client and the model (acm::dnsCredentialCreateKey)";
-  }
+  // The description's key, sealed while it holds its secret (the loader
+  // checks that keys: gives one).
+  if (n["inputs"]) return "key: sealed sends under the description's key: it names no inputs";
   c.keyed = "kDeterministic";
   c.sealed_key = true;
   return std::nullopt;

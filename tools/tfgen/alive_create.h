@@ -7,9 +7,9 @@
 // (a secret scheduled for deletion, a version that lost its stage). With
 // `settle: read_back_keeping_answer` the answer, not the read, is kept.
 //
-// And a create under a sealed key (`key: sealed, inputs: I`): a
-// deterministic key whose inputs `I(t.client, m)` seal a secret's
-// fingerprint under the provider's key.
+// And a create under a sealed key (`key: sealed`): the description's
+// deterministic key, whose inputs `SealedCreateKey(t.client, m)` seal a
+// secret's fingerprint under the provider's key.
 //
 // ReadAliveCreate reads `alive` and ReadSealedKey the sealed key into a
 // create's call;
@@ -34,8 +34,8 @@ namespace tfgen {
 std::optional<std::string> ReadAliveCreate(const YAML::Node& n, const Api& api, ApiCall& c);
 
 // Reads `key: sealed` of the step `n` into `c` (a deterministic key whose
-// inputs take the client); the error's text when its inputs are not the
-// area's own or the step is no create of the frame's.
+// inputs take the client); the error's text when it names inputs or the
+// step is no create of the frame's.
 std::optional<std::string> ReadSealedKey(const YAML::Node& n, const std::string& step, ApiCall& c);
 
 // The lines of the section's create from its answer's field to the end of

@@ -72,19 +72,6 @@ TEST(TfgenAliveCreate, AGetHookLeavesTheReadsCallToTheReadBack) {
       << h;
 }
 
-TEST(TfgenAliveCreate, ASealedKeysInputsTakeTheClient) {
-  auto r = LoadAliveCreate(
-      "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,\n"
-      "           key: sealed, inputs: area::thingSealedKey, what: velmora_thing create, answer: JSON201,\n"
-      "           settle: read_back}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = AliveHeader(*r);
-  EXPECT_NE(h.find("{.what = \"velmora_thing create\", .key = area::thingSealedKey(t.client, m), .noun = \"thing\"}"),
-            std::string::npos)
-      << h;
-  EXPECT_EQ(h.find("KeyChoice"), std::string::npos) << h;
-}
-
 TEST(TfgenAliveCreate, RefusesAnAliveCreateOrASealedKeyThatDoesNotFit) {
   const struct {
     std::string create;
@@ -101,9 +88,6 @@ TEST(TfgenAliveCreate, RefusesAnAliveCreateOrASealedKeyThatDoesNotFit) {
        "  read: {summary: Read thing}\n  area: area\n  include: [internal/resources/area/thing.h]\n"
        "  hooks: {Get: area::getThing}\n",
        "api: create: alive reads back by the read's call"},
-      {"  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,\n"
-       "           key: sealed, inputs: thingKey, what: velmora_thing create, answer: JSON201}\n",
-       "", "api: create: key: sealed names the area's inputs"},
       {"  update: {call: UpdateThing, path: [project_id, id], body: create, summary: Update thing, key: sealed,\n"
        "           inputs: area::thingKey}\n",
        "", "api: update: key: sealed is a create's"},

@@ -317,10 +317,8 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line(fmt::format("#define {}", ApiGuard(r)));
   line();
   const bool calls = api.read || api.del || api.update || api.create;
-  if (!api.import_parts.empty() || !api.not_inputs.empty()) line("#include <array>");
-  if (!api.not_inputs.empty()) line("#include <string_view>");
-  if (!api.import_parts.empty() || !api.not_inputs.empty()) line();
-  if (KeysFormatFloats(r)) line("#include <fmt/format.h>");
+  if (!api.import_parts.empty()) line("#include <array>");
+  if (!api.import_parts.empty()) line();
   if (calls) line(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
   // The answers' records, which a caller of the steps reads.
   if (calls) line(fmt::format("#include \"api/gen/{}.gen.h\"", api.file));

@@ -31,8 +31,8 @@ std::optional<std::string> ReadEmptyReset(const YAML::Node& n, const Api& api, A
       return fmt::format("reset: name its {}", key);
     }
   }
-  if (Hooked(api, "Reset") || Hooked(api, "Kept") || w.kept) {
-    return "reset: the reset is the write's empty list: no Reset or Kept hook, no destroy: keeps";
+  if (Hooked(api, "Reset") || Hooked(api, "Kept")) {
+    return "reset: the reset is the write's empty list: no Reset or Kept hook";
   }
   const std::string body_name = reset["body"].Scalar();
   const auto body = std::ranges::find_if(api.bodies, [&](const ApiBody& b) { return b.name == body_name; });

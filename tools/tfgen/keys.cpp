@@ -42,12 +42,6 @@ std::string TextOf(const Attribute& a, const std::string& holder = "m") {
 
 bool IsScalarKind(Kind k) { return k == Kind::kString || k == Kind::kBool || k == Kind::kInt64; }
 
-// The text of a float64 extra (labelled, and written only when set): fmt's
-// shortest form that reads back as the same double, "" when not known.
-std::string FloatExtraText(const Attribute& a) {
-  return fmt::format("(tf::types::Known(m.{0}) ? fmt::format(\"{{}}\", m.{0}.ValueFloat64()) : std::string())", a.field);
-}
-
 class KeyReader {
  public:
   explicit KeyReader(const std::vector<Attribute>& attributes, const Resource* resource = nullptr)
@@ -93,12 +87,6 @@ class KeyReader {
       return std::unexpected(where_ + ": fingerprint lists the attributes of its inputs, in order");
     }
     for (const auto& e : fingerprint) {
-      if (e.IsMap() && e.size() == 1 && e.begin()->second.IsScalar()) {
-        auto text = JSONInput(e);
-        if (!text) return std::unexpected(text.error());
-        key.fingerprint.push_back(*text);
-        continue;
-      }
       if (e.IsMap()) {
         auto texts = MemberInputs(e);
         if (!texts) return std::unexpected(texts.error());
@@ -112,12 +100,6 @@ class KeyReader {
     if (const YAML::Node extras = n["extras"]) {
       if (!extras.IsSequence()) return std::unexpected(where_ + ": extras lists attributes");
       for (const auto& e : extras) {
-        if (e.IsMap()) {
-          auto text = ElementsExtra(e);
-          if (!text) return std::unexpected(text.error());
-          key.extras.push_back(*text);
-          continue;
-        }
         auto a = Input(e, "extras");
         if (!a) return std::unexpected(a.error());
         const Attribute& at = **a;
@@ -125,9 +107,7 @@ class KeyReader {
         key.extras.push_back(IsScalarKind(at.kind) && !own
                                  ? fmt::format("velmoraclient::Extra({}, m.{})", CppString(at.name), at.field)
                                  : fmt::format("velmoraclient::Extra({}, m.{}, {})", CppString(at.name), at.field,
-                                               own                         ? Text(at)
-                                               : at.kind == Kind::kFloat64 ? FloatExtraText(at)
-                                                                           : TextOf(at)));
+                                               Text(at)));
       }
     }
     key.inputs = named_;
@@ -199,37 +179,6 @@ class KeyReader {
       if (b.name == step) return true;
     }
     return false;
-  }
-
-  // An extra of a list nested attribute, `{attribute: [members]}`: the
-  // elements' members in that order (common::ElementsText).
-  std::expected<std::string, std::string> ElementsExtra(const YAML::Node& e) {
-    auto mapped = MappedMembers(e, "extras", Kind::kListNested, "list nested",
-                                "a nested list's entry maps it to the members of its text, in order");
-    if (!mapped) return std::unexpected(mapped.error());
-    const Attribute& at = *mapped->holder;
-    const Pair& pair = resource_->pairs[static_cast<std::size_t>(at.pair)];
-    std::string members;
-    for (const Attribute* member : mapped->members) {
-      members += fmt::format(", &{}Value::{}", pair.name, member->field);
-    }
-    return fmt::format("velmoraclient::Extra({}, m.{}, common::ElementsText(m.{}{}))", CppString(at.name), at.field,
-                       at.field, members);
-  }
-
-  // An input of the fingerprint given as a list of strings mapped to `json`,
-  // `{attribute: json}`: the list as a JSON array (common::JSONListText).
-  std::expected<std::string, std::string> JSONInput(const YAML::Node& e) {
-    const std::string name = e.begin()->first.Scalar();
-    if (e.begin()->second.Scalar() != "json") {
-      return std::unexpected(fmt::format("{}: fingerprint: {}: a list's entry maps it to json", where_, name));
-    }
-    auto a = Input(YAML::Node(name), "fingerprint");
-    if (!a) return std::unexpected(a.error());
-    if ((*a)->kind != Kind::kList || (*a)->element != Kind::kString) {
-      return std::unexpected(fmt::format("{}: fingerprint: {} is not a list of strings", where_, name));
-    }
-    return fmt::format("common::JSONListText(m.{})", (*a)->field);
   }
 
   // Inputs of the fingerprint given as a single nested attribute mapped to
@@ -329,7 +278,7 @@ class KeyReader {
       return std::unexpected(fmt::format(
           "{}: {}: {} is a secret; a key that holds one is sealed by hand, or leaves it out", where_, part, at.name));
     }
-    if (Text(at).empty() && !(at.kind == Kind::kFloat64 && std::string_view(part) == "extras")) {
+    if (Text(at).empty()) {
       return std::unexpected(fmt::format("{}: {}: {} has no fingerprint text for its kind (string, bool, int64, "
                                          "a map, list or set of string)",
                                          where_, part, at.name));
@@ -437,28 +386,15 @@ std::string KeyFunctions(const Resource& r, const std::string& model) {
   return o;
 }
 
-bool KeysFormatFloats(const Resource& r) {
-  if (!r.api) return false;
-  for (const ApiKey& key : r.api->keys) {
-    for (const auto* parts : {&key.fingerprint, &key.extras}) {
-      for (const auto& p : *parts) {
-        if (p.find(".ValueFloat64()") != std::string::npos) return true;
-      }
-    }
-  }
-  return false;
-}
-
 std::vector<std::string> KeyIncludes(const Resource& r) {
   if (r.api->keys.empty()) return {};
-  bool tags = false, lists = false, elements = false;
+  bool tags = false, lists = false;
   for (const ApiKey& key : r.api->keys) {
     for (const auto* parts : {&key.fingerprint, &key.extras}) {
       for (const auto& p : *parts) {
         tags = tags || p.find("common::TagsFingerprint") != std::string::npos;
         lists = lists || p.find("common::ListText") != std::string::npos ||
-                p.find("common::SetText") != std::string::npos || p.find("common::JSONListText") != std::string::npos;
-        elements = elements || p.find("common::ElementsText") != std::string::npos;
+                p.find("common::SetText") != std::string::npos;
       }
     }
   }
@@ -467,7 +403,6 @@ std::vector<std::string> KeyIncludes(const Resource& r) {
     if (!key.sealed_when.empty()) out = {"internal/resources/common/client_base.h"};
   }
   out.push_back("internal/resources/common/idempotency_inputs.h");
-  if (elements) out.push_back("internal/resources/common/elements_text.h");
   if (lists) out.push_back("internal/resources/common/list_text.h");
   if (tags) out.push_back("internal/resources/common/model_values.h");
   out.push_back("internal/velmoraclient/idempotency.h");

@@ -46,8 +46,6 @@ std::string KeyFunctions(const Resource& r, const std::string& model);
 
 // The headers the functions of `r`'s keys need, none when it has no key.
 std::vector<std::string> KeyIncludes(const Resource& r);
-// True when a key of `r` writes a float64 input, whose text fmt makes.
-bool KeysFormatFloats(const Resource& r);
 
 }  // namespace tfgen
 

@@ -91,23 +91,6 @@ TEST(TfgenKeys, RefusesWhatAKeyCannotHold) {
   }
 }
 
-TEST(TfgenKeys, AFloat64ExtraIsWrittenInItsShortestFormWhileKnown) {
-  auto r = LoadKeys("    update: {scope: \"t/{id}\", fingerprint: [name], extras: [size, ratio]}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  EXPECT_EQ(r->api->keys[0].extras,
-            (std::vector<std::string>{
-                "velmoraclient::Extra(\"size\", m.Size)",
-                "velmoraclient::Extra(\"ratio\", m.Ratio, (tf::types::Known(m.Ratio) ? "
-                "fmt::format(\"{}\", m.Ratio.ValueFloat64()) : std::string()))",
-            }));
-  const std::string header = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
-  EXPECT_NE(header.find("#include <fmt/format.h>\n"), std::string::npos) << header;
-  auto without = LoadKeys("    update: {scope: \"t/{id}\", fingerprint: [name], extras: [size]}\n");
-  ASSERT_TRUE(without.has_value()) << without.error().Text();
-  EXPECT_EQ(Emit(*without, "codegen/thing.yaml").at("resource_thing_api.h").find("#include <fmt/format.h>"),
-            std::string::npos);
-}
-
 TEST(TfgenKeys, ASingleNestedAttributeGivesTheFingerprintItsMembers) {
   auto r = LoadKeys("    create: {scope: \"t/{name}\", fingerprint: [name, {spec: [size]}]}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
@@ -132,31 +115,6 @@ TEST(TfgenKeys, ASingleNestedAttributeGivesTheFingerprintItsMembers) {
   }
 }
 
-TEST(TfgenKeys, AListMappedToJsonGivesTheFingerprintItsJSONArray) {
-  auto r = LoadKeys("    update: {scope: \"t/{id}\", fingerprint: [name, {zones: json}, enabled]}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  EXPECT_EQ(r->api->keys[0].fingerprint,
-            (std::vector<std::string>{"velmoraclient::StringOrEmpty(m.Name)", "common::JSONListText(m.Zones)",
-                                      "velmoraclient::BoolToStr(m.Enabled)"}));
-  const struct {
-    std::string keys;
-    std::string error;
-  } cases[] = {
-      {"    update: {scope: \"t/{id}\", fingerprint: [{zones: text}]}\n",
-       "api: keys: update: fingerprint: zones: a list's entry maps it to json"},
-      {"    update: {scope: \"t/{id}\", fingerprint: [{tags: json}]}\n",
-       "api: keys: update: fingerprint: tags is not a list of strings"},
-      {"    update: {scope: \"t/{id}\", fingerprint: [{counts: json}]}\n",
-       "api: keys: update: fingerprint: counts has no fingerprint text"},
-      {"    update: {scope: \"t/{id}\", fingerprint: [{nope: json}]}\n",
-       "api: keys: update: fingerprint: no attribute \"nope\""},
-  };
-  for (const auto& c : cases) {
-    auto bad = LoadKeys(c.keys);
-    ASSERT_FALSE(bad.has_value()) << c.keys;
-    EXPECT_NE(bad.error().Text().find(c.error), std::string::npos) << c.keys << ": " << bad.error().Text();
-  }
-}
 
 TEST(TfgenKeys, WritesEachKeyAsAFunctionOfTheModel) {
   auto r = LoadKeys(R"(    create: {scope: "velmora_thing/{project_id}/{name}", fingerprint: [project_id, name]}
@@ -227,22 +185,18 @@ base::Result<Resource> LoadSourcedKeys(const std::string& keys) {
 )"});
 }
 
-TEST(TfgenKeys, EachCreateBodyHasAKeyAndAListOfObjectsGivesItsMembers) {
+TEST(TfgenKeys, EachCreateBodyHasAKey) {
   auto r = LoadSourcedKeys(R"(    from_copy:
       scope: "velmora_thing/{source_id}/{name}"
       fingerprint: [name, source_id]
-      extras: [{mapping: [index, volume_id, keep]}]
     from_scratch: {scope: "velmora_thing/{name}", fingerprint: [name]}
 )");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
   for (const char* want : {
-           "#include \"internal/resources/common/elements_text.h\"\n",
            "// The from_copy create's idempotency inputs: the scope \"velmora_thing/{source_id}/{name}\" and the "
            "fingerprint of its inputs.\n"
            "inline common::IdempotencyInputs FromCopyKey(const ThingModel& m) {\n",
-           "              velmoraclient::Extra(\"mapping\", m.Mapping, common::ElementsText(m.Mapping, "
-           "&MappingValue::Index, &MappingValue::VolumeId, &MappingValue::Keep)),\n",
            "inline common::IdempotencyInputs FromScratchKey(const ThingModel& m) {\n",
        }) {
     EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
@@ -252,16 +206,6 @@ TEST(TfgenKeys, EachCreateBodyHasAKeyAndAListOfObjectsGivesItsMembers) {
     std::string keys;
     std::string error;
   } refused[] = {
-      {"    from_copy: {scope: t, fingerprint: [name], extras: [{name: [index]}]}\n",
-       "api: keys: from_copy: extras: name is not a list nested attribute"},
-      {"    from_copy: {scope: t, fingerprint: [name], extras: [{mapping: [weight]}]}\n",
-       "api: keys: from_copy: extras: mapping: \"weight\" is not a string, bool or int64 member"},
-      {"    from_copy: {scope: t, fingerprint: [name], extras: [{mapping: [nope]}]}\n",
-       "api: keys: from_copy: extras: mapping: \"nope\" is not a string, bool or int64 member"},
-      {"    from_copy: {scope: t, fingerprint: [name], extras: [{mapping: []}]}\n",
-       "api: keys: from_copy: extras: a nested list's entry maps it to the members of its text, in order"},
-      {"    from_copy: {scope: t, fingerprint: [name], extras: [{secret_mapping: [index]}]}\n",
-       "api: keys: from_copy: extras: secret_mapping is a secret"},
       {"    from_elsewhere: {scope: t, fingerprint: [name]}\n",
        "api: keys: \"from_elsewhere\": a key is the create's or the update's"},
   };

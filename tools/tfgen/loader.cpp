@@ -63,8 +63,8 @@ const std::set<std::string> kAttributeKeys = {
     "description", "markdown_description", "deprecation", "validators", "plan_modifiers", "default",
     "attributes",  "api"};
 const std::set<std::string> kApiKeys = {"file", "record", "bodies", "read", "delete", "update", "create", "import",
-                                        "include", "area", "hooks", "keep_prior_when_inputs_unchanged", "not_inputs",
-                                        "keys", "model", "forgets_client_without_data", "syncs_onto_config", "write",
+                                        "include", "area", "hooks", "keep_prior_when_inputs_unchanged", "keys",
+                                        "model", "forgets_client_without_data", "syncs_onto_config", "write",
                                         "association", "refuse_changes", "identifier_alias", "id_from",
                                         "gone_states", "sync_defaults", "empty_texts", "waits", "plan_rules",
                                         "lookup"};
@@ -415,7 +415,6 @@ class Loader {
       if (auto refused = ReadUnit(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
     // A set of members whose steps are the form's, read before the steps.
-    for (const auto& a : api.not_inputs) (void)TopLevel(a, "not_inputs");
     if (const YAML::Node keys = n["keys"]) {
       auto read = ReadKeys(keys, resource_);
       if (!read) Fail(fmt::format("{}: {}", file_, read.error()));
@@ -730,9 +729,9 @@ class Loader {
       Fail(fmt::format("{}: api: {}: its key is given under keys; it names no inputs", file_, step));
     }
     if (given && step == "update") c.inputs = "UpdateKey";
-    // A sealed create naming no inputs sends under the description's key,
-    // sealed while it holds its secret (sealed_key.h).
-    if (step == "create" && c.sealed_key && c.inputs.empty()) {
+    // A sealed create sends under the description's key, sealed while it
+    // holds its secret (sealed_key.h).
+    if (step == "create" && c.sealed_key) {
       if (!given || !SealedKey(step)) {
         Fail(fmt::format("{}: api: create: key: sealed names the area's inputs or request, or keys: gives the "
                          "create's key sealed_when its secret",

@@ -142,10 +142,6 @@ struct ApiCall {
   // update: sent keyed also to the object's update time as the read call
   // reads it ("update_time"), or "" for none;
   std::string at;
-  // or "revision": the area's function giving the revision of the read's
-  // record ("dns::zoneRevision") and its judge of a stale answer ("" for
-  // every answer fresh);
-  std::string at_revision, at_stale;
   // and the area's step run before the update's body is made and sent
   // ("storage::growVolume", "" for none): (tools, ctx, plan, prior, diags).
   std::string before;
@@ -162,14 +158,14 @@ struct ApiCall {
   // its wait, that wait's time, its last argument ("" for none), the
   // template of the created sync ("" for the shape's own) and the area's
   // body ("" for the generated one).
-  std::string accepted_helper, accepted_wait, accepted_timeout, accepted_until, accepted_sync, accepted_body;
+  std::string accepted_helper, accepted_wait, accepted_timeout, accepted_sync;
   // delete: a wait in texts of its own (texted_delete.h): the summary of a
   // failed read (the others are the delete's), and the area's step giving
   // the call's parameters, "" for none.
   std::string wait_poll_summary, params_step;
   // create: settled by the area's own wait (settled_create.h), and the
   // summary of a create that made nothing ("" for the frame's kCreate).
-  std::string settle_by, settle_unmade;
+  std::string settle_by;
   // create: settled by the description's wait on the record's state
   // (state_waits.h): the state awaited and its velmoraclient::waits options.
   std::string settle_await, settle_poll;
@@ -234,8 +230,6 @@ struct ApiWrite {
   // `find: first`: the setting is the answer's first item, whatever it names
   // (a resource's one policy, listed for its ARN).
   bool read_first = false;
-  // Destroy leaves the setting as it is (`destroy: keeps`): no reset is sent.
-  bool kept = false;
   // Destroy sends the list empty (tools/tfgen/empty_reset.h): the call ("" for
   // none), its path, the body's record, the field of its list, the error's
   // summary.
@@ -340,7 +334,6 @@ struct Api {
   std::string area;
   std::vector<std::pair<std::string, std::string>> hooks;
   bool keep_prior = false;              // kKeepPriorWhenInputsUnchanged
-  std::vector<std::string> not_inputs;  // kNotInputs: attributes that are not inputs
   std::vector<ApiKey> keys;                    // the idempotency keys it gives
   // A data source generated whole: the area's own model type its read gives
   // ("platform::projectQuotasModel"), "" for the generated one; and whether

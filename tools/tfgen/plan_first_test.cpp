@@ -53,8 +53,7 @@ TEST(TfgenPlanFirst, AWrongUseIsRefusedWithTheFileAndTheKey) {
        "api: plan_rules: add_first: targets: one modifier goes first"},
       {"  plan_rules: {add_first: {targets: [{area: {call: f, args: []}}]}}\n",
        "api: plan_rules: add_first: targets: plan modifier area takes {call: area::function"},
-      {"  plan_rules: {first: {}}\n", "api: plan_rules: unknown key \"first\": use add or keep_state_for_replace, "
-                                      "or add_first"},
+      {"  plan_rules: {first: {}}\n", "api: plan_rules: unknown key \"first\": use add or add_first"},
   };
   for (const auto& c : cases) {
     auto r = LoadZone(c.api);

@@ -30,34 +30,6 @@ std::optional<std::map<std::string, std::string>> Texts(const YAML::Node& form, 
   return out;
 }
 
-base::Result<std::string> FlagChanges(const YAML::Node& form, RuleTarget target) {
-  if (target.kind != Kind::kBool) {
-    return base::Fail(fmt::format("plan modifier requires_replace_if_flag_changes applies to a bool, not to a {} "
-                                  "attribute",
-                                  KindName(target.kind)));
-  }
-  if (!form.IsScalar() || form.Scalar().empty()) {
-    return base::Fail("plan modifier requires_replace_if_flag_changes takes its description "
-                      "(requires_replace_if_flag_changes: \"If x changes, ...\")");
-  }
-  return fmt::format("common::requiresReplaceIfFlagChanges({})", CppString(form.Scalar()));
-}
-
-base::Result<std::string> NeverShrinks(const YAML::Node& form, const Attribute& a) {
-  const RuleTarget target{.kind = a.kind, .element = a.element};
-  if (target.kind != Kind::kInt64) {
-    return base::Fail(fmt::format("plan modifier never_shrinks applies to an int64, not to a {} attribute",
-                                  KindName(target.kind)));
-  }
-  auto texts = Texts(form, {"summary", "remedy", "description"});
-  if (!texts) {
-    return base::Fail("plan modifier never_shrinks takes {summary: S, remedy: R, description: D}, each a text");
-  }
-  return fmt::format("common::VolumeNeverShrinks({{.attribute = {}, .summary = {}, .remedy = {}, .description = {}}})",
-                     CppString(a.name), CppString((*texts)["summary"]), CppString((*texts)["remedy"]),
-                     CppString((*texts)["description"]));
-}
-
 base::Result<std::string> AliasReplace(const YAML::Node& form, const Attribute& a, const Resource& r) {
   const RuleTarget target{.kind = a.kind, .element = a.element};
   if (target.kind != Kind::kString) {
@@ -131,14 +103,12 @@ base::Result<std::string> AreaModifier(const YAML::Node& form, const Resource& r
   return fmt::format("::{}({})", form["call"].Scalar(), fmt::join(args, ", "));
 }
 
-// One entry of `add:` for `a`: one of the four forms above, or a modifier
+// One entry of `add:` for `a`: one of the two forms above, or a modifier
 // of the framework that an attribute's `plan_modifiers` takes.
 base::Result<std::string> Modifier(const YAML::Node& entry, const Attribute& a, const Resource& r, const Api& api) {
   if (entry && entry.IsMap() && entry.size() == 1 && entry.begin()->first.IsScalar()) {
     const std::string key = entry.begin()->first.Scalar();
     const YAML::Node form = entry.begin()->second;
-    if (key == "requires_replace_if_flag_changes") return FlagChanges(form, {.kind = a.kind, .element = a.element});
-    if (key == "never_shrinks") return NeverShrinks(form, a);
     if (key == "alias_replace") return AliasReplace(form, a, r);
     if (key == "area") return AreaModifier(form, r, api);
   }
@@ -154,13 +124,13 @@ std::optional<std::string> ReadPlanRules(const YAML::Node& n, const Resource& r,
   const YAML::Node rules = n["plan_rules"];
   if (!rules) return std::nullopt;
   if (!rules.IsMap() || rules.size() == 0) {
-    return "plan_rules is a mapping of add: and keep_state_for_replace: true";
+    return "plan_rules is a mapping of add: and add_first:";
   }
   if (Hooked(api, "Schema")) return "plan_rules: a Schema hook is the whole schema; it takes no plan rules beside it";
   for (const auto& kv : rules) {
     const std::string key = kv.first.Scalar();
-    if (key != "add" && key != "add_first" && key != "keep_state_for_replace") {
-      return fmt::format("plan_rules: unknown key {:?}: use add or keep_state_for_replace, or add_first", key);
+    if (key != "add" && key != "add_first") {
+      return fmt::format("plan_rules: unknown key {:?}: use add or add_first", key);
     }
   }
   // add_first puts one modifier in front of the generated ones
@@ -191,10 +161,6 @@ std::optional<std::string> ReadPlanRules(const YAML::Node& n, const Resource& r,
       }
     }
   }
-  if (const YAML::Node keep = rules["keep_state_for_replace"]) {
-    if (!keep.IsScalar() || keep.Scalar() != "true") return "plan_rules: keep_state_for_replace takes true";
-    api.plan_rules.push_back("common::keepStateForReplaceOnlyComputed(ctx, s.attributes);");
-  }
   return std::nullopt;
 }
 
@@ -220,7 +186,6 @@ std::vector<std::string> PlanRuleIncludes(const Resource& r) {
     return false;
   };
   if (uses("common::floatingIPPoolReplace(")) out.push_back("internal/resources/common/alias_replace.h");
-  if (uses("common::VolumeNeverShrinks(")) out.push_back("internal/resources/common/volume_size.h");
   return out;
 }
 

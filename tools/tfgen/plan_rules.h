@@ -1,15 +1,11 @@
 // The resource's own plan rules (`plan_rules:` in the `api:` section), as
 // codegen/README.md ("The resource's own plan rules") describes them: the
 // Frame's `Schema` is the generated schema with modifiers added behind an
-// attribute's own (`add:`) and, with `keep_state_for_replace: true`,
-// use-state-for-unknown put in front of every computed input that only
-// replaces (common::keepStateForReplaceOnlyComputed). Besides the
-// modifiers an attribute's `plan_modifiers` takes, `add:` takes three of
-// the resources' runtime (internal/resources/common), which the generated
-// schema module cannot call:
+// attribute's own (`add:`, or in front of them, `add_first:`). Besides the
+// modifiers an attribute's `plan_modifiers` takes, `add:` takes one of the
+// resources' runtime (internal/resources/common), which the generated
+// schema module cannot call, and the area's own (`area:`):
 //
-//   {requires_replace_if_flag_changes: TEXT}            a bool
-//   {never_shrinks: {summary: S, remedy: R, description: D}}   an int64
 //   {alias_replace: {current: A, alias: B, description: D}}    a string, either spelling
 //
 // ReadPlanRules reads the section's `plan_rules` into `api`, giving the
@@ -31,8 +27,7 @@ namespace tfgen {
 
 // Reads `plan_rules` of the `api:` section `n` into `api`: `add:`, a
 // mapping of top-level attributes of `r` to sequences of modifiers, and
-// `keep_state_for_replace: true`, at least one of them; not beside a
-// `Schema` hook.
+// `add_first:`, at least one of them; not beside a `Schema` hook.
 std::optional<std::string> ReadPlanRules(const YAML::Node& n, const Resource& r, Api& api);
 
 // The lines of the Frame's `Schema` function, none without the form.

@@ -39,9 +39,7 @@ TEST(TfgenPlanRules, TheFramesSchemaAddsEachRuleToTheGeneratedOne) {
       "    add:\n"
       "      pool: [use_state_for_unknown, {alias_replace: {current: pool, alias: old_pool, description: P}}]\n"
       "      old_pool: [{alias_replace: {current: pool, alias: old_pool, description: P}}]\n"
-      "      offline: [{requires_replace_if_flag_changes: \"If offline changes, replace.\"}]\n"
-      "      disk: [{never_shrinks: {summary: Disk cannot shrink, remedy: replace it, description: D}}]\n"
-      "    keep_state_for_replace: true\n");
+      );
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = ServerHeader(*r);
   EXPECT_NE(h.find("  // The generated schema with the resource's own plan rules.\n"
@@ -53,20 +51,13 @@ TEST(TfgenPlanRules, TheFramesSchemaAddsEachRuleToTheGeneratedOne) {
                    "common::floatingIPPoolReplace(\"pool\", \"old_pool\", \"P\"));\n"
                    "    s.attributes.at(\"old_pool\").options.plan_modifiers.push_back("
                    "common::floatingIPPoolReplace(\"pool\", \"old_pool\", \"P\"));\n"
-                   "    s.attributes.at(\"offline\").options.plan_modifiers.push_back("
-                   "common::requiresReplaceIfFlagChanges(\"If offline changes, replace.\"));\n"
-                   "    s.attributes.at(\"disk\").options.plan_modifiers.push_back(common::VolumeNeverShrinks("
-                   "{.attribute = \"disk\", .summary = \"Disk cannot shrink\", .remedy = \"replace it\", "
-                   ".description = \"D\"}));\n"
-                   "    common::keepStateForReplaceOnlyComputed(ctx, s.attributes);\n"
                    "    return s;\n"
                    "  }\n"),
             std::string::npos)
       << h;
   EXPECT_EQ(h.find("static constexpr auto Schema"), std::string::npos) << h;
   for (const char* include : {"framework/planmodifier/standard.h", "internal/resources/common/replacement.h",
-                              "internal/resources/common/alias_replace.h",
-                              "internal/resources/common/volume_size.h"}) {
+                              "internal/resources/common/alias_replace.h"}) {
     EXPECT_NE(h.find(std::string("#include \"") + include + "\""), std::string::npos) << include;
   }
   // The schema module itself holds only the attributes' own modifiers.
@@ -103,10 +94,9 @@ TEST(TfgenPlanRules, AWrongUseIsRefusedWithTheFileAndTheKey) {
     std::string api;
     std::string error;
   } cases[] = {
-      {"  plan_rules: {}\n", "api: plan_rules is a mapping of add: and keep_state_for_replace: true"},
-      {"  plan_rules: [x]\n", "api: plan_rules is a mapping of add: and keep_state_for_replace: true"},
-      {"  plan_rules: {first: {}}\n", "api: plan_rules: unknown key \"first\": use add or keep_state_for_replace"},
-      {"  plan_rules: {keep_state_for_replace: yes}\n", "api: plan_rules: keep_state_for_replace takes true"},
+      {"  plan_rules: {}\n", "api: plan_rules is a mapping of add: and add_first:"},
+      {"  plan_rules: [x]\n", "api: plan_rules is a mapping of add: and add_first:"},
+      {"  plan_rules: {first: {}}\n", "api: plan_rules: unknown key \"first\": use add or add_first"},
       {"  plan_rules: {add: []}\n", "api: plan_rules: add is a mapping of attributes to their modifiers"},
       {"  plan_rules: {add: {size: [requires_replace]}}\n", "api: plan_rules: add: \"size\" is no top-level attribute"},
       {"  plan_rules: {add: {zone: requires_replace}}\n", "api: plan_rules: add: zone: the modifiers are a sequence"},
@@ -114,19 +104,8 @@ TEST(TfgenPlanRules, AWrongUseIsRefusedWithTheFileAndTheKey) {
        "api: plan_rules: add: zone: a modifier the generated schema can name goes in the attribute's plan_modifiers"},
       {"  plan_rules: {add: {zone: [keep]}}\n", "api: plan_rules: add: zone: unknown plan modifier"},
       {"  include: [internal/compute/x.h]\n  hooks: {Schema: x::schema}\n"
-       "  plan_rules: {keep_state_for_replace: true}\n",
+       "  plan_rules: {add: {zone: [use_state_for_unknown]}}\n",
        "api: plan_rules: a Schema hook is the whole schema; it takes no plan rules beside it"},
-      {"  plan_rules: {add: {zone: [{requires_replace_if_flag_changes: x}]}}\n",
-       "api: plan_rules: add: zone: plan modifier requires_replace_if_flag_changes applies to a bool, not to a "
-       "string attribute"},
-      {"  plan_rules: {add: {offline: [{requires_replace_if_flag_changes: [x]}]}}\n",
-       "api: plan_rules: add: offline: plan modifier requires_replace_if_flag_changes takes its description"},
-      {"  plan_rules: {add: {zone: [{never_shrinks: {summary: s, remedy: r, description: d}}]}}\n",
-       "api: plan_rules: add: zone: plan modifier never_shrinks applies to an int64, not to a string attribute"},
-      {"  plan_rules: {add: {disk: [{never_shrinks: {summary: s, remedy: r}}]}}\n",
-       "api: plan_rules: add: disk: plan modifier never_shrinks takes {summary: S, remedy: R, description: D}"},
-      {"  plan_rules: {add: {disk: [{never_shrinks: {summary: s, remedy: r, description: d, x: y}}]}}\n",
-       "api: plan_rules: add: disk: plan modifier never_shrinks takes {summary: S, remedy: R, description: D}"},
       {"  plan_rules: {add: {disk: [{alias_replace: {current: disk, alias: pool, description: d}}]}}\n",
        "api: plan_rules: add: disk: plan modifier alias_replace applies to a string, not to a int64 attribute"},
       {"  plan_rules: {add: {pool: [{alias_replace: {current: pool, description: d}}]}}\n",

@@ -415,8 +415,8 @@ base::Result<ResolvedPlanModifier> ResolvePlanModifier(const YAML::Node& entry, 
   auto it = name ? kModifiers.find(*name) : kModifiers.end();
   if (it == kModifiers.end()) {
     return base::Fail(fmt::format(
-        "unknown plan modifier {}: use use_state_for_unknown, requires_replace, requires_replace_empty_is_null, "
-        "same_members_keep_state or major_met_by_running_version",
+        "unknown plan modifier {}: use use_state_for_unknown, requires_replace, "
+        "requires_replace_empty_is_null, same_members_keep_state or major_met_by_running_version",
         Describe(entry)));
   }
   return ResolvedPlanModifier{.code = it->second};

@@ -19,7 +19,7 @@ std::optional<std::string> ReadSettledCreate(const YAML::Node& n, const std::str
   const YAML::Node settle = n["settle"];
   for (const auto& kv : settle) {
     const std::string key = kv.first.Scalar();
-    if (key != "by" && key != "unmade" && key != "failure" && key != "await" && key != "poll") {
+    if (key != "by" && key != "failure" && key != "await" && key != "poll") {
       return fmt::format("settle: unknown key {:?}", key);
     }
   }
@@ -31,12 +31,8 @@ std::optional<std::string> ReadSettledCreate(const YAML::Node& n, const std::str
     if (c.settle_poll.empty()) return "settle: await waits as the velmoraclient::waits options poll names (kSnapshot)";
   } else {
     c.settle_by = ScalarText(settle["by"]);
-    if (!IsAreaFunction(c.settle_by)) return "settle: by names the area's wait (images::buildSettled)";
+    if (!IsAreaFunction(c.settle_by)) return "settle: by names the area's wait (storage::volumeSettled)";
     if (settle["poll"]) return "settle: poll goes with await";
-  }
-  if (const YAML::Node unmade = settle["unmade"]) {
-    c.settle_unmade = ScalarText(unmade);
-    if (c.settle_unmade.empty()) return "settle: unmade is the summary of a create that made nothing";
   }
   if (const YAML::Node failure = settle["failure"]) {
     c.settle_failure = ScalarText(failure);
@@ -48,6 +44,7 @@ std::optional<std::string> ReadSettledCreate(const YAML::Node& n, const std::str
     return "a create settled by the area names its noun, key and answer";
   }
   if (n["params"] || n["wait"] || n["at"]) return "a create settled by the area takes no params, wait or at";
+  if (!n["body"]) return "a create settled by the area sends its body";
   return std::nullopt;
 }
 
@@ -59,32 +56,8 @@ std::vector<std::string> SettledCreateLines(const Resource& r) {
   if (!c.project.empty()) out.push_back(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
   out.emplace_back(c.settle_await.empty() ? "  // The answered object is settled by the area's wait."
                                           : "  // The answered object is settled by the description's wait.");
-  if (!c.settle_unmade.empty()) {
-    out.emplace_back("  // A create that made nothing leaves no state, its error summed up as its own.");
-  }
-  std::string send = fmt::format("t.client.{}->{}WithResponse(ctx{}, {{editor}})", api.file, c.call, path);
-  std::vector<std::string> head;
-  if (!c.body.empty()) {
-    send = fmt::format("t.client.{}->{}WithResponse(ctx{}, body, {{editor}})", api.file, c.call, path);
-    head = CreateHeadLines(api, send);
-  } else {
-    head = {
-        "  template <class Tools>",
-        fmt::format(
-            "  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&{}) {{",
-            c.settle_unmade.empty() ? "" : " diags"),
-        fmt::format("    return common::CreateUnderKey(t.client, t.logger, {},", CreateCallOptions(c)),
-        "        [&](const ::gen::RequestEditorFn& editor) {",
-        fmt::format("          return {};", send),
-        "        },",
-    };
-  }
-  for (auto& l : head) {
-    if (!c.settle_unmade.empty() && l.starts_with("    return common::CreateUnderKey(")) {
-      l = "    auto got = common::CreateUnderKey(" + l.substr(std::string("    return common::CreateUnderKey(").size());
-    }
-    out.push_back(std::move(l));
-  }
+  const std::string send = fmt::format("t.client.{}->{}WithResponse(ctx{}, body, {{editor}})", api.file, c.call, path);
+  for (auto& l : CreateHeadLines(api, send)) out.push_back(std::move(l));
   out.push_back(fmt::format("        &::gen::{}Response::{}, [&](const ::gen::{}& made) {{", c.call, c.answer,
                             api.record));
   out.push_back(c.settle_await.empty()
@@ -95,10 +68,6 @@ std::vector<std::string> SettledCreateLines(const Resource& r) {
   } else {
     out.emplace_back("        },");
     out.push_back(fmt::format("        ::{});", c.settle_failure));
-  }
-  if (!c.settle_unmade.empty()) {
-    out.push_back(fmt::format("    if (!got.object) diags.AddError({}, got.error);", CppString(c.settle_unmade)));
-    out.emplace_back("    return got;");
   }
   out.emplace_back("  }");
   return out;

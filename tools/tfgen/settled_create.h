@@ -1,13 +1,10 @@
-// A create settled by the area's own wait (`create: {..., settle: {by: S,
-// unmade: U}}`), as codegen/README.md ("A create settled by the area's
-// wait") describes it: the Frame's `Create` sends the call (with its body
-// when it names one; a call that takes none sends the path alone) under its
+// A create settled by the area's own wait (`create: {..., settle: {by:
+// S}}`), as codegen/README.md ("A create settled by the area's wait")
+// describes it: the Frame's `Create` sends the call with its body under its
 // key by common::CreateUnderKey, and settles the answered object by the
 // area's `S(t, ctx, m, made)` (a common::Settled or common::SettledSeen of
-// the record). With `unmade`, a create that made nothing fails with that
-// summary in place of the frame's `kCreate`, which then sums up only the
-// errors after the object exists. With `failure: F`, an answer without its
-// record is named by the area's `F(answer)` in place of its body.
+// the record). With `failure: F`, an answer without its record is named by
+// the area's `F(answer)` in place of its body.
 //
 // ReadSettledCreate reads the form into a create's call; SettledCreateLines
 // gives the Frame's lines (each without its newline). Pure.
@@ -28,9 +25,9 @@ namespace tfgen {
 bool IsSettledCreate(const YAML::Node& n);
 
 // Reads `settle` of the create `n` into `c`; the error's text when it does
-// not fit: a create's, the area's wait by a qualified name, a text for
-// `unmade`, a qualified name for `failure`, and the CreateCall's noun, key
-// and answer named.
+// not fit: a create's with its body, the area's wait by a qualified name, a
+// qualified name for `failure`, and the CreateCall's noun, key and answer
+// named.
 std::optional<std::string> ReadSettledCreate(const YAML::Node& n, const std::string& step, ApiCall& c);
 
 // The Frame's `kCreate`, `kProject` and `Create`.

@@ -33,37 +33,6 @@ api:
 
 std::string SettledHeader(const Resource& r) { return Emit(r, "codegen/thing.yaml").at("resource_thing_api.h"); }
 
-TEST(TfgenSettledCreate, ACallWithoutABodyIsSettledByTheAreaAndSumsUpWhatItDidNotMake) {
-  auto r = LoadSettledCreate(
-      "  create: {call: StartThing, path: [project_id, parent_id], summary: Thing, noun: thing, key: client_random,\n"
-      "           what: velmora_thing create, status: 202, settle_failed: \"\", answer: JSON202, project: project_id,\n"
-      "           settle: {by: area::thingSettled, unmade: Start thing}}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = SettledHeader(*r);
-  EXPECT_NE(h.find("  static constexpr const char* kCreate = \"Thing\";\n"
-                   "  static constexpr auto kProject = &Model::ProjectId;\n"
-                   "  // The answered object is settled by the area's wait.\n"
-                   "  // A create that made nothing leaves no state, its error summed up as its own.\n"
-                   "  template <class Tools>\n"
-                   "  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& "
-                   "diags) {\n"
-                   "    auto got = common::CreateUnderKey(t.client, t.logger, {.what = \"velmora_thing create\", "
-                   ".noun = \"thing\", .keyed = common::KeyChoice::kClientRandom, .status = 202, "
-                   ".settle_failed = \"\"},\n"
-                   "        [&](const ::gen::RequestEditorFn& editor) {\n"
-                   "          return t.client.things->StartThingWithResponse(ctx, m.ProjectId.ValueString(), "
-                   "m.ParentId.ValueString(), {editor});\n"
-                   "        },\n"
-                   "        &::gen::StartThingResponse::JSON202, [&](const ::gen::Thing& made) {\n"
-                   "          return ::area::thingSettled(t, ctx, static_cast<const Model&>(m), made);\n"
-                   "        });\n"
-                   "    if (!got.object) diags.AddError(\"Start thing\", got.error);\n"
-                   "    return got;\n"
-                   "  }\n"),
-            std::string::npos)
-      << h;
-}
-
 TEST(TfgenSettledCreate, ABodyIsSentUnderTheDescriptionsKey) {
   auto r = LoadSettledCreate(
       "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,\n"
@@ -141,8 +110,8 @@ TEST(TfgenSettledCreate, RefusesACreateThatDoesNotFit) {
     std::string error;
   } cases[] = {
       {head + "           noun: thing, settle: {by: thingSettled}}\n", "settle: by names the area's wait"},
-      {head + "           noun: thing, settle: {by: area::thingSettled, unmade: \"\"}}\n",
-       "settle: unmade is the summary of a create that made nothing"},
+      {head + "           noun: thing, settle: {by: area::thingSettled}}\n",
+       "a create settled by the area sends its body"},
       {head + "           noun: thing, settle: {by: area::thingSettled, wait: kThing}}\n",
        "settle: unknown key \"wait\""},
       {head + "           settle: {by: area::thingSettled}}\n",

@@ -115,11 +115,6 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
     if (!keep.IsScalar() || keep.Scalar() != "true") return "keep_prior_when_inputs_unchanged is true or left out";
     api.keep_prior = true;
   }
-  if (const YAML::Node not_inputs = n["not_inputs"]) {
-    if (!not_inputs.IsSequence() || not_inputs.size() == 0) return "not_inputs lists attributes";
-    for (const auto& a : not_inputs) api.not_inputs.push_back(a.Scalar());
-    if (!api.keep_prior) return "not_inputs is for keep_prior_when_inputs_unchanged";
-  }
   if (Hooked(api, "Find") && (Hooked(api, "Get") || Hooked(api, "Found"))) {
     return "hooks: Find is the read's call; it takes no Get or Found hook";
   }
@@ -165,12 +160,6 @@ std::string HookLines(const Api& api) {
   }
   o += AnswerSyncLines(api);
   if (api.keep_prior) o += "  static constexpr bool kKeepPriorWhenInputsUnchanged = true;\n";
-  if (!api.not_inputs.empty()) {
-    std::string names;
-    for (const auto& a : api.not_inputs) names += (names.empty() ? "" : ", ") + CppString(a);
-    o += fmt::format("  static constexpr std::array<std::string_view, {}> kNotInputs = {{{}}};\n",
-                     api.not_inputs.size(), names);
-  }
   o += api.import_lines;
   o += WarningLines(api);
   o += RefusalLines(api);

@@ -19,8 +19,8 @@
 
 namespace tfgen {
 
-// Reads `area:`, `hooks:`, `keep_prior_when_inputs_unchanged:` and
-// `not_inputs:` of the `api:` mapping `n` into `api`; the refusal's text
+// Reads `area:`, `hooks:` and `keep_prior_when_inputs_unchanged:` of the
+// `api:` mapping `n` into `api`; the refusal's text
 // (after "<file>: api: ") when one does not fit.
 std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api);
 

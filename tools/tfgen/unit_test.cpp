@@ -30,7 +30,6 @@ TEST(TfgenUnit, ReadsTheAreaTheHooksAndThePlansConstants) {
   include: [internal/resources/things/values.h]
   hooks: {Import: things::importThing, Schema: things::thingSchema}
   keep_prior_when_inputs_unchanged: true
-  not_inputs: [note]
 )");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   EXPECT_EQ(r->api->area, "things");
@@ -38,7 +37,6 @@ TEST(TfgenUnit, ReadsTheAreaTheHooksAndThePlansConstants) {
   EXPECT_EQ(r->api->hooks[0], (std::pair<std::string, std::string>{"Import", "things::importThing"}));
   EXPECT_EQ(r->api->hooks[1], (std::pair<std::string, std::string>{"Schema", "things::thingSchema"}));
   EXPECT_TRUE(r->api->keep_prior);
-  EXPECT_EQ(r->api->not_inputs, std::vector<std::string>{"note"});
 }
 
 TEST(TfgenUnit, RefusesWhatDoesNotFitNamingFileAndKey) {
@@ -58,9 +56,6 @@ TEST(TfgenUnit, RefusesWhatDoesNotFitNamingFileAndKey) {
             "thing.yaml: api: hooks: Forgets is of the frame's delete: name delete"},
            {"  area: Things\n", "thing.yaml: api: area names the area's folder"},
            {"  keep_prior_when_inputs_unchanged: false\n", "thing.yaml: api: keep_prior_when_inputs_unchanged is true"},
-           {"  not_inputs: [note]\n", "thing.yaml: api: not_inputs is for keep_prior_when_inputs_unchanged"},
-           {"  keep_prior_when_inputs_unchanged: true\n  not_inputs: [nothing]\n",
-            "thing.yaml: api: not_inputs: no attribute \"nothing\""},
            // A step without its hook still names its call.
            {"  read: {summary: Read thing}\n", "thing.yaml: api: read: name its call and summary"},
            {"  create: {summary: Create thing}\n", "thing.yaml: api: create: name its call and summary"},
@@ -85,11 +80,9 @@ TEST(TfgenUnit, TheFrameBindsEachHookInPlaceOfWhatItWouldGenerate) {
     Delete: things::deleteThing
     Create: things::createThing
   keep_prior_when_inputs_unchanged: true
-  not_inputs: [note]
 )");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
-  EXPECT_NE(h.find("#include <array>\n#include <string_view>\n"), std::string::npos) << h;
   EXPECT_NE(h.find("struct Frame {\n"
                    "  using Model = ThingModel;\n"
                    "  static constexpr const char* kTypeSuffix = \"_thing\";\n"
@@ -104,7 +97,6 @@ TEST(TfgenUnit, TheFrameBindsEachHookInPlaceOfWhatItWouldGenerate) {
                    "  static constexpr auto Delete = ::things::deleteThing;\n"
                    "  static constexpr auto Create = ::things::createThing;\n"
                    "  static constexpr bool kKeepPriorWhenInputsUnchanged = true;\n"
-                   "  static constexpr std::array<std::string_view, 1> kNotInputs = {\"note\"};\n"
                    "};\n"),
             std::string::npos)
       << h;

@@ -26,8 +26,8 @@ base::Result<Resource> LoadUnread(const std::string& api) {
 }
 
 TEST(TfgenUnreadSetting, TheFrameKeepsTheStateOfASettingNeverAnsweredWith) {
-  auto r = LoadUnread(R"(  write: {create: Set dial, update: Set dial, read: none, destroy: keeps}
-  hooks: {Write: dials::setDial}
+  auto r = LoadUnread(R"(  write: {create: Set dial, update: Set dial, read: none}
+  hooks: {Write: dials::setDial, Kept: dials::dialKept}
 )");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   EXPECT_TRUE(r->api->write->unread);

@@ -123,21 +123,8 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
   }
   if (const YAML::Node at = n["at"]) {
     if (step != "update") return "at is an update's";
-    if (at.IsMap()) {
-      for (const auto& kv : at) {
-        const std::string key = kv.first.Scalar();
-        if (key != "revision" && key != "stale") return fmt::format("at: unknown key {:?}", key);
-      }
-      c.at_revision = ScalarText(at["revision"]);
-      c.at_stale = ScalarText(at["stale"]);
-      if (!IsWaitHelperName(c.at_revision)) return "at: revision names the area's function (dns::zoneRevision)";
-      if (at["stale"] && !IsWaitHelperName(c.at_stale)) return "at: stale names the area's function";
-      c.at = "revision";
-    } else if (ScalarText(at) != "update_time") {
-      return "at is update_time or {revision: area::function}";
-    } else {
-      c.at = "update_time";
-    }
+    if (ScalarText(at) != "update_time") return "at is update_time";
+    c.at = "update_time";
     if (c.what.empty() || c.inputs.empty()) return "an update at its update time names what and inputs";
   }
   if (const YAML::Node before = n["before"]) {
@@ -225,17 +212,10 @@ std::vector<std::string> EmitUpdateAt(const Resource& r) {
   const ApiCall& u = *api.update;
   const ApiBody& body = BodyNamed(api, u.body);
   const std::string view = WaitView(r);
-  const bool revision = u.at == "revision";
   std::vector<std::string> out = {fmt::format("  static constexpr const char* kUpdate = {};", CppString(u.summary))};
-  if (revision) {
-    out.emplace_back("  // Keyed also to the object's revision as read now, so that a change made once");
-    out.emplace_back("  // before (A to B, back to A, then B again) is a new request and never gets");
-    out.emplace_back("  // the earlier answer replayed.");
-  } else {
-    out.emplace_back("  // Keyed also to the object's update time as read now, so that a change made");
-    out.emplace_back("  // once before (A to B, back to A, then B again) is a new request and never");
-    out.emplace_back("  // gets the earlier answer replayed.");
-  }
+  out.emplace_back("  // Keyed also to the object's update time as read now, so that a change made");
+  out.emplace_back("  // once before (A to B, back to A, then B again) is a new request and never");
+  out.emplace_back("  // gets the earlier answer replayed.");
   for (std::string l : {
            std::string("  template <class Tools>"),
            fmt::format("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model&{},",
@@ -257,7 +237,7 @@ std::vector<std::string> EmitUpdateAt(const Resource& r) {
            fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, u.call, WaitArgs(u, "plan")),
            std::string("    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));"),
            fmt::format("    const common::IdempotencyInputs key = {}({}plan);", u.inputs, u.inputs_sealed ? "t.client, " : ""),
-           std::string(revision ? "    auto sent = velmoraclient::SendAtRevision(" : "    return velmoraclient::SendAtUpdateTime("),
+           std::string("    return velmoraclient::SendAtUpdateTime("),
            fmt::format("        {{.what = {}, .scope = key.scope, .fingerprint = key.fingerprint}}, t.logger,",
                        CppString(u.what)),
            fmt::format("        [&] {{ return {}{}WithResponse(ctx{}); }},", view, api.read->call,
@@ -266,19 +246,9 @@ std::vector<std::string> EmitUpdateAt(const Resource& r) {
        }) {
     out.push_back(std::move(l));
   }
-  if (revision) out.push_back(fmt::format("        [](const auto& record) {{ return {}(record); }},", u.at_revision));
   out.emplace_back("        [&](const ::gen::RequestEditorFn& editor) {");
   out.push_back(fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, u.call, WaitArgs(u, "plan")));
-  if (revision) {
-    // Without the area's judge every answer is fresh: the revision tells each change apart.
-    out.emplace_back("        },");
-    out.push_back(u.at_stale.empty() ? std::string("        [](const auto&) { return velmoraclient::Answer::kFresh; });")
-                                     : fmt::format("        {});", u.at_stale));
-    out.emplace_back("    if (!sent) return Answer(std::unexpected(std::move(sent.error())));");
-    out.emplace_back("    return *std::move(sent);");
-  } else {
-    out.emplace_back("        });");
-  }
+  out.emplace_back("        });");
   out.emplace_back("  }");
   return out;
 }

@@ -157,52 +157,6 @@ TEST(TfgenWaits, AnUpdateAtItsUpdateTimeSendsThroughSendAtUpdateTime) {
   }
 }
 
-TEST(TfgenWaits, AnUpdateAtItsRevisionSendsThroughSendAtRevisionWithTheAreasRevisionAndJudge) {
-  const struct {
-    std::string at;
-    std::string judge;
-  } cases[] = {
-      {"{revision: things::thingRevision}", "        [](const auto&) { return velmoraclient::Answer::kFresh; });\n"},
-      {"{revision: things::thingRevision, stale: things::thingStale}", "        things::thingStale);\n"},
-  };
-  for (const auto& c : cases) {
-    auto r = LoadSteps("  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing, "
-                       "at: " +
-                       c.at + ", what: velmora_thing update, inputs: things::thingUpdateKey}\n");
-    ASSERT_TRUE(r.has_value()) << r.error().Text();
-    const std::string h = Header(*r);
-    const std::string want =
-        "    const common::IdempotencyInputs key = things::thingUpdateKey(plan);\n"
-        "    auto sent = velmoraclient::SendAtRevision(\n"
-        "        {.what = \"velmora_thing update\", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,\n"
-        "        [&] { return t.client.things->GetThingWithResponse(ctx, plan.ProjectId.ValueString(), "
-        "plan.Id.ValueString()); },\n"
-        "        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },\n"
-        "        [](const auto& record) { return things::thingRevision(record); },\n"
-        "        [&](const ::gen::RequestEditorFn& editor) {\n"
-        "          return t.client.things->UpdateThingWithResponse(ctx, plan.ProjectId.ValueString(), "
-        "plan.Id.ValueString(), body, {editor});\n"
-        "        },\n" +
-        c.judge +
-        "    if (!sent) return Answer(std::unexpected(std::move(sent.error())));\n"
-        "    return *std::move(sent);\n"
-        "  }\n";
-    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
-    EXPECT_NE(h.find("  // Keyed also to the object's revision as read now"), std::string::npos) << h;
-  }
-  for (const auto& [at, error] : std::initializer_list<std::pair<std::string, std::string>>{
-           {"{revision: thingRevision}", "at: revision names the area's function"},
-           {"{revision: things::thingRevision, stale: \"x; y\"}", "at: stale names the area's function"},
-           {"{revision: things::thingRevision, etag: true}", "at: unknown key \"etag\""},
-       }) {
-    auto r = LoadSteps("  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing, "
-                       "at: " +
-                       at + ", what: velmora_thing update, inputs: things::thingUpdateKey}\n");
-    ASSERT_FALSE(r.has_value()) << at;
-    EXPECT_NE(r.error().Text().find(error), std::string::npos) << r.error().Text();
-  }
-}
-
 TEST(TfgenWaits, ACreateThatSettlesByAWaitCallsTheAreasHelper) {
   auto r = LoadSteps(
       "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, key: deterministic,\n"

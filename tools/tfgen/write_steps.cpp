@@ -7,7 +7,6 @@
 
 #include "tools/tfgen/empty_reset.h"
 #include "tools/tfgen/found_setting.h"
-#include "tools/tfgen/kept_setting.h"
 #include "tools/tfgen/model_query.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/planned_write.h"
@@ -19,7 +18,7 @@ namespace tfgen {
 namespace {
 
 const std::set<std::string, std::less<>> kWriteKeys = {"create", "update", "call",   "path",
-                                                       "body",   "answer", "read", "project", "destroy",
+                                                       "body",   "answer", "read", "project",
                                                        "reset",  "query", "settle", "refuse"};
 const std::set<std::string, std::less<>> kReadKeys = {"call", "path", "summary", "query", "find"};
 
@@ -108,8 +107,7 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
   } else if (Hooked(api, "Holds")) {
     return "a Holds hook judges the read: name the read";
   }
-  if (Hooked(api, "Kept") && !Hooked(api, "Reset")) return "a Kept hook is the reset's: name a Reset hook";
-  if (auto refused = ReadKept(n, api, w)) return refused;
+  // A Kept hook without a Reset is a setting destroy always leaves (common::writtenFrame).
   if (auto refused = ReadEmptyReset(n, api, w, path_value)) return refused;
   api.write = std::move(w);
   return std::nullopt;
@@ -189,7 +187,6 @@ std::vector<std::string> EmitWriteShape(const Resource& r) {
     o.push_back("  }");
   }
   for (const auto& l : FoundSettingLines(w)) o.push_back(l);
-  for (const auto& l : EmitKept(w)) o.push_back(l);
   for (const auto& l : EmptyResetLines(api, w)) o.push_back(l);
   for (const auto& l : EmitUnread(w)) o.push_back(l);
   o.push_back("};");

@@ -141,8 +141,6 @@ TEST(TfgenWrite, RefusesWhatDoesNotFitTheForm) {
             "dial.yaml: api: write: a Holds hook judges the read: name the read"},
            {"  write: {create: C, update: U, call: PutDial, body: put, read: {summary: Read dial}}\n",
             "dial.yaml: api: write: read: name its call, or a Get hook"},
-           {"  write: {create: C, update: U, call: PutDial, body: put}\n  hooks: {Kept: dials::dialKept}\n",
-            "dial.yaml: api: write: a Kept hook is the reset's: name a Reset hook"},
            {"  hooks: {Reset: dials::resetDial}\n",
             "dial.yaml: api: hooks: Write, Holds, Reset and Kept are steps of write:"},
        }) {

@@ -79,6 +79,10 @@ std::optional<gen::Instance> replaceProfile(const common::frameTools& t, const b
 // holds an error.
 gen::CreateInstanceRequest instanceCreateBody(const base::Context& ctx, const InstanceModel& plan,
                                               tf::diag::Diagnostics& diags);
+// The generated schema with the instance's own plan rules: the pool under
+// either spelling, no_network and a root volume that never shrinks, and
+// use-state-for-unknown in front of each computed input that only replaces.
+tf::schema::Schema instanceSchema(const base::Context& ctx);
 // The check of the configuration: a set instance_type refuses the inputs of
 // a custom shape beside it, which the platform would ignore ("Custom shape
 // with an instance type" at each).

@@ -4,12 +4,16 @@
 
 #include "api/gen/compute.api.gen.h"
 #include "codegen/generated/resource_instance_api.h"
+#include "framework/planmodifier/standard.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/deprecated/deprecated.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/refused_beside.h"
+#include "internal/resources/common/alias_replace.h"
+#include "internal/resources/common/replacement.h"
+#include "internal/resources/common/volume_size.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -21,6 +25,33 @@ namespace {
 using velmoraclient::StringOrEmpty;
 
 }  // namespace
+
+tf::schema::Schema instanceSchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_instance::InstanceResourceSchema(ctx);
+  auto add = [&](const char* name, tf::planmodifier::ModifierPtr modifier) {
+    s.attributes.at(name).options.plan_modifiers.push_back(std::move(modifier));
+  };
+  // Either spelling of the pool replaces the instance when the pool it
+  // means changes.
+  auto pool = [] {
+    return common::floatingIPPoolReplace(
+        "floating_ip_pool", "floating_ippool",
+        "If the effective floating-IP pool changes, Terraform will destroy and recreate the resource.");
+  };
+  add("floating_ip_pool", tf::planmodifier::UseStateForUnknown());
+  add("floating_ip_pool", pool());
+  add("floating_ippool", pool());
+  add("no_network", common::requiresReplaceIfFlagChanges("If no_network changes, Terraform will destroy and recreate "
+                                                         "the resource. No value in state counts as false."));
+  add("root_volume_size_bytes",
+      common::VolumeNeverShrinks(
+          {.attribute = "root_volume_size_bytes",
+           .summary = "Root volume cannot shrink",
+           .remedy = "to get a smaller root disk, replace the instance (terraform apply -replace=...)",
+           .description = "A root volume never shrinks: a smaller size is refused."}));
+  common::keepStateForReplaceOnlyComputed(ctx, s.attributes);
+  return s;
+}
 
 void validateInstance(const InstanceModel& config, tf::diag::Diagnostics& diags) {
   common::RefuseBeside(

@@ -30,6 +30,9 @@ std::string fingerprintPassword(std::string_view password);
 bool rotateUserPassword(const common::frameTools& t, const base::Context& ctx, userPasswordModel& model,
                         const std::string& summary, tf::diag::Diagnostics& diags);
 
+// Destroy leaves the platform's password as it is: only the state goes.
+inline bool userPasswordKept(const userPasswordModel&) { return true; }
+
 }  // namespace iam
 
 #endif  // VELMORA_INTERNAL_RESOURCES_IAM_USER_PASSWORD_H_

@@ -14,6 +14,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/image_delete.h"
+#include "internal/resources/common/elements_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/project_scoped_id.h"
 #include "internal/resources/common/resource_frame.h"
@@ -68,6 +69,11 @@ common::IdempotencyInputs imageCreateIdempotency(const imageModel& m) {
   // options, a promotion's its architecture.
   return m.SourceInstanceId.IsNull() ? resource_compute_image::FromSnapshotKey(m)
                                      : resource_compute_image::FromInstanceKey(m);
+}
+
+std::string imageKeyBlockDeviceMapping(const imageModel& m) {
+  return common::ElementsText(m.BlockDeviceMapping, &BlockDeviceMappingValue::DeviceIndex,
+                              &BlockDeviceMappingValue::VolumeId, &BlockDeviceMappingValue::DeleteOnTermination);
 }
 
 bool sameInstant(std::string_view text, const gen::Time& time) {

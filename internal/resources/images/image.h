@@ -47,6 +47,9 @@ void validateImageConfig(const imageModel& config, tf::diag::Diagnostics& diags)
 // (instance path); the description's key of the source's create
 // (FromSnapshotKey, FromInstanceKey), as its update's is (UpdateKey).
 common::IdempotencyInputs imageCreateIdempotency(const imageModel& m);
+// The block device mapping's text in a capture's key: each mapping's
+// device index, volume and delete_on_termination, in order.
+std::string imageKeyBlockDeviceMapping(const imageModel& m);
 
 // True when `text` parses as RFC 3339 and names the same instant as `time`,
 // whatever the two offsets.

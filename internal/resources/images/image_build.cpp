@@ -14,6 +14,22 @@ bool buildIsTerminal(std::string_view phase) {
   return phase == "succeeded" || phase == "failed" || phase == "canceled";
 }
 
+common::CreatedObject<gen::ImageBuild> startBuild(const common::frameTools& t, const base::Context& ctx,
+                                                  imageBuildModel& m, tf::diag::Diagnostics& diags) {
+  auto got = common::CreateUnderKey(
+      t.client, t.logger,
+      {.what = "velmora_compute_image_build create", .noun = "image build",
+       .keyed = common::KeyChoice::kClientRandom, .status = 202, .settle_failed = ""},
+      [&](const gen::RequestEditorFn& editor) {
+        return t.client.images->BuildImageRecipeWithResponse(ctx, m.ProjectId.ValueString(),
+                                                             m.RecipeId.ValueString(), {editor});
+      },
+      &gen::BuildImageRecipeResponse::JSON202,
+      [&](const gen::ImageBuild& made) { return buildSettled(t, ctx, m, made); });
+  if (!got.object) diags.AddError("Start image build", got.error);
+  return got;
+}
+
 void syncBuildStarted(imageBuildModel& m, const gen::ImageBuild& build) {
   // The generated copy reads texts, a number and times, none of which adds a
   // diagnostic.

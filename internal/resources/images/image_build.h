@@ -38,6 +38,12 @@ void syncBuildStarted(imageBuildModel& model, const gen::ImageBuild& build);
 common::Settled<gen::ImageBuild> buildSettled(const common::frameTools& t, const base::Context& ctx,
                                               const imageBuildModel& model, const gen::ImageBuild& started);
 
+// The create: one start of the recipe under the client's random key, its
+// 202 settled by buildSettled. A start that made nothing adds "Start image
+// build" with its error and leaves no state.
+common::CreatedObject<gen::ImageBuild> startBuild(const common::frameTools& t, const base::Context& ctx,
+                                                  imageBuildModel& m, tf::diag::Diagnostics& diags);
+
 // True when the state's phase is terminal: destroy forgets the build with
 // nothing sent.
 bool buildEnded(const imageBuildModel& model);

@@ -122,6 +122,15 @@ TEST_F(BuildAgainstFake, AnEndedOrTimedOutWaitFailsAndKeepsTheStartAnswer) {
   }
 }
 
+TEST_F(BuildAgainstFake, AStartThatMadeNothingFailsAsSuchAndLeavesNoState) {
+  imageBuildModel plan = Plan();
+  plan.RecipeId = StringValue::Known("irc-none");  // the platform has no such recipe
+  auto created = Create(plan);
+  ASSERT_TRUE(created.diagnostics.HasError());
+  EXPECT_EQ(created.diagnostics[0].summary, "Start image build");
+  EXPECT_TRUE(created.state.IsNull());
+}
+
 TEST_F(BuildAgainstFake, DestroyCancelsARunningBuild) {
   Outcome({{"outcome", "stuck"}});
   auto started = Create(Plan(false));

@@ -44,6 +44,9 @@ void alarmPlanRules(const base::Context& ctx, const tf::resource::ModifyPlanRequ
 // holds: an update sends only the fields it sets, and none clears one of
 // the condition's. `description` is the modifier's, plain and markdown.
 tf::planmodifier::ModifierPtr replacedWhenRemoved(std::string description);
+// The threshold's text in the update's key: fmt's shortest form that reads
+// back as the same double, "" while it is not known.
+std::string alarmKeyThreshold(const resource_alarm::AlarmModel& m);
 // The check of the configuration: an alarm has one condition, so a set
 // composite_expression refuses each input of a metric or PromQL condition
 // beside it ("Conflicting alarm conditions" at that input).

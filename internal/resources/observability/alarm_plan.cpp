@@ -1,15 +1,20 @@
 // velmora_alarm's plan rule: an input of the condition that no update can
-// clear replaces the alarm when it is removed.
+// clear replaces the alarm when it is removed; and its key's threshold text.
 #include <string>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "framework/planmodifier/standard.h"
+#include "framework/types/attr.h"
 #include "internal/resources/common/refused_beside.h"
 #include "internal/resources/observability/alarm.h"
 
 namespace observability {
+
+std::string alarmKeyThreshold(const resource_alarm::AlarmModel& m) {
+  return tf::types::Known(m.Threshold) ? fmt::format("{}", m.Threshold.ValueFloat64()) : std::string();
+}
 
 tf::planmodifier::ModifierPtr replacedWhenRemoved(std::string description) {
   return tf::planmodifier::RequiresReplaceIf(
