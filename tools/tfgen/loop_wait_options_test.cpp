@@ -85,7 +85,7 @@ TEST(TfgenLoopWaitOptions, AWrongUseIsRefusedWithTheFileAndTheKey) {
   const struct {
     std::string waits, more, error;
   } cases[] = {
-      {"    WaitSettled:\n      by: things::waitFor\n      pending: hasPending\n" + settled.substr(settled.find("      not_found")),
+      {std::string(settled).replace(settled.find("things::hasPending"), 18, "hasPending"),
        "", "waits: WaitSettled: pending names the area's test of the record"},
       {gone + "      pending: things::hasPending\n", "", "waits: WaitGone: pending holds back a status of done"},
       {gone + "      empty_reason: empty\n", "", "waits: WaitGone: empty_reason is none"},
