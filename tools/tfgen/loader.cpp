@@ -13,38 +13,27 @@
 
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/alive_create.h"
-#include "tools/tfgen/identifier_alias.h"
-#include "tools/tfgen/id_from.h"
+#include "tools/tfgen/forms.h"
 #include "tools/tfgen/kept_by.h"
 #include "tools/tfgen/path_parts.h"
-#include "tools/tfgen/gone_states.h"
-#include "tools/tfgen/created_copy.h"
 #include "tools/tfgen/association.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/unread_setting.h"
 #include "tools/tfgen/alone_block.h"
-#include "tools/tfgen/import.h"
-#include "tools/tfgen/delete_refusals.h"
-#include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/held_object.h"
 #include "tools/tfgen/datasource_lookup.h"
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/missing_read.h"
-#include "tools/tfgen/plan_rules.h"
-#include "tools/tfgen/sync_defaults.h"
-#include "tools/tfgen/planned_write.h"
 #include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/refused_changes.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/found_setting.h"
 #include "tools/tfgen/model_query.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/write_steps.h"
-#include "tools/tfgen/after_update.h"
 
 namespace tfgen {
 namespace {
@@ -62,12 +51,17 @@ const std::set<std::string> kAttributeKeys = {
     "kind",        "element",        "required", "optional",   "computed", "sensitive", "write_only",
     "description", "markdown_description", "deprecation", "validators", "plan_modifiers", "default",
     "attributes",  "api"};
-const std::set<std::string> kApiKeys = {"file", "record", "bodies", "read", "delete", "update", "create", "import",
-                                        "include", "area", "hooks", "keep_prior_when_inputs_unchanged", "keys",
-                                        "model", "forgets_client_without_data", "syncs_onto_config", "write",
-                                        "association", "refuse_changes", "identifier_alias", "id_from",
-                                        "gone_states", "sync_defaults", "empty_texts", "waits", "plan_rules",
-                                        "lookup"};
+// The keys of `api:`: the loader's own and those of the forms (forms.h).
+const std::set<std::string>& ApiKeys() {
+  static const std::set<std::string> keys = [] {
+    std::set<std::string> own = {"file", "record", "bodies", "read", "delete", "update", "create", "include", "area",
+                                 "hooks", "keep_prior_when_inputs_unchanged", "keys", "model",
+                                 "forgets_client_without_data", "syncs_onto_config", "write", "waits", "lookup"};
+    for (const Form& form : Forms()) own.insert(form.keys.begin(), form.keys.end());
+    return own;
+  }();
+  return keys;
+}
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
 const std::set<std::string> kCallKeys = {"call", "path", "summary", "body", "gone", "noun", "key", "status", "answer",
@@ -369,7 +363,7 @@ class Loader {
   // the bodies, by name.
   void ReadApi(const YAML::Node& n) {
     if (!n.IsMap()) Fail(fmt::format("{}: api: a mapping of file, record and bodies", file_));
-    CheckKeys(n, kApiKeys, "api");
+    CheckKeys(n, ApiKeys(), "api");
     Api api;
     if (!n["file"] || !n["file"].IsScalar() || !IsAttributeName(n["file"].Scalar())) {
       Fail(fmt::format("{}: api: file names the client's API file (\"backup\" for api/gen/backup)", file_));
@@ -493,26 +487,7 @@ class Loader {
         api.includes.push_back(h.Scalar());
       }
     }
-    if (const YAML::Node import = n["import"]) {
-      if (auto refused = ReadImport(import, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    }
-    // A delete's warnings.
-    if (n["delete"]) {
-      if (auto refused = ReadWarnings(n["delete"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    }
-    // A delete's errors of its own.
-    if (n["delete"]) {
-      if (auto refused = ReadRefusals(n["delete"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    }
-    if (auto refused = ReadAssociation(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadIdentifierAlias(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadIdFrom(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadGoneStates(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadSyncDefaults(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadPlannedWrite(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadPlanRules(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadCreatedCopy(n["create"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = CheckDeleteBody(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    ReadForms(n, false);
     if (data_source_) ReadDataSource(n, api);
     if (const YAML::Node lookup = n["lookup"]) {
       if (!data_source_) Fail(fmt::format("{}: api: lookup is a data source's", file_));
@@ -529,8 +504,22 @@ class Loader {
     if (auto refused = ReadStateWaits(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     // An update that refuses a change, and the steps of the resource's own.
-    if (auto refused = ReadRefusedChanges(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = CheckAfterUpdate(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    ReadForms(n, true);
+  }
+
+  // Reads the forms of the table (forms.h) that are `last` or not, then checks them.
+  void ReadForms(const YAML::Node& n, bool last) {
+    for (const Form& form : Forms()) {
+      if (form.last == last && form.read) Refused(form.read(n, resource_, *resource_.api));
+    }
+    for (const Form& form : Forms()) {
+      if (form.last == last && form.check) Refused(form.check(resource_, *resource_.api));
+    }
+  }
+
+  // Fails with a form's refusal, if any, under the file and where it is.
+  void Refused(const std::optional<std::string>& refused, std::string_view where = "api") const {
+    if (refused) Fail(fmt::format("{}: {}: {}", file_, where, *refused));
   }
 
   bool HasKey(const std::string& step) const {

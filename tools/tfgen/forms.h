@@ -1,0 +1,38 @@
+// The forms of a resource's `api:` section that the loader reads after its
+// steps: each one's keys, its reader and its check, in the order the loader
+// calls them. A new form adds its entry to kForms (forms.cpp) and nothing
+// else of the loader's.
+#ifndef VELMORA_TOOLS_TFGEN_FORMS_H_
+#define VELMORA_TOOLS_TFGEN_FORMS_H_
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <yaml-cpp/yaml.h>
+
+#include "tools/tfgen/model.h"
+
+namespace tfgen {
+
+struct Form {
+  // The keys of `api:` the form owns, which the loader accepts for it.
+  std::span<const std::string_view> keys;
+  // Reads the form from the `api:` mapping into the model; the error's text
+  // when the description does not fit. Null for a form with only a check.
+  std::optional<std::string> (*read)(const YAML::Node& api, Resource& r, Api& a);
+  // Checks the form against the whole model once every form is read. Null
+  // for a form with nothing to check then.
+  std::optional<std::string> (*check)(const Resource& r, const Api& a);
+  // Read last, after the waits, once every other step and hook is known.
+  bool last = false;
+};
+
+// The forms, in the order the loader reads them; the loader reads those not
+// `last`, then checks them, and later does the same for the `last` ones.
+std::span<const Form> Forms();
+
+}  // namespace tfgen
+
+#endif  // VELMORA_TOOLS_TFGEN_FORMS_H_
