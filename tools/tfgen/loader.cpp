@@ -329,8 +329,8 @@ class Loader {
       if (IsNested(a.kind)) CheckNestedRules(*a.api, a.kind, where);
       if (member) CheckMemberRules(*a.api, where);
       if (auto e = ReadJSONText(api, a, member, *a.api)) Fail(fmt::format("{}: {}: api: json: {}", file_, where, *e));
-      if (auto refused = ReadKeptBy(api, top, *a.api)) Fail(fmt::format("{}: {}: api: {}", file_, where, *refused));
-      if (auto refused = ReadAloneBlock(api, resource_, a, top)) Fail(fmt::format("{}: {}: api: {}", file_, where, *refused));
+      Refused(ReadKeptBy(api, top, *a.api), fmt::format("{}: api", where));
+      Refused(ReadAloneBlock(api, resource_, a, top), fmt::format("{}: api", where));
     }
 
     const YAML::Node members = n["attributes"];
@@ -406,7 +406,7 @@ class Loader {
     Api& api = *resource_.api;
     const YAML::Node& n = calls_;
     if (!data_source_) {
-      if (auto refused = ReadUnit(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+      Refused(ReadUnit(n, api));
     }
     // A set of members whose steps are the form's, read before the steps.
     if (const YAML::Node keys = n["keys"]) {
@@ -422,7 +422,7 @@ class Loader {
     // A read that walks the parent's listing (listing.h) is no call's.
     if (ListsRead(n["read"])) {
       if (data_source_) Fail(fmt::format("{}: api: read: a read that walks a listing is a resource's", file_));
-      if (auto refused = ReadListing(n["read"], resource_)) Fail(fmt::format("{}: api: read: {}", file_, *refused));
+      Refused(ReadListing(n["read"], resource_), "api: read");
     } else if (n["read"]) {
       api.read = ReadCall(n["read"], "read");
     }
@@ -450,17 +450,11 @@ class Loader {
       }
       if (api.create->read_back && !api.read) Fail(fmt::format("{}: api: create: reads back by the read", file_));
       // A create accepted and waited out by the area's judge.
-      if (auto refused = ReadAcceptedCreate(n["create"], *api.create)) {
-        Fail(fmt::format("{}: api: create: {}", file_, *refused));
-      }
+      Refused(ReadAcceptedCreate(n["create"], *api.create), "api: create");
       // A create read back and judged alive by the area.
-      if (auto refused = ReadAliveCreate(n["create"], api, *api.create)) {
-        Fail(fmt::format("{}: api: create: {}", file_, *refused));
-      }
+      Refused(ReadAliveCreate(n["create"], api, *api.create), "api: create");
       // A create followed by an update of the desired state (desired_state.h).
-      if (auto refused = ReadDesiredState(n["create"], *api.create)) {
-        Fail(fmt::format("{}: api: create: {}", file_, *refused));
-      }
+      Refused(ReadDesiredState(n["create"], *api.create), "api: create");
       // A create read back from the listing (listed_create.h) finds it by the listing's match.
       if (api.create->listed_settle && (!api.listing || StepHooked(api, "create"))) {
         Fail(fmt::format("{}: api: create: settles among the read's listing: the read walks one", file_));
@@ -468,11 +462,9 @@ class Loader {
     }
     if (const YAML::Node write = n["write"]) {
       const auto path = [&](const std::string& name) { return PathValue(name, "write"); };
-      if (auto refused = ReadWrite(write, api, path)) Fail(fmt::format("{}: api: write: {}", file_, *refused));
+      Refused(ReadWrite(write, api, path), "api: write");
       // A setting found in its read's list (found_setting.h).
-      if (auto refused = ReadFoundSetting(write["read"], resource_)) {
-        Fail(fmt::format("{}: api: write: {}", file_, *refused));
-      }
+      Refused(ReadFoundSetting(write["read"], resource_), "api: write");
     } else if (Hooked(api, "Write") || Hooked(api, "Holds") || Hooked(api, "Reset") || Hooked(api, "Kept")) {
       Fail(fmt::format("{}: api: hooks: Write, Holds, Reset and Kept are steps of write:", file_));
     }
@@ -491,9 +483,7 @@ class Loader {
     if (data_source_) ReadDataSource(n, api);
     if (const YAML::Node lookup = n["lookup"]) {
       if (!data_source_) Fail(fmt::format("{}: api: lookup is a data source's", file_));
-      if (auto refused = ReadDataSourceLookup(lookup, resource_)) {
-        Fail(fmt::format("{}: api: lookup: {}", file_, *refused));
-      }
+      Refused(ReadDataSourceLookup(lookup, resource_), "api: lookup");
     }
     for (const auto* step : {&api.read, &api.del, &api.update, &api.create}) {
       if (*step && api.record.empty() && step != &api.del) {
@@ -651,7 +641,7 @@ class Loader {
 
   // The keys of a step that waits (wait_steps.h).
   void ReadWaitKeys(const YAML::Node& n, const std::string& step, ApiCall& c) {
-    if (auto refused = ReadWaits(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
+    Refused(ReadWaits(n, step, c), "api: " + step);
   }
 
   ApiCall ReadCall(const YAML::Node& n, const std::string& step) {
@@ -668,7 +658,7 @@ class Loader {
     c.summary = text("summary");
     const bool hooked = StepHooked(*resource_.api, step);
     if ((c.call.empty() && !hooked) || c.summary.empty()) Fail(fmt::format("{}: api: {}: name its call and summary", file_, step));
-    if (auto refused = ReadMissingRead(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
+    Refused(ReadMissingRead(n, step, c), "api: " + step);
     if (const YAML::Node path = n["path"]) {
       for (const auto& p : path) c.path.push_back(PathValue(p.Scalar(), step));
     }
@@ -679,9 +669,7 @@ class Loader {
         }
         return std::string();
       };
-      if (auto refused = ReadModelQuery(n, step, c, field)) {
-        Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
-      }
+      Refused(ReadModelQuery(n, step, c, field), "api: " + step);
     }
     if (const std::string body = text("body"); !body.empty()) {
       bool found = false;
@@ -699,7 +687,7 @@ class Loader {
       c.gone = it->second;
     }
     c.noun = text("noun");
-    if (auto refused = ReadSealedKey(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
+    Refused(ReadSealedKey(n, step, c), "api: " + step);
     if (const std::string key = text("key"); !key.empty() && !c.sealed_key) {
       auto it = kKeyChoices.find(key);
       if (it == kKeyChoices.end()) {
