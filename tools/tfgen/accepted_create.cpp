@@ -7,6 +7,7 @@
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/yaml_text.h"
+#include "tools/tfgen/text_lines.h"
 
 namespace tfgen {
 
@@ -44,10 +45,7 @@ std::string AcceptedCreateLines(const Resource& r) {
   const ApiCall& c = *api.create;
   const std::string path = PathArgs(c, "m");
   std::string o;
-  auto line = [&](std::string_view text) {
-    o += text;
-    o += '\n';
-  };
+  auto line = LineTo(o);
   line("  // Accepted, the new object is waited out by the area's judge; one the");
   line("  // wait finds gone was the replay of an earlier create's.");
   const std::string send = fmt::format("t.client.{}->{}WithResponse(ctx{}, body, {{editor}})", api.file, c.call, path);

@@ -5,6 +5,7 @@
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/yaml_text.h"
+#include "tools/tfgen/text_lines.h"
 
 namespace tfgen {
 
@@ -37,10 +38,7 @@ std::string AliveSettleLines(const Resource& r, const std::string& read_args) {
   const ApiCall& c = *api.create;
   const std::string& last = api.read->path.back();
   std::string o;
-  auto line = [&](std::string_view text) {
-    o += text;
-    o += '\n';
-  };
+  auto line = LineTo(o);
   // Kept, the answer is what the state holds and the judged read only tells
   // a replayed answer of an object gone since.
   line(fmt::format("        &::gen::{}Response::{}, {}common::ReadBackAlive(", c.call, c.answer,

@@ -9,6 +9,7 @@
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/yaml_text.h"
+#include "tools/tfgen/text_lines.h"
 
 namespace tfgen {
 
@@ -74,10 +75,7 @@ std::string DesiredStateLines(const Resource& r) {
   }
   const std::string path = PathArgs(u, "m");
   std::string o;
-  auto line = [&](std::string_view text) {
-    o += text;
-    o += '\n';
-  };
+  auto line = LineTo(o);
   line(fmt::format("  // The create takes no {0}: a planned one other than the created object's", c.desired));
   line("  // follows as an update of it alone (common::UpdateToDesired).");
   line(fmt::format("  static constexpr const char* kDesired = {};", CppString(c.desired_summary)));

@@ -7,6 +7,7 @@
 #include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/text_lines.h"
 
 namespace tfgen {
 
@@ -50,10 +51,7 @@ std::string ListedCreateLines(const Resource& r) {
   const ApiCall& c = *api.create;
   const std::string path = PathArgs(c, "m");
   std::string o;
-  auto line = [&](std::string_view text) {
-    o += text;
-    o += '\n';
-  };
+  auto line = LineTo(o);
   line("  // The new object is found among its parent's listing: one the listing");
   line("  // does not hold was the replay of an earlier create's, gone since.");
   for (const auto& l :

@@ -10,6 +10,7 @@
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/text_lines.h"
 
 namespace tfgen {
 namespace {
@@ -101,10 +102,7 @@ std::string ListingHeader(const Resource& r, const std::string& origin) {
   const ApiListing& l = *api.listing;
   const std::string model = r.camel + "Model";
   std::string o;
-  auto line = [&](std::string_view text = "") {
-    o += text;
-    o += '\n';
-  };
+  auto line = LineTo(o);
   std::string path;
   for (const auto& p : l.path) path += fmt::format(", m.{}", p);
   std::string matches;

@@ -2,6 +2,7 @@
 #ifndef VELMORA_TOOLS_TFGEN_TEXT_LINES_H_
 #define VELMORA_TOOLS_TFGEN_TEXT_LINES_H_
 
+#include <string>
 #include <string_view>
 
 namespace tfgen {
@@ -11,6 +12,15 @@ namespace tfgen {
 template <typename Line>
 void EachLine(std::string_view text, Line&& line) {
   for (; !text.empty(); text.remove_prefix(text.find('\n') + 1)) line(text.substr(0, text.find('\n')));
+}
+
+// The writer of a block of generated text: each call appends `text` and its
+// newline to `out`.
+inline auto LineTo(std::string& out) {
+  return [&out](std::string_view text = "") {
+    out += text;
+    out += '\n';
+  };
 }
 
 }  // namespace tfgen
