@@ -41,21 +41,27 @@ std::optional<std::string> Step(const char* step, const YAML::Node& n, const Res
 }
 
 const std::array kTable = {
-    Form{kImport, [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadImport>("import", n, r, a); }},
-    Form{{}, [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadWarnings>("delete", n, r, a); }},
-    Form{{}, [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadRefusals>("delete", n, r, a); }},
+    Form{kImport, [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadImport>("import", n, r, a); },
+         nullptr, [](const Api& a) { return a.import_lines; }},
+    Form{{}, [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadWarnings>("delete", n, r, a); }, nullptr,
+         WarningLines},
+    Form{{}, [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadRefusals>("delete", n, r, a); }, nullptr,
+         RefusalLines},
     Form{kAssociation, [](const YAML::Node& n, Resource& r, Api& a) { return ReadAssociation(n, r, a); },
-         [](const Resource&, const Api& a) { return CheckDeleteBody(a); }},
-    Form{kIdentifierAlias, [](const YAML::Node& n, Resource& r, Api& a) { return ReadIdentifierAlias(n, r, a); }},
+         [](const Resource&, const Api& a) { return CheckDeleteBody(a); }, AssociationLines},
+    Form{kIdentifierAlias, [](const YAML::Node& n, Resource& r, Api& a) { return ReadIdentifierAlias(n, r, a); },
+         nullptr, IdentifierAliasLines},
     Form{kIdFrom, [](const YAML::Node& n, Resource& r, Api& a) { return ReadIdFrom(n, r, a); }},
-    Form{kGoneStates, [](const YAML::Node& n, Resource&, Api& a) { return ReadGoneStates(n, a); }},
+    Form{kGoneStates, [](const YAML::Node& n, Resource&, Api& a) { return ReadGoneStates(n, a); }, nullptr,
+         GoneStatesLines},
     Form{kSyncDefaults, [](const YAML::Node& n, Resource& r, Api& a) { return ReadSyncDefaults(n, r, a); }},
     Form{kEmptyTexts, [](const YAML::Node& n, Resource& r, Api&) { return ReadPlannedWrite(n, r); }},
     Form{kPlanRules, [](const YAML::Node& n, Resource& r, Api& a) { return ReadPlanRules(n, r, a); }},
-    Form{{}, [](const YAML::Node& n, Resource& r, Api& a) { return ReadCreatedCopy(n["create"], r, a); }},
+    Form{{}, [](const YAML::Node& n, Resource& r, Api& a) { return ReadCreatedCopy(n["create"], r, a); },
+         nullptr, CreatedCopyLines},
     Form{kRefuseChanges, [](const YAML::Node& n, Resource& r, Api& a) { return ReadRefusedChanges(n, r, a); }, nullptr,
-         true},
-    Form{{}, nullptr, [](const Resource&, const Api& a) { return CheckAfterUpdate(a); }, true},
+         RefusedChangeLines, true},
+    Form{{}, nullptr, [](const Resource&, const Api& a) { return CheckAfterUpdate(a); }, nullptr, true},
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The forms of a resource's `api:` section that the loader reads after its
-// steps: each one's keys, its reader and its check, in the order the loader
-// calls them. A new form adds its entry to kForms (forms.cpp) and nothing
+// steps: each one's keys, its reader, its check and the statics it writes,
+// in the order the loader and the unit's emitter call them. A new form adds its entry to kForms (forms.cpp) and nothing
 // else of the loader's.
 #ifndef VELMORA_TOOLS_TFGEN_FORMS_H_
 #define VELMORA_TOOLS_TFGEN_FORMS_H_
@@ -25,11 +25,15 @@ struct Form {
   // Checks the form against the whole model once every form is read. Null
   // for a form with nothing to check then.
   std::optional<std::string> (*check)(const Resource& r, const Api& a);
+  // The statics the form writes into the resource's unit, beside its hooks.
+  // Null for a form that writes none there.
+  std::string (*statics)(const Api& a) = nullptr;
   // Read last, after the waits, once every other step and hook is known.
   bool last = false;
 };
 
-// The forms, in the order the loader reads them; the loader reads those not
+// The forms, in the order the loader reads them and the unit writes their
+// statics; the loader reads those not
 // `last`, then checks them, and later does the same for the `last` ones.
 std::span<const Form> Forms();
 

@@ -7,16 +7,11 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/identifier_alias.h"
-#include "tools/tfgen/gone_states.h"
-#include "tools/tfgen/created_copy.h"
 #include "tools/tfgen/answer_sync.h"
 #include "tools/tfgen/association.h"
-#include "tools/tfgen/delete_refusals.h"
-#include "tools/tfgen/delete_warnings.h"
+#include "tools/tfgen/forms.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/refused_changes.h"
 #include "tools/tfgen/write_steps.h"
 
 namespace tfgen {
@@ -160,14 +155,9 @@ std::string HookLines(const Api& api) {
   }
   o += AnswerSyncLines(api);
   if (api.keep_prior) o += "  static constexpr bool kKeepPriorWhenInputsUnchanged = true;\n";
-  o += api.import_lines;
-  o += WarningLines(api);
-  o += RefusalLines(api);
-  o += AssociationLines(api);
-  o += IdentifierAliasLines(api);
-  o += GoneStatesLines(api);
-  o += CreatedCopyLines(api);
-  o += RefusedChangeLines(api);
+  for (const Form& form : Forms()) {
+    if (form.statics) o += form.statics(api);
+  }
   return o;
 }
 
