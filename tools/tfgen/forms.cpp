@@ -19,19 +19,6 @@
 namespace tfgen {
 namespace {
 
-template <std::size_t N>
-using Keys = std::array<std::string_view, N>;
-
-constexpr Keys<1> kImport = {"import"};
-constexpr Keys<1> kAssociation = {"association"};
-constexpr Keys<1> kIdentifierAlias = {"identifier_alias"};
-constexpr Keys<1> kIdFrom = {"id_from"};
-constexpr Keys<1> kGoneStates = {"gone_states"};
-constexpr Keys<1> kSyncDefaults = {"sync_defaults"};
-constexpr Keys<1> kEmptyTexts = {"empty_texts"};
-constexpr Keys<1> kPlanRules = {"plan_rules"};
-constexpr Keys<1> kRefuseChanges = {"refuse_changes"};
-
 // A reader of a step's own keys (the delete's, the create's), called only
 // when the description has the step.
 template <auto Of>
@@ -41,27 +28,27 @@ std::optional<std::string> Step(const char* step, const YAML::Node& n, const Res
 }
 
 const std::array kTable = {
-    Form{kImport, [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadImport>("import", n, r, a); },
+    Form{"import", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadImport>("import", n, r, a); },
          nullptr, [](const Api& a) { return a.import_lines; }},
-    Form{{}, [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadWarnings>("delete", n, r, a); }, nullptr,
+    Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadWarnings>("delete", n, r, a); }, nullptr,
          WarningLines},
-    Form{{}, [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadRefusals>("delete", n, r, a); }, nullptr,
+    Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadRefusals>("delete", n, r, a); }, nullptr,
          RefusalLines},
-    Form{kAssociation, [](const YAML::Node& n, Resource& r, Api& a) { return ReadAssociation(n, r, a); },
+    Form{"association", [](const YAML::Node& n, Resource& r, Api& a) { return ReadAssociation(n, r, a); },
          [](const Resource&, const Api& a) { return CheckDeleteBody(a); }, AssociationLines},
-    Form{kIdentifierAlias, [](const YAML::Node& n, Resource& r, Api& a) { return ReadIdentifierAlias(n, r, a); },
+    Form{"identifier_alias", [](const YAML::Node& n, Resource& r, Api& a) { return ReadIdentifierAlias(n, r, a); },
          nullptr, IdentifierAliasLines},
-    Form{kIdFrom, [](const YAML::Node& n, Resource& r, Api& a) { return ReadIdFrom(n, r, a); }},
-    Form{kGoneStates, [](const YAML::Node& n, Resource&, Api& a) { return ReadGoneStates(n, a); }, nullptr,
+    Form{"id_from", [](const YAML::Node& n, Resource& r, Api& a) { return ReadIdFrom(n, r, a); }},
+    Form{"gone_states", [](const YAML::Node& n, Resource&, Api& a) { return ReadGoneStates(n, a); }, nullptr,
          GoneStatesLines},
-    Form{kSyncDefaults, [](const YAML::Node& n, Resource& r, Api& a) { return ReadSyncDefaults(n, r, a); }},
-    Form{kEmptyTexts, [](const YAML::Node& n, Resource& r, Api&) { return ReadPlannedWrite(n, r); }},
-    Form{kPlanRules, [](const YAML::Node& n, Resource& r, Api& a) { return ReadPlanRules(n, r, a); }},
-    Form{{}, [](const YAML::Node& n, Resource& r, Api& a) { return ReadCreatedCopy(n["create"], r, a); },
+    Form{"sync_defaults", [](const YAML::Node& n, Resource& r, Api& a) { return ReadSyncDefaults(n, r, a); }},
+    Form{"empty_texts", [](const YAML::Node& n, Resource& r, Api&) { return ReadPlannedWrite(n, r); }},
+    Form{"plan_rules", [](const YAML::Node& n, Resource& r, Api& a) { return ReadPlanRules(n, r, a); }},
+    Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return ReadCreatedCopy(n["create"], r, a); },
          nullptr, CreatedCopyLines},
-    Form{kRefuseChanges, [](const YAML::Node& n, Resource& r, Api& a) { return ReadRefusedChanges(n, r, a); }, nullptr,
+    Form{"refuse_changes", [](const YAML::Node& n, Resource& r, Api& a) { return ReadRefusedChanges(n, r, a); }, nullptr,
          RefusedChangeLines, true},
-    Form{{}, nullptr, [](const Resource&, const Api& a) { return CheckAfterUpdate(a); }, nullptr, true},
+    Form{"", nullptr, [](const Resource&, const Api& a) { return CheckAfterUpdate(a); }, nullptr, true},
 };
 
 }  // namespace

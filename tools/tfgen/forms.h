@@ -1,5 +1,5 @@
 // The forms of a resource's `api:` section that the loader reads after its
-// steps: each one's keys, its reader, its check and the statics it writes,
+// steps: each one's key, its reader, its check and the statics it writes,
 // in the order the loader and the unit's emitter call them. A new form adds its entry to kForms (forms.cpp) and nothing
 // else of the loader's.
 #ifndef VELMORA_TOOLS_TFGEN_FORMS_H_
@@ -17,8 +17,9 @@
 namespace tfgen {
 
 struct Form {
-  // The keys of `api:` the form owns, which the loader accepts for it.
-  std::span<const std::string_view> keys;
+  // The key of `api:` the form owns, which the loader accepts for it; empty
+  // for a form of a step's keys.
+  std::string_view key;
   // Reads the form from the `api:` mapping into the model; the error's text
   // when the description does not fit. Null for a form with only a check.
   std::optional<std::string> (*read)(const YAML::Node& api, Resource& r, Api& a);

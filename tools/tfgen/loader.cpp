@@ -57,7 +57,9 @@ const std::set<std::string>& ApiKeys() {
     std::set<std::string> own = {"file", "record", "bodies", "read", "delete", "update", "create", "include", "area",
                                  "hooks", "keep_prior_when_inputs_unchanged", "keys", "model",
                                  "forgets_client_without_data", "syncs_onto_config", "write", "waits", "lookup"};
-    for (const Form& form : Forms()) own.insert(form.keys.begin(), form.keys.end());
+    for (const Form& form : Forms()) {
+      if (!form.key.empty()) own.emplace(form.key);
+    }
     return own;
   }();
   return keys;
