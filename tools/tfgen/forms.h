@@ -1,7 +1,7 @@
 // The forms of a resource's `api:` section that the loader reads after its
 // steps: each one's key, its reader, its check and the statics it writes,
-// in the order the loader and the unit's emitter call them. A new form adds its entry to kForms (forms.cpp) and nothing
-// else of the loader's.
+// in the order the loader and the unit's emitter call them. A new form adds
+// its entry to the table of forms.cpp and nothing else of the loader's.
 #ifndef VELMORA_TOOLS_TFGEN_FORMS_H_
 #define VELMORA_TOOLS_TFGEN_FORMS_H_
 
@@ -34,8 +34,8 @@ struct Form {
 };
 
 // The forms, in the order the loader reads them and the unit writes their
-// statics; the loader reads those not
-// `last`, then checks them, and later does the same for the `last` ones.
+// statics; the loader reads those not `last`, then checks them, and later
+// does the same for the `last` ones.
 std::span<const Form> Forms();
 
 }  // namespace tfgen
