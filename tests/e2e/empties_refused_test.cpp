@@ -49,10 +49,12 @@ const RefusedCase kRefusedCases[] = {
   subnet_ids = ["subnet-1"])"},
     {"NATGatewayZone", "velmora_nat_gateway", "availability_zone", kDefault,
      R"(vpc_id = "vpc-1"
-  subnet_id = "subnet-1")"},
+  subnet_id = "subnet-1"
+  floating_ip_id = "fip-1")"},
     {"NATGatewayRegion", "velmora_nat_gateway", "region", kDefault,
      R"(vpc_id = "vpc-1"
-  subnet_id = "subnet-1")"},
+  subnet_id = "subnet-1"
+  floating_ip_id = "fip-1")"},
     {"ProjectDisplayName", "velmora_project", "display_name", kDefault,
      R"(name = "genomics"
   organization_id = "org-1")"},
