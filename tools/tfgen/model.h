@@ -304,11 +304,6 @@ struct StateWait {
   std::string function, by, not_found, gone_text, late;
   std::vector<std::string> done;
   std::vector<std::pair<std::string, std::string>> failed_texts;
-  // The area's test of a record still holding changes, which keeps a status
-  // of `done` from ending the wait ("" for none), and an empty reason
-  // standing for none (loop_wait_options.h).
-  std::string pending;
-  bool empty_reason_none = false;
 };
 
 // What the type's `api:` section says: the client's models it maps onto.

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
-#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "tools/apigen/naming.h"
-#include "tools/tfgen/loop_wait_options.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/yaml_text.h"
 
@@ -91,8 +89,8 @@ std::optional<std::string> ReadWait(const std::string& until, const YAML::Node& 
 }
 
 // The keys of a wait the area's loop runs (`by`), and its texts' placeholders.
-const std::set<std::string> kLoopKeys = {"by", "not_found", "done", "failed", "gone", "late", "pending", "empty_reason"};
-const std::set<std::string> kPlaceholders = {"status", "reason", "(reason)", "timeout"};
+const std::set<std::string> kLoopKeys = {"by", "not_found", "done", "failed", "gone", "late"};
+const std::set<std::string> kPlaceholders = {"status", "reason", "timeout"};
 
 
 // The placeholders of `text` are known ones: {status}, {reason} and, in the
@@ -102,7 +100,7 @@ std::optional<std::string> CheckText(const std::string& where, const std::string
     const std::size_t end = text.find('}', i);
     const std::string name = end == std::string::npos ? std::string() : text.substr(i + 1, end - i - 1);
     if (!kPlaceholders.contains(name) || (name == "timeout" && !late)) {
-      return fmt::format("{}: {:?} is no placeholder of its text ({{status}}, {{reason}}, {{(reason)}}{})", where,
+      return fmt::format("{}: {:?} is no placeholder of its text ({{status}}, {{reason}}{})", where,
                          text.substr(i, end == std::string::npos ? std::string::npos : end - i + 1),
                          late ? ", {timeout}" : "");
     }
@@ -125,9 +123,8 @@ std::string TextExpression(const std::string& text) {
     literal.clear();
     const std::string name = text.substr(i + 1, end - i - 1);
     parts.push_back(name == "status"     ? "status"
-                    : name == "reason"   ? "reason(r)"
-                    : name == "(reason)" ? "parenthesized_reason(r)"
-                                         : "base::FormatDuration(timeout)");
+                    : name == "reason" ? "reason(r)"
+                                       : "base::FormatDuration(timeout)");
     i = end;
   }
   if (!literal.empty()) parts.push_back(CppString(literal));
@@ -158,21 +155,18 @@ std::optional<std::string> ReadLoopWait(const std::string& function, const YAML:
       return fmt::format("{}: unknown key {:?}", where, key.first.Scalar());
     }
   }
-  // Without `done` and `gone`, a wait for the object to go, which a 404 ends.
-  const bool to_go = !m["done"] && !m["gone"];
   for (const char* key : {"by", "not_found", "gone", "late"}) {
-    if (to_go && std::string_view(key) == "gone") continue;
     if (!m[key] || !m[key].IsScalar() || m[key].Scalar().empty()) return fmt::format("{}: {} is a text", where, key);
   }
   w.by = m["by"].Scalar();
   if (!IsAreaFunction(w.by)) return fmt::format("{}: by names the area's wait loop (db::waitFor)", where);
   w.not_found = m["not_found"].Scalar();
-  if (!to_go) w.gone_text = m["gone"].Scalar();
+  w.gone_text = m["gone"].Scalar();
   w.late = m["late"].Scalar();
   std::set<std::string> seen;
   const YAML::Node done = m["done"];
-  if (!to_go && (!done || !done.IsSequence() || done.size() == 0)) return fmt::format("{}: done lists the statuses", where);
-  for (std::size_t i = 0; !to_go && i < done.size(); ++i) {
+  if (!done || !done.IsSequence() || done.size() == 0) return fmt::format("{}: done lists the statuses", where);
+  for (std::size_t i = 0; i < done.size(); ++i) {
     const YAML::Node s = done[i];
     if (!s.IsScalar() || s.Scalar().empty() || !seen.insert(s.Scalar()).second) {
       return fmt::format("{}: done: each status is a text, named once", where);
@@ -194,12 +188,11 @@ std::optional<std::string> ReadLoopWait(const std::string& function, const YAML:
   for (const auto& [status, text] : w.failed_texts) {
     if (auto refused = CheckText(where + ": failed: " + status, text, false)) return refused;
   }
-  if (to_go && w.failed_texts.empty()) return where + ": a wait for the object to go (no done, no gone) names failed";
   if (auto refused = CheckText(where + ": gone", w.gone_text, false)) return refused;
   if (auto refused = CheckText(where + ": late", w.late, true)) return refused;
   if (auto refused = CheckText(where + ": not_found", w.not_found, false)) return refused;
   if (w.not_found.find('{') != std::string::npos) return fmt::format("{}: not_found is a plain text", where);
-  return ReadLoopWaitOptions(m, where, w);
+  return std::nullopt;
 }
 
 void Line(std::string& o, const std::string& l) { o += l + "\n"; }
@@ -214,34 +207,31 @@ void LoopWaitFunction(const Api& api, const StateWait& w, std::string& o) {
   std::string done;
   for (const auto& s : w.done) done += (done.empty() ? "" : ", ") + CppString(s);
   o += "\n";
-  if (w.done.empty()) {
-    o += fmt::format("// Reads the object by {} at once, then as {} paces it, until it reads 404\n", api.read->call,
-                     w.by);
-    o += "// (gone), its status is one the description names failed, or `timeout`\n";
-    o += "// passed; each ends in its description's text.\n";
-  } else {
-    o += fmt::format("// Reads the object by {} at once, then as {} paces it, until its status is\n", api.read->call,
-                     w.by);
-    o += fmt::format("// one of {{{}}}, fails on another the description names, is one that says it\n", done);
-    o += "// is going away (gone), or `timeout` passed; each ends in its description's text.\n";
-  }
+  o += fmt::format("// Reads the object by {} at once, then as {} paces it, until its status is\n", api.read->call,
+                   w.by);
+  o += fmt::format("// one of {{{}}}, fails on another the description names, is one that says it\n", done);
+  o += "// is going away (gone), or `timeout` passed; each ends in its description's text.\n";
   o += fmt::format("inline auto {}(const base::Context& ctx, const common::clientAPI& client,\n", w.function);
   o += fmt::format("    const velmoraclient::WaitClock& clock{},\n", params);
   o += "    std::chrono::seconds timeout) {\n";
-  o += LoopReasonLambdas(api.record, w);
+  const auto names_reason = [&](const std::string& text) { return text.find("{reason}") != std::string::npos; };
+  if (names_reason(w.gone_text) || names_reason(w.late) ||
+      std::ranges::any_of(w.failed_texts, [&](const auto& f) { return names_reason(f.second); })) {
+    o += fmt::format("  const auto reason = [](const ::gen::{}& r) {{\n", api.record);
+    o += "    return r.StatusReason ? \": \" + *r.StatusReason : std::string();\n";
+    o += "  };\n";
+  }
   o += fmt::format("  return {}(\n", w.by);
   o += fmt::format("      ctx, client, clock, timeout, {},\n", CppString(w.not_found));
   o += fmt::format("      [&] {{ return client.{}->{}WithResponse(ctx{}); }},\n", api.file, api.read->call, args);
   o += fmt::format("      [&](const ::gen::{}& r, auto& out) {{\n", api.record);
   o += "        const std::string& status = r.Status.value;\n";
-  for (const auto& s : w.done) o += LoopDoneLine(w, s);
-  if (!w.gone_text.empty()) {
-    o += "        if (velmoraclient::IsGoneState(status)) {\n";
-    o += "          out.gone = true;\n";
-    o += fmt::format("          out.error = base::Error({});\n", TextExpression(w.gone_text));
-    o += "          return true;\n";
-    o += "        }\n";
-  }
+  for (const auto& s : w.done) o += fmt::format("        if (status == {}) return true;\n", CppString(s));
+  o += "        if (velmoraclient::IsGoneState(status)) {\n";
+  o += "          out.gone = true;\n";
+  o += fmt::format("          out.error = base::Error({});\n", TextExpression(w.gone_text));
+  o += "          return true;\n";
+  o += "        }\n";
   for (const auto& [status, text] : w.failed_texts) {
     o += fmt::format("        if (status == {}) {{\n", CppString(status));
     o += fmt::format("          out.error = base::Error({});\n", TextExpression(text));

@@ -38,8 +38,7 @@ namespace tfgen {
 // waits for), `failed` (a mapping of statuses to texts), `gone` (the text of
 // a status velmoraclient::IsGoneState names) and `late` (the text once its
 // time passed), the record and the read named, a status in one list alone,
-// no unknown placeholder; without `done` and `gone` a wait for the object
-// to go, with `pending` and `empty_reason` (loop_wait_options.h). It checks that a create's `settle: {await: S}`
+// no unknown placeholder. It checks that a create's `settle: {await: S}`
 // names one that tells a gone object, on the read's call, whose last path
 // part is `id`.
 std::optional<std::string> ReadStateWaits(const YAML::Node& n, Resource& r);
