@@ -298,17 +298,6 @@ struct StateWait {
   std::optional<std::string> no_reason;  // the reason's stand-in, which joins it always
   std::vector<std::string> gone;      // with a 404, the states that end it settled as gone
   bool unanswered_pending = false;    // an answer without the record goes on (else the error)
-  // A wait the area's loop runs (`by`, until empty): its function's name,
-  // the statuses it waits for and fails on, and its texts ({status},
-  // {reason}, {timeout} in them).
-  std::string function, by, not_found, gone_text, late;
-  std::vector<std::string> done;
-  std::vector<std::pair<std::string, std::string>> failed_texts;
-  // The area's test of a record still holding changes, which keeps a status
-  // of `done` from ending the wait ("" for none), and an empty reason
-  // standing for none (loop_wait_options.h).
-  std::string pending;
-  bool empty_reason_none = false;
 };
 
 // What the type's `api:` section says: the client's models it maps onto.

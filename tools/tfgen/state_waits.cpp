@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
-#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "tools/apigen/naming.h"
-#include "tools/tfgen/loop_wait_options.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/yaml_text.h"
 
@@ -90,181 +88,9 @@ std::optional<std::string> ReadWait(const std::string& until, const YAML::Node& 
   return std::nullopt;
 }
 
-// The keys of a wait the area's loop runs (`by`), and its texts' placeholders.
-const std::set<std::string> kLoopKeys = {"by", "not_found", "done", "failed", "gone", "late", "pending", "empty_reason"};
-const std::set<std::string> kPlaceholders = {"status", "reason", "(reason)", "timeout"};
-
-
-// The placeholders of `text` are known ones: {status}, {reason} and, in the
-// late text alone, {timeout}.
-std::optional<std::string> CheckText(const std::string& where, const std::string& text, bool late) {
-  for (std::size_t i = text.find('{'); i != std::string::npos; i = text.find('{', i + 1)) {
-    const std::size_t end = text.find('}', i);
-    const std::string name = end == std::string::npos ? std::string() : text.substr(i + 1, end - i - 1);
-    if (!kPlaceholders.contains(name) || (name == "timeout" && !late)) {
-      return fmt::format("{}: {:?} is no placeholder of its text ({{status}}, {{reason}}, {{(reason)}}{})", where,
-                         text.substr(i, end == std::string::npos ? std::string::npos : end - i + 1),
-                         late ? ", {timeout}" : "");
-    }
-  }
-  return std::nullopt;
-}
-
-// A text of the description as a C++ expression of `status` (the record's
-// status), `reason(r)` and `timeout`.
-std::string TextExpression(const std::string& text) {
-  std::vector<std::string> parts;
-  std::string literal;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t end = text[i] == '{' ? text.find('}', i) : std::string::npos;
-    if (end == std::string::npos) {
-      literal.push_back(text[i]);
-      continue;
-    }
-    if (!literal.empty()) parts.push_back(CppString(literal));
-    literal.clear();
-    const std::string name = text.substr(i + 1, end - i - 1);
-    parts.push_back(name == "status"     ? "status"
-                    : name == "reason"   ? "reason(r)"
-                    : name == "(reason)" ? "parenthesized_reason(r)"
-                                         : "base::FormatDuration(timeout)");
-    i = end;
-  }
-  if (!literal.empty()) parts.push_back(CppString(literal));
-  if (parts.size() == 1 && parts.front().starts_with('"')) return "std::string(" + parts.front() + ")";
-  std::string out;
-  for (const auto& p : parts) out += (out.empty() ? "" : " + ") + p;
-  // Two texts of the description never stand side by side: the first
-  // operand that is no literal makes the sum a std::string.
-  return out;
-}
-
-// Reads the wait `function` the area's loop runs (`by`) from `m`: the
-// statuses of `done` and `failed` (each with its text), and the texts of a
-// 404, a gone status and lateness; the record's status is its `Status`.
-std::optional<std::string> ReadLoopWait(const std::string& function, const YAML::Node& m, const Api& api,
-                                        StateWait& w) {
-  w.function = function;
-  const std::string where = "waits: " + w.function;
-  if (api.record.empty() || !api.read || api.read->call.empty()) {
-    return where + ": a wait reads the record by the read call: name the record and the read";
-  }
-  for (const auto& path : api.read->path) {
-    if (!path.ends_with(".ValueString()")) return where + ": the read's path is of text attributes";
-  }
-  if (!IsUpperCamelName(w.function)) return fmt::format("{}: a wait's name is its function's (WaitAvailable)", where);
-  for (const auto& key : m) {
-    if (!kLoopKeys.contains(key.first.Scalar())) {
-      return fmt::format("{}: unknown key {:?}", where, key.first.Scalar());
-    }
-  }
-  // Without `done` and `gone`, a wait for the object to go, which a 404 ends.
-  const bool to_go = !m["done"] && !m["gone"];
-  for (const char* key : {"by", "not_found", "gone", "late"}) {
-    if (to_go && std::string_view(key) == "gone") continue;
-    if (!m[key] || !m[key].IsScalar() || m[key].Scalar().empty()) return fmt::format("{}: {} is a text", where, key);
-  }
-  w.by = m["by"].Scalar();
-  if (!IsAreaFunction(w.by)) return fmt::format("{}: by names the area's wait loop (db::waitFor)", where);
-  w.not_found = m["not_found"].Scalar();
-  if (!to_go) w.gone_text = m["gone"].Scalar();
-  w.late = m["late"].Scalar();
-  std::set<std::string> seen;
-  const YAML::Node done = m["done"];
-  if (!to_go && (!done || !done.IsSequence() || done.size() == 0)) return fmt::format("{}: done lists the statuses", where);
-  for (std::size_t i = 0; !to_go && i < done.size(); ++i) {
-    const YAML::Node s = done[i];
-    if (!s.IsScalar() || s.Scalar().empty() || !seen.insert(s.Scalar()).second) {
-      return fmt::format("{}: done: each status is a text, named once", where);
-    }
-    w.done.push_back(s.Scalar());
-  }
-  if (const YAML::Node failed = m["failed"]) {
-    if (!failed.IsMap()) return fmt::format("{}: failed maps statuses to their texts", where);
-    for (const auto& f : failed) {
-      if (!f.second.IsScalar() || f.second.Scalar().empty()) {
-        return fmt::format("{}: failed: {}: the text of the status", where, f.first.Scalar());
-      }
-      if (!seen.insert(f.first.Scalar()).second) {
-        return fmt::format("{}: failed: {:?} is also a status it waits for", where, f.first.Scalar());
-      }
-      w.failed_texts.emplace_back(f.first.Scalar(), f.second.Scalar());
-    }
-  }
-  for (const auto& [status, text] : w.failed_texts) {
-    if (auto refused = CheckText(where + ": failed: " + status, text, false)) return refused;
-  }
-  if (to_go && w.failed_texts.empty()) return where + ": a wait for the object to go (no done, no gone) names failed";
-  if (auto refused = CheckText(where + ": gone", w.gone_text, false)) return refused;
-  if (auto refused = CheckText(where + ": late", w.late, true)) return refused;
-  if (auto refused = CheckText(where + ": not_found", w.not_found, false)) return refused;
-  if (w.not_found.find('{') != std::string::npos) return fmt::format("{}: not_found is a plain text", where);
-  return ReadLoopWaitOptions(m, where, w);
-}
-
 void Line(std::string& o, const std::string& l) { o += l + "\n"; }
 
-// The function of a wait the area's loop runs, after a blank line.
-void LoopWaitFunction(const Api& api, const StateWait& w, std::string& o) {
-  std::string params, args;
-  for (const auto& p : api.read->path) {
-    params += fmt::format(", const std::string& {}", ParameterOf(p));
-    args += ", " + ParameterOf(p);
-  }
-  std::string done;
-  for (const auto& s : w.done) done += (done.empty() ? "" : ", ") + CppString(s);
-  o += "\n";
-  if (w.done.empty()) {
-    o += fmt::format("// Reads the object by {} at once, then as {} paces it, until it reads 404\n", api.read->call,
-                     w.by);
-    o += "// (gone), its status is one the description names failed, or `timeout`\n";
-    o += "// passed; each ends in its description's text.\n";
-  } else {
-    o += fmt::format("// Reads the object by {} at once, then as {} paces it, until its status is\n", api.read->call,
-                     w.by);
-    o += fmt::format("// one of {{{}}}, fails on another the description names, is one that says it\n", done);
-    o += "// is going away (gone), or `timeout` passed; each ends in its description's text.\n";
-  }
-  o += fmt::format("inline auto {}(const base::Context& ctx, const common::clientAPI& client,\n", w.function);
-  o += fmt::format("    const velmoraclient::WaitClock& clock{},\n", params);
-  o += "    std::chrono::seconds timeout) {\n";
-  o += LoopReasonLambdas(api.record, w);
-  o += fmt::format("  return {}(\n", w.by);
-  o += fmt::format("      ctx, client, clock, timeout, {},\n", CppString(w.not_found));
-  o += fmt::format("      [&] {{ return client.{}->{}WithResponse(ctx{}); }},\n", api.file, api.read->call, args);
-  o += fmt::format("      [&](const ::gen::{}& r, auto& out) {{\n", api.record);
-  o += "        const std::string& status = r.Status.value;\n";
-  for (const auto& s : w.done) o += LoopDoneLine(w, s);
-  if (!w.gone_text.empty()) {
-    o += "        if (velmoraclient::IsGoneState(status)) {\n";
-    o += "          out.gone = true;\n";
-    o += fmt::format("          out.error = base::Error({});\n", TextExpression(w.gone_text));
-    o += "          return true;\n";
-    o += "        }\n";
-  }
-  for (const auto& [status, text] : w.failed_texts) {
-    o += fmt::format("        if (status == {}) {{\n", CppString(status));
-    o += fmt::format("          out.error = base::Error({});\n", TextExpression(text));
-    o += "          return true;\n";
-    o += "        }\n";
-  }
-  o += "        return false;\n";
-  o += "      },\n";
-  o += fmt::format("      [&](const ::gen::{}& r) {{\n", api.record);
-  if (w.late.find("{status}") != std::string::npos) o += "        const std::string& status = r.Status.value;\n";
-  o += fmt::format("        return {};\n", TextExpression(w.late));
-  o += "      });\n";
-  o += "}\n";
-}
-
 }  // namespace
-
-// "ProjectId.ValueString()" -> "projectId".
-std::string ParameterOf(const std::string& path) {
-  std::string field = path.substr(0, path.find('.'));
-  if (!field.empty()) field.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(field.front())));
-  return field;
-}
 
 std::optional<std::string> ReadStateWaits(const YAML::Node& n, Resource& r) {
   Api& api = *r.api;
@@ -272,31 +98,16 @@ std::optional<std::string> ReadStateWaits(const YAML::Node& n, Resource& r) {
   if (waits) {
     if (!waits.IsMap() || waits.size() == 0) return "waits: a map of the states waited for to their waits";
     if (api.file.empty()) return "waits: they read by the client: name the file";
-    bool polled = false, looped = false;
     for (const auto& kv : waits) {
       StateWait w;
-      if (kv.second.IsMap() && kv.second["by"]) {
-        if (auto refused = ReadLoopWait(kv.first.Scalar(), kv.second, api, w)) return refused;
-        looped = true;
-      } else {
-        const std::string until = kv.first.Scalar();
-        if (!IsName(until)) return fmt::format("waits: {:?} is not a state a function is named by", until);
-        if (auto refused = ReadWait(until, kv.second, r, n["read"], w)) return refused;
-        polled = true;
-      }
+      const std::string until = kv.first.Scalar();
+      if (!IsName(until)) return fmt::format("waits: {:?} is not a state a function is named by", until);
+      if (auto refused = ReadWait(until, kv.second, r, n["read"], w)) return refused;
       api.state_waits.push_back(std::move(w));
     }
-    std::ranges::sort(api.state_waits, {}, [](const StateWait& w) { return w.by.empty() ? w.until : w.function; });
-    if (polled) {
-      api.includes.push_back("internal/resources/common/create.h");
-      api.includes.push_back("internal/velmoraclient/poll.h");
-    }
-    if (looped) {
-      for (const char* h : {"base/error.h", "base/text.h", "internal/resources/common/client_api.h",
-                            "internal/velmoraclient/replay.h", "internal/velmoraclient/wait_clock.h"}) {
-        api.includes.push_back(h);
-      }
-    }
+    std::ranges::sort(api.state_waits, {}, &StateWait::until);
+    api.includes.push_back("internal/resources/common/create.h");
+    api.includes.push_back("internal/velmoraclient/poll.h");
   }
   if (!api.create || api.create->settle_await.empty()) return std::nullopt;
   const ApiCall& c = *api.create;
@@ -312,10 +123,6 @@ std::string StateWaitFunctions(const Resource& r) {
   std::string o;
   const Api& api = *r.api;
   for (const StateWait& w : api.state_waits) {
-    if (!w.by.empty()) {
-      LoopWaitFunction(api, w, o);
-      continue;
-    }
     const std::string record = "::gen::" + w.record;
     const std::string result = w.gone.empty() ? fmt::format("base::Result<{}>", record)
                                               : fmt::format("common::Settled<{}>", record);

@@ -7,11 +7,6 @@
 // the record's reason), and, with `gone`, ends with nothing settled once the
 // object reads 404 or one of those states. An area's step calls it; a
 // create settles by it with `settle: {await: S, poll: W}` (settled_create.h).
-// A wait that names the area's loop (`by: db::waitFor`) is named by its
-// function instead, an inline function of the header the area's steps and an
-// accepted create's `wait:` call: it reads by the read call through that
-// loop until the record's status is one of `done`, ending in the
-// description's texts for a failed or gone status, a 404 and lateness.
 //
 // ReadStateWaits reads the section's `waits`, giving the error's text when
 // it does not fit; StateWaitFunctions gives the header's functions (each
@@ -32,14 +27,7 @@ namespace tfgen {
 // Reads `waits` of the `api:` section `n` into `r`'s api: a map of the
 // states waited for to their waits, each of a known field and reason, a
 // call named (its own, with its record and path, or the read's), a list of
-// states that fail with a text, `gone` and `unanswered` of their forms; or,
-// for a wait with `by` (the area's loop, a qualified name), of its function
-// (UpperCamel) to `not_found` (the text of a 404), `done` (the statuses it
-// waits for), `failed` (a mapping of statuses to texts), `gone` (the text of
-// a status velmoraclient::IsGoneState names) and `late` (the text once its
-// time passed), the record and the read named, a status in one list alone,
-// no unknown placeholder; without `done` and `gone` a wait for the object
-// to go, with `pending` and `empty_reason` (loop_wait_options.h). It checks that a create's `settle: {await: S}`
+// states that fail with a text, `gone` and `unanswered` of their forms. It checks that a create's `settle: {await: S}`
 // names one that tells a gone object, on the read's call, whose last path
 // part is `id`.
 std::optional<std::string> ReadStateWaits(const YAML::Node& n, Resource& r);
@@ -50,10 +38,6 @@ std::string StateWaitFunctions(const Resource& r);
 // The line of a create's settle that awaits `c.settle_await` with the
 // options `c.settle_poll`, the object the create answered as `made`.
 std::string AwaitSettleLine(const Resource& r, const ApiCall& c);
-
-// The parameter a read path's member is passed as to a wait function:
-// "ProjectId.ValueString()" -> "projectId".
-std::string ParameterOf(const std::string& path);
 
 }  // namespace tfgen
 

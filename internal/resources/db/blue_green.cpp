@@ -3,6 +3,7 @@
 #include <string>
 
 #include "api/gen/database.api.gen.h"
+#include "base/text.h"
 #include "codegen/generated/resource_db_blue_green_deployment_api.h"
 #include "internal/resources/common/derived_plan.h"
 #include "internal/resources/common/model_values.h"
@@ -11,6 +12,7 @@
 #include "internal/resources/db/util.h"
 #include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace db {
 
@@ -37,6 +39,37 @@ void writeBlueGreen(blueGreenModel& model, tf::tfsdk::State& state, tf::diag::Di
   diags.Append(state.Set(model));
 }
 
+// Until the deployment's status is `done`.
+blueGreenWaitResult waitBlueGreen(const base::Context& ctx, const common::clientAPI& client,
+                                  const velmoraclient::WaitClock& clock, const std::string& projectId,
+                                  const std::string& dbInstanceId, const std::string& id, std::chrono::seconds timeout,
+                                  std::string_view done) {
+  const auto reason = [](const gen::DBBlueGreenDeployment& r) {
+    return r.StatusReason ? ": " + *r.StatusReason : std::string();
+  };
+  return waitFor(
+      ctx, client, clock, timeout, "the instance is gone",
+      [&] { return client.database->GetBlueGreenDeploymentWithResponse(ctx, projectId, dbInstanceId, id); },
+      [&](const gen::DBBlueGreenDeployment& r, blueGreenWaitResult& out) {
+        const std::string& status = r.Status.value;
+        if (status == done) return true;
+        out.gone = velmoraclient::IsGoneState(status);
+        if (out.gone || status == "abandoned" || status == "rolled-back") {
+          out.error = base::Error("the deployment is " + status + reason(r));
+          return true;
+        }
+        if (status == "switchover-failed") {
+          out.error = base::Error("the switchover failed, nothing moved" + reason(r));
+          return true;
+        }
+        return false;
+      },
+      [&](const gen::DBBlueGreenDeployment& r) {
+        return "the deployment is still " + r.Status.value + " after " + base::FormatDuration(timeout) + reason(r) +
+               "; it goes on without Terraform — apply again to pick it up";
+      });
+}
+
 blueGreenWaitResult switchBlueGreen(const common::frameTools& t, const base::Context& ctx, const std::string& project,
                                     const std::string& instance, const std::string& id,
                                     const types::Int64Value& timeout) {
@@ -47,11 +80,17 @@ blueGreenWaitResult switchBlueGreen(const common::frameTools& t, const base::Con
   if (!answer->JSON202) {
     return {.last = std::nullopt, .error = t.client.HTTPError(answer->StatusCode(), answer->Body)};
   }
-  return resource_db_blue_green_deployment::WaitSwitchedOver(ctx, t.client, t.clock, project, instance, id,
-                                                              kSwitchoverTimeout);
+  return waitBlueGreen(ctx, t.client, t.clock, project, instance, id, kSwitchoverTimeout, kCompleted);
 }
 
 }  // namespace
+
+blueGreenWaitResult waitBlueGreenAvailable(const base::Context& ctx, const common::clientAPI& client,
+                                           const velmoraclient::WaitClock& clock, const std::string& projectId,
+                                           const std::string& dbInstanceId, const std::string& id,
+                                           std::chrono::seconds timeout) {
+  return waitBlueGreen(ctx, client, clock, projectId, dbInstanceId, id, timeout, "available");
+}
 
 void planBlueGreen(const base::Context&, const resource::ModifyPlanRequest& req, resource::ModifyPlanResponse& resp) {
   if (req.state.Raw().IsNull() || req.plan.Raw().IsNull()) return;

@@ -25,11 +25,17 @@ namespace db {
 
 using blueGreenModel = resource_db_blue_green_deployment::DbBlueGreenDeploymentModel;
 
-// What the deployment's waits end with: its description's WaitAvailable
-// (the create's) and WaitSwitchedOver (the switchover's) read it until it
-// is what they wait for, abandoned, rolled back, its switchover failed, or
-// their time passed.
+// What the deployment's waits end with: each reads it at once, then every
+// kPollInterval, until it is what it waits for, abandoned, rolled back, its
+// switchover failed, it is on its way out, it reads 404 ("the instance is
+// gone"), or `timeout` passed.
 using blueGreenWaitResult = waitResult<gen::DBBlueGreenDeployment>;
+
+// The create's wait, until green is in sync ("available").
+blueGreenWaitResult waitBlueGreenAvailable(const base::Context& ctx, const common::clientAPI& client,
+                                           const velmoraclient::WaitClock& clock, const std::string& projectId,
+                                           const std::string& dbInstanceId, const std::string& id,
+                                           std::chrono::seconds timeout);
 
 // The copy of a deployment (the frame's Sync): the description's, then
 // switchover, which no answer carries, true once the status says the

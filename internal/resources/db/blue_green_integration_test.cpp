@@ -56,8 +56,8 @@ TEST(BlueGreenWaitAgainstFake, EndsWhenDoneAbandonedRolledBackFailedGoneOrLate) 
   };
   for (const Case& c : cases) {
     velmoraclient::testing::FakeWaitClock clock;
-    blueGreenWaitResult got = resource_db_blue_green_deployment::WaitAvailable(
-        base::Context::Background(), *client, clock, kProject, "db-1", c.id, kBlueGreenCreateTimeout);
+    blueGreenWaitResult got = waitBlueGreenAvailable(base::Context::Background(), *client, clock, kProject, "db-1",
+                                                     c.id, kBlueGreenCreateTimeout);
     EXPECT_EQ(got.last ? got.last->Status.value : "", c.want_status) << c.id;
     EXPECT_EQ(got.error ? got.error->Text() : "", c.want_error) << c.id;
     EXPECT_EQ(clock.Sleeps().size(), c.want_sleeps) << c.id;
@@ -68,8 +68,7 @@ TEST(BlueGreenWaitAgainstFake, EndsWhenDoneAbandonedRolledBackFailedGoneOrLate) 
   velmoraclient::testing::FakeWaitClock clock;
   cancelled.Cancel();
   blueGreenWaitResult got =
-      resource_db_blue_green_deployment::WaitAvailable(cancelled, *client, clock, kProject, "db-1", "bgd-p",
-                                                       kBlueGreenCreateTimeout);
+      waitBlueGreenAvailable(cancelled, *client, clock, kProject, "db-1", "bgd-p", kBlueGreenCreateTimeout);
   ASSERT_TRUE(got.error);
   EXPECT_TRUE(cancelled.Err());
 }

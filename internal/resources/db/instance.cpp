@@ -3,11 +3,71 @@
 #include <string>
 #include <utility>
 
-#include "codegen/generated/resource_db_instance_api.h"
+#include "base/error.h"
+#include "base/text.h"
 #include "internal/resources/common/waited_delete.h"
 #include "internal/resources/db/util.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace db {
+
+namespace {
+
+enum class instanceUntil { kAvailable, kSettled, kGone };
+
+// The instance's reason between `open` and `close`; "" when it has none.
+std::string reasonOf(const gen::DBInstance& r, const char* open, const char* close) {
+  return r.StatusReason && !r.StatusReason->empty() ? open + *r.StatusReason + close : std::string();
+}
+
+instanceWaitResult waitInstance(const base::Context& ctx, const common::clientAPI& client,
+                                const velmoraclient::WaitClock& clock, const std::string& projectId,
+                                const std::string& id, std::chrono::seconds timeout, instanceUntil until) {
+  return waitFor(
+      ctx, client, clock, timeout, "the instance is gone",
+      [&] { return client.database->GetDBInstanceWithResponse(ctx, projectId, id); },
+      [&](const gen::DBInstance& r, instanceWaitResult& out) {
+        const std::string& status = r.Status.value;
+        if (until != instanceUntil::kGone) {
+          const bool done = status == "available" || (until == instanceUntil::kSettled && status == "storage-full");
+          if (done && (until == instanceUntil::kAvailable || !hasPending(r))) return true;
+          if (velmoraclient::IsGoneState(status)) {
+            out.gone = true;
+            out.error = base::Error("the instance is " + status);
+            return true;
+          }
+        }
+        if (status == "failed") {
+          out.error = base::Error("the instance failed" + reasonOf(r, ": ", ""));
+          return true;
+        }
+        return false;
+      },
+      [&](const gen::DBInstance& r) {
+        return "the instance is still " + r.Status.value + " after " + base::FormatDuration(timeout) +
+               reasonOf(r, " (", ")") + "; it goes on without Terraform — apply again to pick it up";
+      });
+}
+
+}  // namespace
+
+instanceWaitResult waitInstanceAvailable(const base::Context& ctx, const common::clientAPI& client,
+                                         const velmoraclient::WaitClock& clock, const std::string& projectId,
+                                         const std::string& id, std::chrono::seconds timeout) {
+  return waitInstance(ctx, client, clock, projectId, id, timeout, instanceUntil::kAvailable);
+}
+
+instanceWaitResult waitInstanceSettled(const base::Context& ctx, const common::clientAPI& client,
+                                       const velmoraclient::WaitClock& clock, const std::string& projectId,
+                                       const std::string& id, std::chrono::seconds timeout) {
+  return waitInstance(ctx, client, clock, projectId, id, timeout, instanceUntil::kSettled);
+}
+
+instanceWaitResult waitInstanceGone(const base::Context& ctx, const common::clientAPI& client,
+                                    const velmoraclient::WaitClock& clock, const std::string& projectId,
+                                    const std::string& id, std::chrono::seconds timeout) {
+  return waitInstance(ctx, client, clock, projectId, id, timeout, instanceUntil::kGone);
+}
 
 base::Result<gen::DeleteDBInstanceResponse> deleteInstance(const common::frameTools& t, const base::Context& ctx,
                                                            const instanceModel& model) {
@@ -20,8 +80,7 @@ base::Result<gen::DeleteDBInstanceResponse> deleteInstance(const common::frameTo
   const std::string project = model.ProjectId.ValueString(), id = model.Id.ValueString();
   return common::WaitedDelete(t.client.database->DeleteDBInstanceWithResponse(ctx, project, id, &params),
                               common::Accepted, [&] {
-                                const auto waited =
-                                    resource_db_instance::WaitGone(ctx, t.client, t.clock, project, id, kDeleteTimeout);
+                                const auto waited = waitInstanceGone(ctx, t.client, t.clock, project, id, kDeleteTimeout);
                                 // The 404 this wait ends with is what the delete waits for.
                                 if (waited.gone || !waited.error) return base::Status();
                                 return base::Status(std::unexpected(*waited.error));

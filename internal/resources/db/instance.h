@@ -6,6 +6,7 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_DB_INSTANCE_H_
 #define VELMORA_INTERNAL_RESOURCES_DB_INSTANCE_H_
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -50,17 +51,34 @@ instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel
 // True when the record lists pending modifications.
 bool hasPending(const gen::DBInstance& record);
 
-// What the instance's waits end with: its description's WaitAvailable (the
-// create's), WaitSettled (an immediate modify's, until nothing is pending)
-// and WaitGone (the delete's, until the 404 it ends with, "the instance is
-// gone") read it until it is what they wait for, it failed, it is on its
-// way out, or their time passed.
+// What the instance's waits end with. Each reads the instance at once, then
+// every kPollInterval, until it is what it waits for; a failed instance
+// ("the instance failed: <reason>"), a 404 ("the instance is gone") and, but
+// for the wait for it to go, a deleting or deleted one ("the instance is
+// <status>") end it too, and once `timeout` passed it ends as still in its
+// status (with its reason). An empty reason is none.
 using instanceWaitResult = waitResult<gen::DBInstance>;
+
+// The create's wait, until the instance is available.
+instanceWaitResult waitInstanceAvailable(const base::Context& ctx, const common::clientAPI& client,
+                                         const velmoraclient::WaitClock& clock, const std::string& projectId,
+                                         const std::string& id, std::chrono::seconds timeout);
+
+// An immediate modify's wait, until the instance is available or its
+// storage is full, with nothing pending.
+instanceWaitResult waitInstanceSettled(const base::Context& ctx, const common::clientAPI& client,
+                                       const velmoraclient::WaitClock& clock, const std::string& projectId,
+                                       const std::string& id, std::chrono::seconds timeout);
+
+// The delete's wait, until the instance reads 404.
+instanceWaitResult waitInstanceGone(const base::Context& ctx, const common::clientAPI& client,
+                                    const velmoraclient::WaitClock& clock, const std::string& projectId,
+                                    const std::string& id, std::chrono::seconds timeout);
 
 // The delete (the frame's Delete): no final snapshot when `model` skips
 // it, else the final snapshot's name when it names one; accepted (202), it
-// is waited out until the instance reads 404 (the description's WaitGone,
-// for at most kDeleteTimeout), whose error is the delete's.
+// is waited out until the instance reads 404 (waitInstanceGone, for
+// at most kDeleteTimeout), whose error is the delete's.
 base::Result<gen::DeleteDBInstanceResponse> deleteInstance(const common::frameTools& t, const base::Context& ctx,
                                                            const instanceModel& model);
 

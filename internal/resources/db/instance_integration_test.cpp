@@ -80,32 +80,32 @@ TEST_F(InstanceWaitAgainstFake, EndsWhenDoneFailedGoneOrLate) {
     const char* name;
     std::function<std::string(InstanceWaitAgainstFake&)> setup;  // the instance's id
     std::chrono::seconds timeout;
-    decltype(&resource_db_instance::WaitAvailable) wait;
+    decltype(&waitInstanceAvailable) wait;
     std::string want_status;  // of the last record; "" for none
     std::string want_error;   // "" for none
     std::size_t want_sleeps;
   };
   const std::vector<Case> cases = {
-      {"created", [](auto& t) { return t.Create(); }, kInstanceTimeout, &resource_db_instance::WaitAvailable,
+      {"created", [](auto& t) { return t.Create(); }, kInstanceTimeout, &waitInstanceAvailable,
        "available", "", 1},
       {"failed", [](auto& t) { t.Seed("db-f", "failed", "no capacity"); return std::string("db-f"); },
-       kInstanceTimeout, &resource_db_instance::WaitAvailable, "failed", "the instance failed: no capacity", 0},
+       kInstanceTimeout, &waitInstanceAvailable, "failed", "the instance failed: no capacity", 0},
       {"failed without a reason", [](auto& t) { t.Seed("db-g", "failed", ""); return std::string("db-g"); },
-       kInstanceTimeout, &resource_db_instance::WaitAvailable, "failed", "the instance failed", 0},
-      {"gone at once", [](auto&) { return std::string("db-none"); }, kDeleteTimeout, &resource_db_instance::WaitGone,
+       kInstanceTimeout, &waitInstanceAvailable, "failed", "the instance failed", 0},
+      {"gone at once", [](auto&) { return std::string("db-none"); }, kDeleteTimeout, &waitInstanceGone,
        "", "the instance is gone", 0},
       {"late", [](auto& t) { t.Seed("db-l", "creating", "waiting for capacity"); return std::string("db-l"); },
-       std::chrono::seconds(30), &resource_db_instance::WaitAvailable, "creating",
+       std::chrono::seconds(30), &waitInstanceAvailable, "creating",
        "the instance is still creating after 30s (waiting for capacity); it goes on without Terraform — apply "
        "again to pick it up",
        4},
       {"late at the real time-out", [](auto& t) { t.Seed("db-m", "modifying", ""); return std::string("db-m"); },
-       kInstanceTimeout, &resource_db_instance::WaitSettled, "modifying",
+       kInstanceTimeout, &waitInstanceSettled, "modifying",
        "the instance is still modifying after 30m0s; it goes on without Terraform — apply again to pick it up",
        181},
       {"storage-full counts as settled",
        [](auto& t) { t.Seed("db-s", "storage-full", ""); return std::string("db-s"); }, kInstanceTimeout,
-       &resource_db_instance::WaitSettled, "storage-full", "", 0},
+       &waitInstanceSettled, "storage-full", "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,12 +122,12 @@ TEST_F(InstanceWaitAgainstFake, EndsWhenDoneFailedGoneOrLate) {
 TEST_F(InstanceWaitAgainstFake, ADeletedInstanceIsGoneAfterItsWalk) {
   const std::string id = Create();
   ASSERT_FALSE(
-      resource_db_instance::WaitAvailable(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout).error);
+      waitInstanceAvailable(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout).error);
   auto deleted = client_->database->DeleteDBInstanceWithResponse(ctx_, kInstanceProject, id, nullptr);
   ASSERT_TRUE(deleted);
   ASSERT_EQ(deleted->StatusCode(), 202);
   velmoraclient::testing::FakeWaitClock clock;
-  instanceWaitResult got = resource_db_instance::WaitGone(ctx_, *client_, clock, kInstanceProject, id, kDeleteTimeout);
+  instanceWaitResult got = waitInstanceGone(ctx_, *client_, clock, kInstanceProject, id, kDeleteTimeout);
   ASSERT_TRUE(got.error);
   EXPECT_EQ(got.error->Text(), "the instance is gone");
   ASSERT_TRUE(got.last);
@@ -137,7 +137,7 @@ TEST_F(InstanceWaitAgainstFake, ADeletedInstanceIsGoneAfterItsWalk) {
 TEST_F(InstanceWaitAgainstFake, AnImmediateModifySettlesWithNothingPending) {
   const std::string id = Create();
   ASSERT_FALSE(
-      resource_db_instance::WaitAvailable(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout).error);
+      waitInstanceAvailable(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout).error);
   gen::DBInstanceUpdateRequest body;
   body.InstanceClass = "db.m5.xlarge";
   body.ApplyImmediately = true;
@@ -145,7 +145,7 @@ TEST_F(InstanceWaitAgainstFake, AnImmediateModifySettlesWithNothingPending) {
   ASSERT_TRUE(modified && modified->JSON202);
   EXPECT_TRUE(hasPending(*modified->JSON202));
   instanceWaitResult got =
-      resource_db_instance::WaitSettled(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout);
+      waitInstanceSettled(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout);
   ASSERT_FALSE(got.error) << got.error->Text();
   EXPECT_EQ(got.last->InstanceClass, "db.m5.xlarge");
   EXPECT_FALSE(hasPending(*got.last));
@@ -156,7 +156,7 @@ TEST_F(InstanceWaitAgainstFake, CancellationEndsTheWaitWithTheContextsError) {
   base::Context ctx = ctx_.WithCancel();
   CancellingClock clock(ctx);
   instanceWaitResult got =
-      resource_db_instance::WaitAvailable(ctx, *client_, clock, kInstanceProject, "db-c", kInstanceTimeout);
+      waitInstanceAvailable(ctx, *client_, clock, kInstanceProject, "db-c", kInstanceTimeout);
   ASSERT_TRUE(got.error);
   ASSERT_TRUE(ctx.Err());
   EXPECT_EQ(got.error->Text(), ctx.Err()->Text());

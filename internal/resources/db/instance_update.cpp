@@ -58,8 +58,7 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, insta
   gen::DBInstance record = *got;
   instanceModel model = plan;
   if (immediately && hasPending(record)) {
-    instanceWaitResult waited =
-        resource_db_instance::WaitSettled(ctx, t.client, t.clock, project, id, kInstanceTimeout);
+    instanceWaitResult waited = waitInstanceSettled(ctx, t.client, t.clock, project, id, kInstanceTimeout);
     if (waited.last) record = *waited.last;
     if (waited.error) {
       resource_db_instance::Sync(model, record, diags);

@@ -56,8 +56,7 @@ TEST_F(SnapshotWaitAgainstFake, CreateWaitEndings) {
   };
   for (const Case& c : cases) {
     velmoraclient::testing::FakeWaitClock clock;
-    snapshotWaitResult got = resource_db_snapshot::WaitSnapshot(ctx_, *client_, clock, kSnapshotProject, c.id,
-                                                                kSnapshotCreateTimeout);
+    snapshotWaitResult got = waitSnapshot(ctx_, *client_, clock, kSnapshotProject, c.id, kSnapshotCreateTimeout);
     EXPECT_EQ(got.last ? got.last->Status.value : "", c.want_status) << c.id;
     EXPECT_EQ(got.error ? got.error->Text() : "", c.want_error) << c.id;
     EXPECT_EQ(clock.Sleeps().size(), c.want_sleeps) << c.id;
