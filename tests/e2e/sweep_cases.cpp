@@ -65,7 +65,7 @@ base::Result<TypeDescription> Describe(const fs::path& codegen, std::string_view
   for (const auto& kv : At(root, "attributes")) {
     const YAML::Node a = kv.second;
     Attribute attr;
-    attr.kind = Text(At(a, "kind"));
+    attr.kind = At(a, "kind").IsDefined() ? Text(At(a, "kind")) : "string";
     attr.optional = Flag(At(a, "optional"));
     attr.required = Flag(At(a, "required"));
     for (const auto& m : At(a, "plan_modifiers")) {

@@ -238,8 +238,11 @@ class Loader {
     }
     Attribute a;
     a.name = name;
+    // A text is the attribute a description writes most: kind left out is string.
     const YAML::Node kind = n["kind"];
-    if (!kind || !kind.IsScalar() || !KindFromName(kind.Scalar(), a.kind)) {
+    if (!kind) {
+      a.kind = Kind::kString;
+    } else if (!kind.IsScalar() || !KindFromName(kind.Scalar(), a.kind)) {
       Fail(fmt::format("{}: {}: kind must be one of string, int64, bool, float64, number, list, set, map, "
                        "single_nested, list_nested, set_nested, map_nested",
                        file_, where));

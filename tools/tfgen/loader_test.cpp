@@ -11,6 +11,18 @@ base::Result<Resource> Load(const std::string& attributes, const std::string& fi
   return LoadResource({.file = file, .text = "type: velmora_thing\nattributes:\n" + attributes});
 }
 
+// The kind a description leaves out is a string, at the top and nested alike.
+TEST(TfgenLoader, AKindLeftOutIsAString) {
+  auto r = Load("  name: {required: true}\n  options:\n    kind: single_nested\n    optional: true\n"
+                "    attributes:\n      mode: {optional: true}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  ASSERT_EQ(r->attributes.size(), 2u);
+  EXPECT_EQ(r->attributes[0].kind, Kind::kString);
+  ASSERT_EQ(r->pairs.size(), 1u);
+  ASSERT_EQ(r->pairs[0].members.size(), 1u);
+  EXPECT_EQ(r->pairs[0].members[0].kind, Kind::kString);
+}
+
 TEST(TfgenLoader, ReadsAttributesSortedWithTheirRules) {
   auto r = Load(R"(
   zone:
