@@ -10,6 +10,7 @@
 #include "tools/tfgen/import.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 namespace {
@@ -25,11 +26,7 @@ std::optional<std::string> ReadAssociation(const YAML::Node& n, const Resource& 
   const YAML::Node a = n["association"];
   if (!a) return std::nullopt;
   if (!a.IsMap()) return "association: a mapping of its id and what the record holds";
-  for (const auto& kv : a) {
-    if (kv.first.Scalar() != "id" && kv.first.Scalar() != "holds") {
-      return fmt::format("association: unknown key {:?}", kv.first.Scalar());
-    }
-  }
+  if (auto key = UnknownKey(a, {"id", "holds"})) return fmt::format("association: unknown key {:?}", *key);
   if (api.record.empty() || !api.read) return "association: the record its read answers holds it: name both";
   if (Hooked(api, "SyncCreated") || Hooked(api, "Found")) {
     return "association: SyncCreated and Found are the association's; hooks name neither";

@@ -31,9 +31,8 @@ std::optional<std::string> ReadDesiredState(const YAML::Node& n, ApiCall& c) {
   const YAML::Node desired = n["desired"];
   if (!desired) return std::nullopt;
   if (!desired.IsMap()) return "desired: a mapping of attribute, summary and copy";
-  for (const auto& kv : desired) {
-    const std::string key = kv.first.Scalar();
-    if (key != "attribute" && key != "summary" && key != "copy") return fmt::format("desired: unknown key {:?}", key);
+  if (auto key = UnknownKey(desired, {"attribute", "summary", "copy"})) {
+    return fmt::format("desired: unknown key {:?}", *key);
   }
   c.desired = ScalarText(desired["attribute"]);
   if (c.desired.empty()) return "desired: name the attribute the create does not take";

@@ -9,6 +9,7 @@
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 namespace {
@@ -23,9 +24,7 @@ std::optional<std::string> ReadEmptyReset(const YAML::Node& n, const Api& api, A
   const YAML::Node reset = n["reset"];
   if (!reset) return std::nullopt;
   if (!reset.IsMap()) return "reset: a mapping of the call, its path, body, list and summary";
-  for (const auto& kv : reset) {
-    if (!kResetKeys.contains(kv.first.Scalar())) return fmt::format("reset: unknown key {:?}", kv.first.Scalar());
-  }
+  if (auto key = UnknownKey(reset, kResetKeys)) return fmt::format("reset: unknown key {:?}", *key);
   for (const char* key : {"call", "body", "empty", "summary"}) {
     if (!reset[key] || !reset[key].IsScalar() || reset[key].Scalar().empty()) {
       return fmt::format("reset: name its {}", key);

@@ -40,6 +40,10 @@ bool IsAreaFunction(std::string_view name);
 // A C++ string literal holding `text` exactly ("a\"b\n" -> "\"a\\\"b\\n\"").
 std::string CppString(std::string_view text);
 
+// The first line of every generated file, naming its description `origin`
+// (without the newline).
+std::string GeneratedLine(std::string_view origin);
+
 // The include guard of a generated header of `module`, `suffix` its last
 // part: ("resource_vpc", "_API_H_") -> "VELMORA_CODEGEN_GENERATED_RESOURCE_VPC_API_H_".
 std::string GeneratedGuard(std::string_view module, std::string_view suffix);

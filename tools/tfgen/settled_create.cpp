@@ -17,11 +17,8 @@ bool IsSettledCreate(const YAML::Node& n) {
 std::optional<std::string> ReadSettledCreate(const YAML::Node& n, const std::string& step, ApiCall& c) {
   if (step != "create") return "settle is a create's";
   const YAML::Node settle = n["settle"];
-  for (const auto& kv : settle) {
-    const std::string key = kv.first.Scalar();
-    if (key != "by" && key != "failure" && key != "await" && key != "poll") {
-      return fmt::format("settle: unknown key {:?}", key);
-    }
+  if (auto key = UnknownKey(settle, {"by", "failure", "await", "poll"})) {
+    return fmt::format("settle: unknown key {:?}", *key);
   }
   if (settle["await"]) {
     // The description's own wait on the record's state (state_waits.h).

@@ -44,9 +44,7 @@ std::optional<std::string> ReadWait(const std::string& until, const YAML::Node& 
                                     const YAML::Node& read, StateWait& w) {
   const std::string at = fmt::format("waits: {}: ", until);
   if (!n.IsMap()) return at + "a mapping of the wait";
-  for (const auto& kv : n) {
-    if (!kWaitKeys.contains(kv.first.Scalar())) return fmt::format("{}unknown key {:?}", at, kv.first.Scalar());
-  }
+  if (auto key = UnknownKey(n, kWaitKeys)) return fmt::format("{}unknown key {:?}", at, *key);
   w.until = until;
   if (n["call"]) {
     w.call = ScalarText(n["call"]);

@@ -80,12 +80,8 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
     if (step != "delete") return "wait is a delete's";
     if (!wait.IsMap()) return "wait is a mapping of noun and accepted";
     if (wait["timeout"]) {
-      for (const auto& kv : wait) {
-        const std::string key = kv.first.Scalar();
-        if (key != "accepted" && key != "timeout" && key != "interval" && key != "first" && key != "late" &&
-            key != "judge") {
-          return fmt::format("wait: unknown key {:?}", key);
-        }
+      if (auto key = UnknownKey(wait, {"accepted", "timeout", "interval", "first", "late", "judge"})) {
+        return fmt::format("wait: unknown key {:?}", *key);
       }
       c.wait_timeout = ScalarText(wait["timeout"]);
       c.wait_interval = ScalarText(wait["interval"]);
@@ -109,10 +105,7 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
       c.gone = c.wait_gone;
       return std::nullopt;
     }
-    for (const auto& kv : wait) {
-      const std::string key = kv.first.Scalar();
-      if (key != "noun" && key != "accepted") return fmt::format("wait: unknown key {:?}", key);
-    }
+    if (auto key = UnknownKey(wait, {"noun", "accepted"})) return fmt::format("wait: unknown key {:?}", *key);
     c.wait_noun = ScalarText(wait["noun"]);
     auto it = kWaitAccepted.find(ScalarText(wait["accepted"]));
     if (c.wait_noun.empty() || it == kWaitAccepted.end()) {
@@ -134,10 +127,7 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
   }
   if (const YAML::Node settle = n["settle"]; settle && settle.IsMap()) {
     if (step != "create") return "settle is a create's";
-    for (const auto& kv : settle) {
-      const std::string key = kv.first.Scalar();
-      if (key != "wait" && key != "helper") return fmt::format("settle: unknown key {:?}", key);
-    }
+    if (auto key = UnknownKey(settle, {"wait", "helper"})) return fmt::format("settle: unknown key {:?}", *key);
     c.settle_wait = ScalarText(settle["wait"]);
     c.settle_helper = ScalarText(settle["helper"]);
     if (!IsWaitOptionsName(c.settle_wait)) return "settle: wait names the velmoraclient::waits options (kVPC)";

@@ -13,6 +13,7 @@
 #include "tools/tfgen/text_lines.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/unread_setting.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 namespace {
@@ -32,9 +33,7 @@ bool Text(const YAML::Node& n, const char* key, std::string& out) {
 }
 
 std::optional<std::string> Unknown(const YAML::Node& n, const std::set<std::string, std::less<>>& allowed) {
-  for (const auto& kv : n) {
-    if (!allowed.contains(kv.first.Scalar())) return fmt::format("unknown key {:?}", kv.first.Scalar());
-  }
+  if (auto key = UnknownKey(n, allowed)) return fmt::format("unknown key {:?}", *key);
   return std::nullopt;
 }
 
