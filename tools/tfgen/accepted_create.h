@@ -4,10 +4,6 @@
 // create accepted and waited out") describes it: the Frame's `Create`
 // gives the create call and the wait of the new object to the area's
 // helper `H`, and `SyncCreated` (with `sync`) is `S<Sync>`.
-//
-// ReadAcceptedCreate reads a create's `accepted` into its call;
-// AcceptedCreateLines gives the Frame's lines (each with its newline), ""
-// for a create of another form. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_ACCEPTED_CREATE_H_
 #define VELMORA_TOOLS_TFGEN_ACCEPTED_CREATE_H_
 

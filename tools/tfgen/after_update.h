@@ -6,9 +6,6 @@
 // the update's answer is copied into the plan without an error, before the
 // plan is written as the state, for a call of the resource's own that the
 // change asks for too.
-//
-// CheckAfterUpdate checks the hooks against the update; FrameUpdates tells
-// whether the frame's update runs at all. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_AFTER_UPDATE_H_
 #define VELMORA_TOOLS_TFGEN_AFTER_UPDATE_H_
 

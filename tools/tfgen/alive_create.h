@@ -10,11 +10,6 @@
 // And a create under a sealed key (`key: sealed`): the description's
 // deterministic key, whose inputs `SealedCreateKey(t.client, m)` seal a
 // secret's fingerprint under the provider's key.
-//
-// ReadAliveCreate reads `alive` and ReadSealedKey the sealed key into a
-// create's call;
-// AliveSettleLines gives the settle step's lines (each with its newline).
-// Pure.
 #ifndef VELMORA_TOOLS_TFGEN_ALIVE_CREATE_H_
 #define VELMORA_TOOLS_TFGEN_ALIVE_CREATE_H_
 

@@ -6,10 +6,6 @@
 // record of its own, and `gen::B <Field>Body(plan, diags)`, the block as a
 // body of its own, each member by its own mapping, for a block that another
 // call answers or takes whole (a template's current version).
-//
-// ReadAloneBlock checks the key on an attribute's mapping and records it;
-// AloneBlockFunctions gives the functions of every such block (each line
-// with its newline), "" when there is none. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_ALONE_BLOCK_H_
 #define VELMORA_TOOLS_TFGEN_ALONE_BLOCK_H_
 

@@ -5,9 +5,6 @@
 // `Sync` (common::AnswerTo::kRead) and its `SyncCreated` and `SyncUpdated`
 // (kWrite), for a type whose optional inputs the answer leaves out are kept
 // after a write and null after a read.
-//
-// ReadAnswerSync checks the hook against its section; AnswerSyncLines gives
-// the Frame's lines (each with its newline), none without the hook. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_ANSWER_SYNC_H_
 #define VELMORA_TOOLS_TFGEN_ANSWER_SYNC_H_
 

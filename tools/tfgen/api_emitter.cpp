@@ -1,7 +1,6 @@
 #include "tools/tfgen/api_emitter.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,5 @@
 #include "tools/tfgen/association.h"
 
-#include <algorithm>
 #include <set>
 
 #include <fmt/format.h>
@@ -8,19 +7,12 @@
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/call_args.h"
 #include "tools/tfgen/import.h"
+#include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
-namespace {
-
-bool IsJSONName(const std::string& name) {
-  return !name.empty() && std::islower(static_cast<unsigned char>(name.front())) &&
-         std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
-}
-
-}  // namespace
 
 std::optional<std::string> ReadAssociation(const YAML::Node& n, const Resource& r, Api& api) {
   const YAML::Node a = n["association"];

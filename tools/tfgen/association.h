@@ -7,11 +7,6 @@
 // `Found`, true while the record holds the value byte for byte (common::
 // listHolds of a list member, common::fieldHolds of a text one), its `Gone`
 // and its `Delete`.
-//
-// ReadAssociation reads the section's `association`; ReadGoneStatuses a
-// delete's list of statuses; each gives the error's text when it does not
-// fit. AssociationLines and DeleteBodyLines give the Frame's lines (each
-// with its newline), none without the form. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_ASSOCIATION_H_
 #define VELMORA_TOOLS_TFGEN_ASSOCIATION_H_
 

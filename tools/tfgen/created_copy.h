@@ -4,10 +4,6 @@
 // each named text attribute the plain copy of the created record's field,
 // every other attribute left as planned for the next read to take from the
 // platform.
-//
-// ReadCreatedCopy reads a create's `copies` into the section, giving the
-// error's text when it does not fit; CreatedCopyLines gives the Frame's
-// lines (each with its newline), none without the form. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_CREATED_COPY_H_
 #define VELMORA_TOOLS_TFGEN_CREATED_COPY_H_
 

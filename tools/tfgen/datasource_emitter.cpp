@@ -1,8 +1,6 @@
 #include "tools/tfgen/datasource_emitter.h"
 
 #include <string>
-#include <string_view>
-#include <utility>
 
 #include <fmt/format.h>
 

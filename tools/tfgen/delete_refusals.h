@@ -4,9 +4,6 @@
 // describes it: the Frame's `Refuses(model, status)`, which
 // common::resourceFrame's delete (common::DeleteOrRefuse) asks about an
 // answer its `Gone` does not take.
-//
-// ReadRefusals reads a delete's `refuse` into its section; RefusalLines
-// gives the Frame's lines (each with its newline), none without it. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_DELETE_REFUSALS_H_
 #define VELMORA_TOOLS_TFGEN_DELETE_REFUSALS_H_
 

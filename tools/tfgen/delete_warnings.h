@@ -3,9 +3,6 @@
 // codegen/README.md ("A delete that warns") describes it: the Frame's
 // `Warns(model, status)`, which common::resourceFrame's delete
 // (common::DeleteOrWarn) asks about an answer its `Gone` does not take.
-//
-// ReadWarnings reads a delete's `warn` into its section; WarningLines gives
-// the Frame's lines (each with its newline), none without it. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_DELETE_WARNINGS_H_
 #define VELMORA_TOOLS_TFGEN_DELETE_WARNINGS_H_
 

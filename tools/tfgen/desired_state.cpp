@@ -6,7 +6,6 @@
 
 #include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/yaml_text.h"
 #include "tools/tfgen/text_lines.h"

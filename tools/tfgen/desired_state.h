@@ -4,11 +4,6 @@
 // describes it: the Frame's `kDesired`, `Desires` and `UpdateDesired` (and,
 // with `copy: attribute`, `SyncDesired`), which common::resourceFrame's
 // create calls once the created object is written.
-//
-// ReadDesiredState reads a create's `desired` into its call;
-// CheckDesiredState checks it against the resource once its attributes and
-// steps are read; DesiredStateLines gives the Frame's lines (each with its
-// newline), "" for a create without it. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_DESIRED_STATE_H_
 #define VELMORA_TOOLS_TFGEN_DESIRED_STATE_H_
 

@@ -37,8 +37,7 @@ std::optional<std::string> ReadEmptyReset(const YAML::Node& n, const Api& api, A
   const auto body = std::ranges::find_if(api.bodies, [&](const ApiBody& b) { return b.name == body_name; });
   if (body == api.bodies.end()) return fmt::format("reset: no body {:?}", reset["body"].Scalar());
   const std::string empty = reset["empty"].Scalar();
-  if (!std::islower(static_cast<unsigned char>(empty.front())) ||
-      !std::ranges::all_of(empty, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
+  if (!IsJSONName(empty)) {
     return "reset: empty is the JSON name of the body's list (items)";
   }
   w.reset_call = reset["call"].Scalar();

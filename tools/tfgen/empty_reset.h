@@ -6,9 +6,6 @@
 // record being done and any other answer the error `S`; `answer: JSON202`
 // names the field of the record, and with `missing: error` a 404 is the
 // error too.
-//
-// ReadEmptyReset reads a write's `reset` into it; EmptyResetLines gives the
-// Shape's lines (without their newlines), none without it. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_EMPTY_RESET_H_
 #define VELMORA_TOOLS_TFGEN_EMPTY_RESET_H_
 

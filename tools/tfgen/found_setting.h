@@ -5,10 +5,6 @@
 // copied into the model by `Sync`; none removes the resource. With `find:
 // first` it is the answer's first item (a list the read's query narrowed to
 // the model's one setting).
-//
-// ReadFoundSetting reads the form into the write; FoundSettingLines gives
-// the Shape's `Holds` (each line without its newline), none without the
-// form. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_FOUND_SETTING_H_
 #define VELMORA_TOOLS_TFGEN_FOUND_SETTING_H_
 

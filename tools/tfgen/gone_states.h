@@ -3,10 +3,6 @@
 // says it is gone") describes it: the Frame's `ReadsGone`,
 // common::StateIsOneOf of the record and those states, so that a read of
 // such a record removes the resource as a 404 does.
-//
-// ReadGoneStates reads the section's `gone_states`, giving the error's text
-// when it does not fit; GoneStatesLines gives the Frame's lines (each with
-// its newline), none without the form. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_GONE_STATES_H_
 #define VELMORA_TOOLS_TFGEN_GONE_STATES_H_
 

@@ -4,9 +4,6 @@
 // its members") describes it: the copy makes the whole object null when the
 // answer leaves that member's field out, even though the record it lives in
 // is present (an endpoint whose address is not assigned yet).
-//
-// CheckHeldObjects refuses the rule elsewhere; HeldObjectGuards gives the
-// lines the copy of one object starts with. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_HELD_OBJECT_H_
 #define VELMORA_TOOLS_TFGEN_HELD_OBJECT_H_
 

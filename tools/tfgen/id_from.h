@@ -5,10 +5,6 @@
 // parent's identifier for its own; or, `id_from: {join: [A, B], separator:
 // ":"}`, to the texts of A and B joined ("/" by default), for an object that
 // joins two others and has no identifier of its own.
-//
-// ReadIdFrom reads the section's `id_from`, giving the error's text when it
-// does not fit; IdFromLine gives the Sync's line (without its newline), ""
-// without the form. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_ID_FROM_H_
 #define VELMORA_TOOLS_TFGEN_ID_FROM_H_
 

@@ -4,10 +4,6 @@
 // the API's name, whose configured value the plan refuses unless it is that
 // identifier. The Frame's `PlanRules` is common::refuseForeignAlias of the
 // attribute, its texts naming the object `K`.
-//
-// ReadIdentifierAlias reads the section's `identifier_alias`, giving the
-// error's text when it does not fit; IdentifierAliasLines gives the Frame's
-// lines (each with its newline), none without the form. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_IDENTIFIER_ALIAS_H_
 #define VELMORA_TOOLS_TFGEN_IDENTIFIER_ALIAS_H_
 

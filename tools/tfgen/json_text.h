@@ -8,9 +8,6 @@
 // to, keeps the planned text after a write and the held one after a read
 // while its members agree (common::ReadJSONMembers), and the bodies send it
 // in place (common::SendJSONMembers).
-//
-// ReadJSONText reads the key into the mapping; JSONReadLine and
-// JSONSendLines give the copy's and a body's lines. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_JSON_TEXT_H_
 #define VELMORA_TOOLS_TFGEN_JSON_TEXT_H_
 

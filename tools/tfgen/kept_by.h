@@ -4,9 +4,6 @@
 // rule as it would, then hands the held value and that copy to the area's
 // function, whose result is the state (the policy statements, which the
 // platform echoes in a form of its own).
-//
-// ReadKeptBy reads the key into the mapping; KeptByCall gives the text that
-// opens and the text that closes the call around the copy. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_KEPT_BY_H_
 #define VELMORA_TOOLS_TFGEN_KEPT_BY_H_
 

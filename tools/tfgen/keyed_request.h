@@ -4,10 +4,6 @@
 // (UpdateRequest(m, revision)), the velmoraclient::IdempotentRequest of the
 // key's inputs under that log name, which a step of the area's own sends
 // and its tests take the key from.
-//
-// ReadKeyedRequest reads the key's `what`, giving the error's text when it
-// does not fit; KeyedRequestFunction gives the function (a blank line, its
-// comment and body), "" for a key without it. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_KEYED_REQUEST_H_
 #define VELMORA_TOOLS_TFGEN_KEYED_REQUEST_H_
 

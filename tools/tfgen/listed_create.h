@@ -4,9 +4,6 @@
 // role binding, a policy attachment) is found among the members the read's
 // listing holds, by the fields the listing matches, as the new object's
 // record gives them.
-//
-// ListedCreateLines gives the Create of the listing header's ListedFrame
-// (each line with its newline), "" for a create of another settle. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_LISTED_CREATE_H_
 #define VELMORA_TOOLS_TFGEN_LISTED_CREATE_H_
 

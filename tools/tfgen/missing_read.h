@@ -4,9 +4,6 @@
 // listing, whose 404 says nothing of the object): the Frame's `Get` gives
 // such an answer as the HTTP error, which the frame's read reports, and the
 // object is never taken as gone for it.
-//
-// ReadMissingRead reads the key into the step; MissingReadGetLines gives the
-// Frame's `Get`. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_MISSING_READ_H_
 #define VELMORA_TOOLS_TFGEN_MISSING_READ_H_
 

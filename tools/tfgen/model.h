@@ -8,7 +8,6 @@
 #ifndef VELMORA_TOOLS_TFGEN_MODEL_H_
 #define VELMORA_TOOLS_TFGEN_MODEL_H_
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>

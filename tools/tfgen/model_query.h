@@ -3,9 +3,6 @@
 // a delete that name the model's values as parameters") describes it: the
 // Frame's `Get` or `Delete` sends the call's `<Call>Params` with each member
 // set to the string attribute's value, by address.
-//
-// ReadModelQuery reads the form into the call; ModelQueryLines gives the
-// Frame's step (each line with its newline). Pure.
 #ifndef VELMORA_TOOLS_TFGEN_MODEL_QUERY_H_
 #define VELMORA_TOOLS_TFGEN_MODEL_QUERY_H_
 

@@ -44,6 +44,16 @@ bool IsUpperCamelName(std::string_view name) {
          std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+bool IsIdentifier(std::string_view name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front()))) return false;
+  return std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+bool IsJSONName(std::string_view name) {
+  return !name.empty() && std::islower(static_cast<unsigned char>(name.front())) &&
+         std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
 bool IsAreaFunction(std::string_view name) {
   if (name.find("::") == std::string_view::npos || name.starts_with(':') || name.ends_with(':')) return false;
   return std::ranges::all_of(

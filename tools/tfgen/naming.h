@@ -33,6 +33,14 @@ bool IsAttributeName(std::string_view name);
 // upper-case letter, then letters and digits.
 bool IsUpperCamelName(std::string_view name);
 
+// True for a C++ identifier: letters, digits and '_', not starting with a
+// digit ("kVPC").
+bool IsIdentifier(std::string_view name);
+
+// True for the JSON name of a record's field: a lower-case letter, then
+// letters and digits ("subnetIds").
+bool IsJSONName(std::string_view name);
+
 // True when `name` is a qualified C++ name of the area's
 // ("asg::drainGroup"); the forms of the area's steps name them so.
 bool IsAreaFunction(std::string_view name);

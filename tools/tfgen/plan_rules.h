@@ -7,11 +7,6 @@
 // schema module cannot call, and the area's own (`area:`):
 //
 //   {alias_replace: {current: A, alias: B, description: D}}    a string, either spelling
-//
-// ReadPlanRules reads the section's `plan_rules` into `api`, giving the
-// error's text when it does not fit; PlanRulesSchema gives the lines of the
-// Frame's `Schema`, PlanRuleIncludes the headers it needs, none without the
-// form. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_PLAN_RULES_H_
 #define VELMORA_TOOLS_TFGEN_PLAN_RULES_H_
 

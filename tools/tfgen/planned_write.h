@@ -11,10 +11,6 @@
 //   summary) and sends nothing while the int64 A is known and below N, a
 //   value the schema's validator could not see before the apply;
 // - the generated Sync ends by setting each empty text to "".
-//
-// ReadPlannedWrite reads the three, once `write:` and `id_from:` are read;
-// the Lines functions give the generated lines (without their newlines),
-// none without the form. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_PLANNED_WRITE_H_
 #define VELMORA_TOOLS_TFGEN_PLANNED_WRITE_H_
 

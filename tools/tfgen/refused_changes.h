@@ -6,10 +6,6 @@
 // `UpdateStep`. And the hooks of the resource's own steps, `UpdateStep`,
 // `AfterCreateStep` and `AfterRead`, each with the step of the frame it belongs
 // to.
-//
-// ReadRefusedChanges reads the section's `refuse_changes` into it;
-// RefusedChangeLines gives the Frame's lines (each with its newline), none
-// without it. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_REFUSED_CHANGES_H_
 #define VELMORA_TOOLS_TFGEN_REFUSED_CHANGES_H_
 

@@ -5,9 +5,6 @@
 // (SealedCreateKey, SealedUpdateKey), of the client and the model, whose
 // fingerprint the provider's key seals while the secret is set, so that
 // whoever sees the key cannot test a guess of it.
-//
-// ReadSealedWhen reads the secret's name into the key; SealedKeyFunction
-// writes the function. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_SEALED_KEY_H_
 #define VELMORA_TOOLS_TFGEN_SEALED_KEY_H_
 

@@ -5,9 +5,6 @@
 // area's `S(t, ctx, m, made)` (a common::Settled or common::SettledSeen of
 // the record). With `failure: F`, an answer without its record is named by
 // the area's `F(answer)` in place of its body.
-//
-// ReadSettledCreate reads the form into a create's call; SettledCreateLines
-// gives the Frame's lines (each without its newline). Pure.
 #ifndef VELMORA_TOOLS_TFGEN_SETTLED_CREATE_H_
 #define VELMORA_TOOLS_TFGEN_SETTLED_CREATE_H_
 

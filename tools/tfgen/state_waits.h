@@ -7,11 +7,6 @@
 // the record's reason), and, with `gone`, ends with nothing settled once the
 // object reads 404 or one of those states. An area's step calls it; a
 // create settles by it with `settle: {await: S, poll: W}` (settled_create.h).
-//
-// ReadStateWaits reads the section's `waits`, giving the error's text when
-// it does not fit; StateWaitFunctions gives the header's functions (each
-// line with its newline), "" without the form; AwaitSettleLine the line of
-// a create's settle that awaits one. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_STATE_WAITS_H_
 #define VELMORA_TOOLS_TFGEN_STATE_WAITS_H_
 

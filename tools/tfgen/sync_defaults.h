@@ -4,10 +4,6 @@
 // generated Sync (or SyncAnswer) ends by setting each named attribute to its
 // schema `default:` while it is null or unknown, as after an import or a
 // state written before the attribute was.
-//
-// ReadSyncDefaults reads the section's `sync_defaults`, giving the error's
-// text when it does not fit; SyncDefaultLines gives the copy's lines (each
-// with its newline), none without the form. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_SYNC_DEFAULTS_H_
 #define VELMORA_TOOLS_TFGEN_SYNC_DEFAULTS_H_
 

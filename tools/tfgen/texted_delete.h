@@ -10,10 +10,6 @@
 // that fails is the error `P`, the time-out the error `L`, the judge's
 // text of a record in a state the object never leaves, a failed pause and
 // any other answer to the delete the delete's error under its summary.
-//
-// IsTextedDelete tells the form; ReadTextedDelete reads it into a delete's
-// call; TextedDeleteLines gives the Frame's lines (each without its
-// newline). Pure.
 #ifndef VELMORA_TOOLS_TFGEN_TEXTED_DELETE_H_
 #define VELMORA_TOOLS_TFGEN_TEXTED_DELETE_H_
 

@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/answer_sync.h"
-#include "tools/tfgen/association.h"
 #include "tools/tfgen/forms.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
@@ -48,14 +47,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHook
 // The step whose call a hook takes.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kStepHooks = {
     {{"read", "Get"}, {"delete", "Delete"}, {"update", "Update"}, {"create", "Create"}}};
-
-bool IsIdentifier(std::string_view s) {
-  if (s.empty() || std::isdigit(static_cast<unsigned char>(s.front()))) return false;
-  for (char c : s) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-  }
-  return true;
-}
 
 // "area::function" and deeper: a namespace-qualified C++ name.
 bool IsQualifiedName(std::string_view s) {

@@ -3,9 +3,6 @@
 // whole"): there is nothing to read, so no drift to see, and the Frame's
 // `kReadKeepsState` makes common::writtenFrame's read leave the state as it
 // stands (a password, which the platform never returns).
-//
-// ReadUnread reads the key into the write; EmitUnread gives the Frame's
-// lines. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_UNREAD_SETTING_H_
 #define VELMORA_TOOLS_TFGEN_UNREAD_SETTING_H_
 

@@ -3,10 +3,6 @@
 // object reads 404 (`wait:`), an update sent at the object's update time
 // (`at: update_time`), and a create whose settle step is the area's wait
 // until the object is ready (`settle: {wait: ..., helper: ...}`).
-//
-// ReadWaits reads a step's keys of these forms into its ApiCall; the Emit
-// functions give the C++ lines of the generated Frame's step (each without
-// its newline). Pure.
 #ifndef VELMORA_TOOLS_TFGEN_WAIT_STEPS_H_
 #define VELMORA_TOOLS_TFGEN_WAIT_STEPS_H_
 

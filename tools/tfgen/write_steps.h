@@ -4,16 +4,12 @@
 // answer, and the read of the whole setting; the resource is then
 // common::writtenFrame (internal/resources/common/written_frame.h), and its
 // generated unit holds the steps the form gives.
-//
-// ReadWrite reads the mapping into the Api; EmitWrittenUnit gives the
-// unit. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_WRITE_STEPS_H_
 #define VELMORA_TOOLS_TFGEN_WRITE_STEPS_H_
 
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <yaml-cpp/yaml.h>
 
