@@ -1,10 +1,9 @@
-#include "tools/tfgen/accepted_create.h"
+#include "tools/tfgen/forms.h"
 
 #include <fmt/format.h>
 
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/call_args.h"
-#include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/yaml_text.h"
 #include "tools/tfgen/text_lines.h"

@@ -7,29 +7,13 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/call_args.h"
-#include "tools/tfgen/keys.h"
-#include "tools/tfgen/alone_block.h"
-#include "tools/tfgen/accepted_create.h"
-#include "tools/tfgen/json_text.h"
-#include "tools/tfgen/missing_read.h"
-#include "tools/tfgen/kept_by.h"
-#include "tools/tfgen/alive_create.h"
-#include "tools/tfgen/association.h"
-#include "tools/tfgen/id_from.h"
-#include "tools/tfgen/model_query.h"
-#include "tools/tfgen/desired_state.h"
-#include "tools/tfgen/held_object.h"
-#include "tools/tfgen/listed_create.h"
-#include "tools/tfgen/naming.h"
-#include "tools/tfgen/state_waits.h"
-#include "tools/tfgen/plan_rules.h"
-#include "tools/tfgen/rules.h"
+#include "tools/tfgen/forms.h"
 #include "tools/tfgen/import.h"
-#include "tools/tfgen/sync_defaults.h"
+#include "tools/tfgen/keys.h"
+#include "tools/tfgen/naming.h"
+#include "tools/tfgen/rules.h"
 #include "tools/tfgen/text_lines.h"
-#include "tools/tfgen/planned_write.h"
 #include "tools/tfgen/unit_emitter.h"
-#include "tools/tfgen/wait_steps.h"
 
 namespace tfgen {
 namespace {
@@ -263,7 +247,7 @@ void EmitFrame(const Resource& r, Line& line) {
     line(fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary)));
     if (!c.project.empty()) line(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
   }
-  // A create read back from the listing is the ListedFrame's (listed_create.h).
+  // A create read back from the listing is the ListedFrame's (listed_create.cpp).
   EachLine(AcceptedCreateLines(r), line);
   if (api.create && !Waits(*api.create) && !StepHooked(api, "create") && !api.create->listed_settle &&
       api.create->accepted_helper.empty()) {

@@ -1,4 +1,4 @@
-#include "tools/tfgen/association.h"
+#include "tools/tfgen/forms.h"
 
 #include <set>
 
@@ -9,7 +9,6 @@
 #include "tools/tfgen/import.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
-#include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {

@@ -1,9 +1,8 @@
-#include "tools/tfgen/created_copy.h"
+#include "tools/tfgen/forms.h"
 
 #include <fmt/format.h>
 
 #include "tools/apigen/naming.h"
-#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/datasource_lookup.h"
+#include "tools/tfgen/forms.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/text_lines.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -41,7 +41,7 @@ std::string DataSourceHeader(const Resource& r, const std::string& origin) {
 std::string DataSourceUnit(const Resource& r, const std::string& origin) {
   const Api& api = *r.api;
   const std::string* own_read = HookNamed(api, "Read");
-  // A lookup without a Read hook is the read (datasource_lookup.h).
+  // A lookup without a Read hook is the read (datasource_lookup.cpp).
   const bool looked_up = api.lookup && !own_read;
   std::string o;
   const auto line = LineTo(o);

@@ -1,4 +1,4 @@
-#include "tools/tfgen/datasource_lookup.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 #include <set>
@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/text_lines.h"

@@ -1,12 +1,10 @@
-#include "tools/tfgen/delete_refusals.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {

@@ -1,4 +1,4 @@
-#include "tools/tfgen/delete_warnings.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {

@@ -1,4 +1,4 @@
-#include "tools/tfgen/desired_state.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 
@@ -6,7 +6,6 @@
 
 #include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/yaml_text.h"
 #include "tools/tfgen/text_lines.h"
 

@@ -7,7 +7,7 @@
 
 #include "tools/tfgen/api_emitter.h"
 #include "tools/tfgen/datasource_emitter.h"
-#include "tools/tfgen/datasource_lookup.h"
+#include "tools/tfgen/forms.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"

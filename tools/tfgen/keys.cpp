@@ -7,9 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/keyed_request.h"
+#include "tools/tfgen/forms.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/sealed_key.h"
 
 namespace tfgen {
 namespace {

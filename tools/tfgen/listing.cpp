@@ -1,12 +1,10 @@
-#include "tools/tfgen/listing.h"
+#include "tools/tfgen/forms.h"
 
 #include <set>
 
 #include <fmt/format.h>
 
 #include "tools/apigen/naming.h"
-#include "tools/tfgen/desired_state.h"
-#include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/text_lines.h"

@@ -11,29 +11,11 @@
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
 
-#include "tools/tfgen/accepted_create.h"
-#include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/forms.h"
-#include "tools/tfgen/kept_by.h"
-#include "tools/tfgen/path_parts.h"
-#include "tools/tfgen/association.h"
-#include "tools/tfgen/desired_state.h"
-#include "tools/tfgen/unread_setting.h"
-#include "tools/tfgen/alone_block.h"
-#include "tools/tfgen/held_object.h"
-#include "tools/tfgen/datasource_lookup.h"
-#include "tools/tfgen/json_text.h"
-#include "tools/tfgen/missing_read.h"
-#include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/keys.h"
-#include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
-#include "tools/tfgen/found_setting.h"
-#include "tools/tfgen/model_query.h"
 #include "tools/tfgen/unit_emitter.h"
-#include "tools/tfgen/wait_steps.h"
-#include "tools/tfgen/write_steps.h"
 
 namespace tfgen {
 namespace {
@@ -419,7 +401,7 @@ class Loader {
     if (!data_source_ && (n["model"] || n["forgets_client_without_data"] || n["syncs_onto_config"])) {
       FailAt("api", "model, forgets_client_without_data and syncs_onto_config are a data source's");
     }
-    // A read that walks the parent's listing (listing.h) is no call's.
+    // A read that walks the parent's listing (listing.cpp) is no call's.
     if (ListsRead(n["read"])) {
       if (data_source_) FailAt("api", "read: a read that walks a listing is a resource's");
       Refused(ReadListing(n["read"], resource_), "api: read");
@@ -453,9 +435,9 @@ class Loader {
       Refused(ReadAcceptedCreate(n["create"], *api.create), "api: create");
       // A create read back and judged alive by the area.
       Refused(ReadAliveCreate(n["create"], api, *api.create), "api: create");
-      // A create followed by an update of the desired state (desired_state.h).
+      // A create followed by an update of the desired state (desired_state.cpp).
       Refused(ReadDesiredState(n["create"], *api.create), "api: create");
-      // A create read back from the listing (listed_create.h) finds it by the listing's match.
+      // A create read back from the listing (listed_create.cpp) finds it by the listing's match.
       if (api.create->listed_settle && (!api.listing || StepHooked(api, "create"))) {
         FailAt("api", "create: settles among the read's listing: the read walks one");
       }
@@ -463,7 +445,7 @@ class Loader {
     if (const YAML::Node write = n["write"]) {
       const auto path = [&](const std::string& name) { return PathValue(name, "write"); };
       Refused(ReadWrite(write, api, path), "api: write");
-      // A setting found in its read's list (found_setting.h).
+      // A setting found in its read's list (found_setting.cpp).
       Refused(ReadFoundSetting(write["read"], resource_), "api: write");
     } else if (Hooked(api, "Write") || Hooked(api, "Holds") || Hooked(api, "Reset") || Hooked(api, "Kept")) {
       FailAt("api", "hooks: Write, Holds, Reset and Kept are steps of write:");
@@ -593,7 +575,7 @@ class Loader {
     const bool own_read = Hooked(api, "Read");
     if (own_read && api.read) FailAt("api", "a Read hook is the whole read; name no read");
     if (own_read && api.hooks.size() > 1) FailAt("api", "a Read hook takes no other hook");
-    // A lookup without a Read hook is the read (datasource_lookup.h).
+    // A lookup without a Read hook is the read (datasource_lookup.cpp).
     const bool looked_up = n["lookup"] && !own_read;
     if (Hooked(api, "Listed") && (!looked_up || api.read)) {
       FailAt("api", "a Listed hook is of the read a lookup makes");
@@ -704,7 +686,7 @@ class Loader {
     }
     if (given && step == "update") c.inputs = "UpdateKey";
     // A sealed create sends under the description's key, sealed while it
-    // holds its secret (sealed_key.h).
+    // holds its secret (sealed_key.cpp).
     if (step == "create" && c.sealed_key) {
       if (!given || !SealedKey(step)) {
         FailAt("api", "create: key: sealed names the area's inputs or request, or keys: gives the create's key "
@@ -714,7 +696,7 @@ class Loader {
     }
     if (given && step == "create" && c.keyed == "kDeterministic" && c.inputs.empty()) c.inputs = "CreateKey";
     // An update at its update time whose key holds a secret sends under its
-    // sealed form (sealed_key.h), as a `key: sealed` create does; a
+    // sealed form (sealed_key.cpp), as a `key: sealed` create does; a
     // deterministic create, which would send under the plain one, is refused.
     if (given && step == "update" && SealedKey(step)) {
       c.inputs = "SealedUpdateKey";
@@ -734,7 +716,7 @@ class Loader {
     }
     if (n["status"]) c.status = n["status"].as<int>();
     c.answer = text("answer");
-    const bool settle_waits = n["settle"] && n["settle"].IsMap();  // the form of wait_steps.h
+    const bool settle_waits = n["settle"] && n["settle"].IsMap();  // the form of wait_steps.cpp
     if (const std::string settle = settle_waits ? "" : text("settle"); !settle.empty()) {
       if (settle != "as_answered" && settle != "read_back" && settle != "read_back_keeping_answer" &&
           settle != "listed") {
@@ -752,7 +734,7 @@ class Loader {
       }
       c.gone_tracked = true;
     }
-    // The keys of a step that waits (wait_steps.h).
+    // The keys of a step that waits (wait_steps.cpp).
     Refused(ReadWaits(n, step, c), "api: " + step);
     return c;
   }

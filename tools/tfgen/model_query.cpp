@@ -1,4 +1,4 @@
-#include "tools/tfgen/model_query.h"
+#include "tools/tfgen/forms.h"
 
 #include <string_view>
 #include <utility>

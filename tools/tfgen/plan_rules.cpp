@@ -1,4 +1,4 @@
-#include "tools/tfgen/plan_rules.h"
+#include "tools/tfgen/forms.h"
 
 #include <cctype>
 #include <map>
@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"

@@ -1,4 +1,4 @@
-#include "tools/tfgen/planned_write.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/desired_state.h"
-#include "tools/tfgen/id_from.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/yaml_text.h"

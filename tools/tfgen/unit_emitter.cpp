@@ -7,11 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/answer_sync.h"
 #include "tools/tfgen/forms.h"
-#include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/write_steps.h"
 
 namespace tfgen {
 namespace {
@@ -22,9 +19,9 @@ namespace {
 const std::set<std::string, std::less<>> kHookStatics = {
     "Sync",  "Get",    "Delete",    "Create",    "Update",      "Import",      "PlanRules",
     "Found", "ReadsGone", "Gone",   "SyncCreated", "SyncUpdated", "Schema", "CreateBody", "UpdateBody",
-    // The steps of a setting written whole (write_steps.h).
+    // The steps of a setting written whole (write_steps.cpp).
     "Write", "Holds", "Reset", "Kept", "SyncWritten",
-    // One copy of the answer after a read and a write (answer_sync.h).
+    // One copy of the answer after a read and a write (answer_sync.cpp).
     "SyncAnswer",
     // A state the delete forgets with nothing sent (resource_frame.h).
     "Forgets",
@@ -33,9 +30,9 @@ const std::set<std::string, std::less<>> kHookStatics = {
     "ValidateConfig", "AfterCreate",
     // A read that finds the object among its parent's, by the area's walk.
     "Find",
-    // The resource's own step after the create, and its whole update and delete (refused_changes.h).
+    // The resource's own step after the create, and its whole update and delete (refused_changes.cpp).
     "AfterCreateStep", "UpdateStep", "DeleteStep", "AfterRead",
-    // The resource's own steps around the frame's update's copy (after_update.h).
+    // The resource's own steps around the frame's update's copy (after_update.cpp).
     "SettleUpdated", "AfterUpdate",
     // A delete's refusal in the area's text, which may read the platform (resource_frame.h).
     "RefusedBy"};

@@ -1,4 +1,4 @@
-#include "tools/tfgen/wait_steps.h"
+#include "tools/tfgen/forms.h"
 
 #include <map>
 
@@ -6,8 +6,6 @@
 
 #include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/settled_create.h"
-#include "tools/tfgen/texted_delete.h"
 #include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {

@@ -1,18 +1,13 @@
-#include "tools/tfgen/write_steps.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 #include <set>
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/empty_reset.h"
-#include "tools/tfgen/found_setting.h"
-#include "tools/tfgen/model_query.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/planned_write.h"
 #include "tools/tfgen/text_lines.h"
 #include "tools/tfgen/unit_emitter.h"
-#include "tools/tfgen/unread_setting.h"
 #include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
