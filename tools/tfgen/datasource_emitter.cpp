@@ -86,8 +86,7 @@ std::string DataSourceUnit(const Resource& r, const std::string& origin) {
   if (api.syncs_onto_config) line("  static constexpr bool kSyncsOntoConfig = true;");
   line(fmt::format("  static constexpr auto Schema = {};", r.schema_function));
   if (looked_up) {
-    const std::string read = DataSourceLookupReadLines(r);
-    EachLine(read, line);
+    EachLine(DataSourceLookupReadLines(r), line);
   } else if (own_read) {
     line(fmt::format("  static constexpr auto Read = ::{};", *own_read));
   } else {

@@ -208,18 +208,15 @@ std::string CreatedCopyLines(const Api& api);
 // the list of a project's records the configuration's filters narrow, every
 // page of it, and the choice of the one record whose texts equal the
 // configured ones, with the texts of none and of several.
-//
-// ReadDataSourceLookup reads the form into the section's DataSourceLookup;
-// DataSourceLookupHeader gives codegen/generated/<module>_lookup.h, which
-// holds `List` and `Choose` for the area's Read hook, or for the read the
-// lookup makes without one (DataSourceLookupReadLines). Pure.
 
 // Reads the `lookup:` mapping `n` of the data source `r` (its attributes and
 // its `api:` section so far) into `r.api->lookup`; the refusal's text (after
 // "<file>: api: lookup: ") when it does not fit.
 std::optional<std::string> ReadDataSourceLookup(const YAML::Node& n, Resource& r);
 
-// The header's content; `origin` as for Emit.
+// codegen/generated/<module>_lookup.h, `origin` as for Emit: `List` and
+// `Choose`, for the area's Read hook or for the read the lookup makes
+// without one (DataSourceLookupReadLines).
 std::string DataSourceLookupHeader(const Resource& r, const std::string& origin);
 
 // The shape's `Read` of a lookup without a Read hook (each line with its
@@ -499,11 +496,6 @@ std::string ListedCreateLines(const Resource& r);
 // (codegen/README.md, "A read that walks a listing"): for an object that no
 // call reads alone, the list of its parent's members (every page of it, for
 // a call that pages), and the member whose fields match the state.
-//
-// ReadListing reads the form into the section's ApiListing; ListingHeader
-// gives codegen/generated/<module>_listing.h, which holds the find
-// (`FindListedMember`) and the Frame with the read (`ListedFrame`), and which
-// the resource's unit builds on. Pure.
 
 // True when the step mapping `read` is a read that walks a listing (it
 // names `list:`).
@@ -514,7 +506,9 @@ bool ListsRead(const YAML::Node& read);
 // refusal's text (after "<file>: api: read: ") when it does not fit.
 std::optional<std::string> ReadListing(const YAML::Node& read, Resource& r);
 
-// The header's content; `origin` as for Emit.
+// codegen/generated/<module>_listing.h, `origin` as for Emit: the find
+// (`FindListedMember`) and the Frame with the read (`ListedFrame`), which
+// the resource's unit builds on.
 std::string ListingHeader(const Resource& r, const std::string& origin);
 
 // ---- missing_read.cpp
@@ -582,9 +576,6 @@ std::vector<std::string> WriteParamsLines(const ApiWrite& w);
 // validation, at the attribute (codegen/README.md, "Inputs of a request
 // path"). An optional input left out (null) stays allowed: a project then
 // comes from the provider's default.
-//
-// Pure: PathAttributeNames reads the names, RefuseEmptyPathParts adds the
-// validator to the resource's attributes.
 
 // The names in every `path:` sequence of scalars at any depth of `api`.
 std::set<std::string> PathAttributeNames(const YAML::Node& api);

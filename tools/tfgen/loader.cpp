@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
 #include <map>
 #include <set>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "tools/tfgen/forms.h"
+#include "tools/tfgen/import.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
@@ -467,10 +467,8 @@ class Loader {
       if (!data_source_) FailAt("api", "lookup is a data source's");
       Refused(ReadDataSourceLookup(lookup, resource_), "api: lookup");
     }
-    for (const auto* step : {&api.read, &api.del, &api.update, &api.create}) {
-      if (*step && api.record.empty() && step != &api.del) {
-        FailAt("api", "a step that reads an answer needs the record");
-      }
+    if ((api.read || api.update || api.create) && api.record.empty()) {
+      FailAt("api", "a step that reads an answer needs the record");
     }
     Refused(CheckWaits(resource_));
     Refused(ReadStateWaits(n, resource_));
@@ -503,16 +501,11 @@ class Loader {
   }
 
   bool HasKey(const std::string& step) const {
-    for (const auto& k : resource_.api->keys) {
-      if (k.step == step) return true;
-    }
-    return false;
+    return std::ranges::any_of(resource_.api->keys, [&](const ApiKey& k) { return k.step == step; });
   }
   bool SealedKey(const std::string& step) const {
-    for (const auto& k : resource_.api->keys) {
-      if (k.step == step && !k.sealed_when.empty()) return true;
-    }
-    return false;
+    return std::ranges::any_of(resource_.api->keys,
+                               [&](const ApiKey& k) { return k.step == step && !k.sealed_when.empty(); });
   }
 
   // The hooks of a data source's read, read before the read itself (a `Get`
@@ -643,10 +636,8 @@ class Loader {
     }
     if (n["query"]) {
       const auto field = [&](const std::string& name) {
-        for (const auto& a : resource_.attributes) {
-          if (a.name == name && a.kind == Kind::kString) return a.field;
-        }
-        return std::string();
+        const Attribute* a = StringAttribute(resource_, name);
+        return a == nullptr ? std::string() : a->field;
       };
       Refused(ReadModelQuery(n, step, c, field), "api: " + step);
     }

@@ -27,11 +27,6 @@ bool Text(const YAML::Node& n, const char* key, std::string& out) {
   return true;
 }
 
-std::optional<std::string> Unknown(const YAML::Node& n, const std::set<std::string, std::less<>>& allowed) {
-  if (auto key = UnknownKey(n, allowed)) return fmt::format("unknown key {:?}", *key);
-  return std::nullopt;
-}
-
 std::string Args(const std::vector<std::string>& path) {
   std::string out;
   for (const auto& p : path) out += ", m." + p;
@@ -43,7 +38,7 @@ std::string Args(const std::vector<std::string>& path) {
 std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
                                      const std::function<std::string(const std::string&)>& path_value) {
   if (!n.IsMap()) return "a mapping of the steps' summaries and the write's call";
-  if (auto refused = Unknown(n, kWriteKeys)) return refused;
+  if (auto key = UnknownKey(n, kWriteKeys)) return fmt::format("unknown key {:?}", *key);
   ApiWrite w;
   for (const char* key : {"create", "update", "call", "body", "answer"}) {
     std::string* out = key == std::string_view("create")   ? &w.create
@@ -85,7 +80,7 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
     if (auto refused = ReadUnread(n, api, w)) return refused;
   } else if (const YAML::Node read = n["read"]) {
     if (!read.IsMap()) return "read: a mapping of the call and its summary";
-    if (auto refused = Unknown(read, kReadKeys)) return "read: " + *refused;
+    if (auto key = UnknownKey(read, kReadKeys)) return fmt::format("read: unknown key {:?}", *key);
     if (api.read) return "read: the setting is read so or by the frame's read, not both";
     if (!Text(read, "call", w.read_call) || !Text(read, "summary", w.read_summary) || w.read_summary.empty()) {
       return "read: name its summary, and its call";
