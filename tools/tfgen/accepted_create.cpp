@@ -1,10 +1,9 @@
-#include "tools/tfgen/accepted_create.h"
+#include "tools/tfgen/forms.h"
 
 #include <fmt/format.h>
 
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/call_args.h"
-#include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/yaml_text.h"
 #include "tools/tfgen/text_lines.h"
@@ -15,11 +14,8 @@ std::optional<std::string> ReadAcceptedCreate(const YAML::Node& n, ApiCall& c) {
   const YAML::Node accepted = n["accepted"];
   if (!accepted) return std::nullopt;
   if (!accepted.IsMap()) return "accepted: a mapping of helper, wait and timeout";
-  for (const auto& kv : accepted) {
-    const std::string key = kv.first.Scalar();
-    if (key != "helper" && key != "wait" && key != "timeout" && key != "sync") {
-      return fmt::format("accepted: unknown key {:?}", key);
-    }
+  if (auto key = UnknownKey(accepted, {"helper", "wait", "timeout", "sync"})) {
+    return fmt::format("accepted: unknown key {:?}", *key);
   }
   c.accepted_helper = ScalarText(accepted["helper"]);
   c.accepted_wait = ScalarText(accepted["wait"]);

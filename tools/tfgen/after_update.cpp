@@ -1,4 +1,4 @@
-#include "tools/tfgen/after_update.h"
+#include "tools/tfgen/forms.h"
 
 #include <fmt/format.h>
 

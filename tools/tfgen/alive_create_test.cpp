@@ -1,4 +1,4 @@
-#include "tools/tfgen/alive_create.h"
+#include "tools/tfgen/forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "tools/tfgen/alone_block.h"
+#include "tools/tfgen/forms.h"
 
-#include <set>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "tools/tfgen/api_emitter.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 
@@ -13,11 +13,8 @@ std::optional<std::string> ReadAloneBlock(const YAML::Node& n, const Resource& r
   if (!n.IsMap() || !n["alone"]) return std::nullopt;
   const YAML::Node alone = n["alone"];
   if (!top || a.kind != Kind::kSingleNested) return "alone is a top-level single nested attribute's";
-  const std::set<std::string> keys = {"record", "body"};
   if (!alone.IsMap()) return "alone names the block's record and body: {record: R, body: B}";
-  for (const auto& kv : alone) {
-    if (!keys.contains(kv.first.Scalar())) return fmt::format("alone: unknown key {:?}", kv.first.Scalar());
-  }
+  if (auto key = UnknownKey(alone, {"record", "body"})) return fmt::format("alone: unknown key {:?}", *key);
   const YAML::Node record = alone["record"], body = alone["body"];
   if (!record || !record.IsScalar() || record.Scalar().empty() || !body || !body.IsScalar() ||
       body.Scalar().empty()) {

@@ -1,4 +1,4 @@
-#include "tools/tfgen/answer_sync.h"
+#include "tools/tfgen/forms.h"
 
 #include <gtest/gtest.h>
 

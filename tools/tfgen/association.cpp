@@ -1,6 +1,5 @@
-#include "tools/tfgen/association.h"
+#include "tools/tfgen/forms.h"
 
-#include <algorithm>
 #include <set>
 
 #include <fmt/format.h>
@@ -8,28 +7,17 @@
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/call_args.h"
 #include "tools/tfgen/import.h"
+#include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
-#include "tools/tfgen/wait_steps.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
-namespace {
-
-bool IsJSONName(const std::string& name) {
-  return !name.empty() && std::islower(static_cast<unsigned char>(name.front())) &&
-         std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
-}
-
-}  // namespace
 
 std::optional<std::string> ReadAssociation(const YAML::Node& n, const Resource& r, Api& api) {
   const YAML::Node a = n["association"];
   if (!a) return std::nullopt;
   if (!a.IsMap()) return "association: a mapping of its id and what the record holds";
-  for (const auto& kv : a) {
-    if (kv.first.Scalar() != "id" && kv.first.Scalar() != "holds") {
-      return fmt::format("association: unknown key {:?}", kv.first.Scalar());
-    }
-  }
+  if (auto key = UnknownKey(a, {"id", "holds"})) return fmt::format("association: unknown key {:?}", *key);
   if (api.record.empty() || !api.read) return "association: the record its read answers holds it: name both";
   if (Hooked(api, "SyncCreated") || Hooked(api, "Found")) {
     return "association: SyncCreated and Found are the association's; hooks name neither";

@@ -1,25 +1,12 @@
-#include "tools/tfgen/created_copy.h"
-
-#include <algorithm>
-#include <cctype>
+#include "tools/tfgen/forms.h"
 
 #include <fmt/format.h>
 
 #include "tools/apigen/naming.h"
-#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 
 namespace tfgen {
-namespace {
-
-// A JSON name of a record's field: lower-case first, letters and digits.
-bool IsRecordFieldName(const std::string& name) {
-  return !name.empty() && std::islower(static_cast<unsigned char>(name.front())) &&
-         std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
-}
-
-}  // namespace
 
 std::optional<std::string> ReadCreatedCopy(const YAML::Node& n, const Resource& r, Api& api) {
   if (!n || !n.IsMap() || !n["copies"]) return std::nullopt;
@@ -42,7 +29,7 @@ std::optional<std::string> ReadCreatedCopy(const YAML::Node& n, const Resource& 
     if (a == nullptr || a->pair >= 0 || a->kind != Kind::kString) {
       return fmt::format("create: copies: {:?} is not a top-level string attribute", name);
     }
-    if (!kv.second.IsScalar() || !IsRecordFieldName(kv.second.Scalar())) {
+    if (!kv.second.IsScalar() || !IsJSONName(kv.second.Scalar())) {
       return fmt::format("create: copies: {}: the record's field is a JSON name (dhcpOptionsId)", name);
     }
     api.created_copies.push_back(

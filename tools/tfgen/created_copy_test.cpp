@@ -1,4 +1,4 @@
-#include "tools/tfgen/created_copy.h"
+#include "tools/tfgen/forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,11 @@
-#include "tools/tfgen/delete_refusals.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/wait_steps.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 namespace {
@@ -38,10 +37,8 @@ std::optional<std::string> ReadRefusals(const YAML::Node& n, const Resource& r, 
         return fmt::format("delete: refuse: {}: name the error's {}", status, key);
       }
     }
-    for (const auto& key : f) {
-      if (key.first.Scalar() != "summary" && key.first.Scalar() != "detail" && key.first.Scalar() != "when") {
-        return fmt::format("delete: refuse: {}: unknown key {:?}", status, key.first.Scalar());
-      }
+    if (auto key = UnknownKey(f, {"summary", "detail", "when"})) {
+      return fmt::format("delete: refuse: {}: unknown key {:?}", status, *key);
     }
     const std::string detail = f["detail"].Scalar();
     const std::size_t at = detail.find(kError);

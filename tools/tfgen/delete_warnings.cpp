@@ -1,4 +1,4 @@
-#include "tools/tfgen/delete_warnings.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/wait_steps.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 namespace {
@@ -79,10 +79,8 @@ std::optional<std::string> ReadWarnings(const YAML::Node& n, const Resource& r, 
     if (!w.IsMap() || !w["summary"] || !w["summary"].IsScalar() || w["summary"].Scalar().empty()) {
       return fmt::format("delete: warn: {}: name the warning's summary", status);
     }
-    for (const auto& key : w) {
-      if (key.first.Scalar() != "summary" && key.first.Scalar() != "detail") {
-        return fmt::format("delete: warn: {}: unknown key {:?}", status, key.first.Scalar());
-      }
+    if (auto key = UnknownKey(w, {"summary", "detail"})) {
+      return fmt::format("delete: warn: {}: unknown key {:?}", status, *key);
     }
     Api::DeleteWarning got{.status = status, .summary = w["summary"].Scalar(), .detail = std::nullopt};
     if (const YAML::Node detail = w["detail"]) {

@@ -1,4 +1,4 @@
-#include "tools/tfgen/delete_warnings.h"
+#include "tools/tfgen/forms.h"
 
 #include <gtest/gtest.h>
 

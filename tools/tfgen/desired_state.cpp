@@ -1,4 +1,4 @@
-#include "tools/tfgen/desired_state.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 
@@ -6,8 +6,6 @@
 
 #include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/unit_emitter.h"
-#include "tools/tfgen/wait_steps.h"
 #include "tools/tfgen/yaml_text.h"
 #include "tools/tfgen/text_lines.h"
 
@@ -31,9 +29,8 @@ std::optional<std::string> ReadDesiredState(const YAML::Node& n, ApiCall& c) {
   const YAML::Node desired = n["desired"];
   if (!desired) return std::nullopt;
   if (!desired.IsMap()) return "desired: a mapping of attribute, summary and copy";
-  for (const auto& kv : desired) {
-    const std::string key = kv.first.Scalar();
-    if (key != "attribute" && key != "summary" && key != "copy") return fmt::format("desired: unknown key {:?}", key);
+  if (auto key = UnknownKey(desired, {"attribute", "summary", "copy"})) {
+    return fmt::format("desired: unknown key {:?}", *key);
   }
   c.desired = ScalarText(desired["attribute"]);
   if (c.desired.empty()) return "desired: name the attribute the create does not take";

@@ -1,4 +1,4 @@
-#include "tools/tfgen/empty_reset.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +9,7 @@
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 namespace {
@@ -23,9 +24,7 @@ std::optional<std::string> ReadEmptyReset(const YAML::Node& n, const Api& api, A
   const YAML::Node reset = n["reset"];
   if (!reset) return std::nullopt;
   if (!reset.IsMap()) return "reset: a mapping of the call, its path, body, list and summary";
-  for (const auto& kv : reset) {
-    if (!kResetKeys.contains(kv.first.Scalar())) return fmt::format("reset: unknown key {:?}", kv.first.Scalar());
-  }
+  if (auto key = UnknownKey(reset, kResetKeys)) return fmt::format("reset: unknown key {:?}", *key);
   for (const char* key : {"call", "body", "empty", "summary"}) {
     if (!reset[key] || !reset[key].IsScalar() || reset[key].Scalar().empty()) {
       return fmt::format("reset: name its {}", key);
@@ -38,8 +37,7 @@ std::optional<std::string> ReadEmptyReset(const YAML::Node& n, const Api& api, A
   const auto body = std::ranges::find_if(api.bodies, [&](const ApiBody& b) { return b.name == body_name; });
   if (body == api.bodies.end()) return fmt::format("reset: no body {:?}", reset["body"].Scalar());
   const std::string empty = reset["empty"].Scalar();
-  if (!std::islower(static_cast<unsigned char>(empty.front())) ||
-      !std::ranges::all_of(empty, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
+  if (!IsJSONName(empty)) {
     return "reset: empty is the JSON name of the body's list (items)";
   }
   w.reset_call = reset["call"].Scalar();

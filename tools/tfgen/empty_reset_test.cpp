@@ -1,4 +1,4 @@
-#include "tools/tfgen/empty_reset.h"
+#include "tools/tfgen/forms.h"
 
 #include <gtest/gtest.h>
 

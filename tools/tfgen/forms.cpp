@@ -2,19 +2,7 @@
 
 #include <array>
 
-#include "tools/tfgen/after_update.h"
-#include "tools/tfgen/association.h"
-#include "tools/tfgen/created_copy.h"
-#include "tools/tfgen/delete_refusals.h"
-#include "tools/tfgen/delete_warnings.h"
-#include "tools/tfgen/gone_states.h"
-#include "tools/tfgen/id_from.h"
-#include "tools/tfgen/identifier_alias.h"
 #include "tools/tfgen/import.h"
-#include "tools/tfgen/plan_rules.h"
-#include "tools/tfgen/planned_write.h"
-#include "tools/tfgen/refused_changes.h"
-#include "tools/tfgen/sync_defaults.h"
 
 namespace tfgen {
 namespace {

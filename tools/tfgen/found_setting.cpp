@@ -1,8 +1,7 @@
-#include "tools/tfgen/found_setting.h"
+#include "tools/tfgen/forms.h"
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/unit_emitter.h"
 
 namespace tfgen {

@@ -1,4 +1,4 @@
-#include "tools/tfgen/gone_states.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tools/tfgen/held_object.h"
+#include "tools/tfgen/forms.h"
 
 #include <gtest/gtest.h>
 

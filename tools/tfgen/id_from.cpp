@@ -1,4 +1,4 @@
-#include "tools/tfgen/id_from.h"
+#include "tools/tfgen/forms.h"
 
 #include <fmt/format.h>
 
@@ -7,6 +7,7 @@
 
 #include "tools/tfgen/import.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 
@@ -15,10 +16,8 @@ std::optional<std::string> ReadIdFrom(const YAML::Node& n, const Resource& r, Ap
   if (!from) return std::nullopt;
   const bool joined = from.IsMap();
   if (joined) {
-    for (const auto& kv : from) {
-      if (kv.first.Scalar() != "join" && kv.first.Scalar() != "separator") {
-        return fmt::format("id_from: unknown key {:?}; a joined id takes join and separator", kv.first.Scalar());
-      }
+    if (auto key = UnknownKey(from, {"join", "separator"})) {
+      return fmt::format("id_from: unknown key {:?}; a joined id takes join and separator", *key);
     }
     const YAML::Node join = from["join"];
     if (!join || !join.IsSequence() || join.size() < 2) {

@@ -1,4 +1,4 @@
-#include "tools/tfgen/identifier_alias.h"
+#include "tools/tfgen/forms.h"
 
 #include <gtest/gtest.h>
 

@@ -20,9 +20,6 @@
 //   singleton's): common::ImportSingleton, and the copy of the record sets
 //   that id.
 // What no pattern says is the type's `Import` hook.
-//
-// ReadImport reads the key into the section, the Frame's lines of a rule
-// into Api::import_lines. Pure.
 #ifndef VELMORA_TOOLS_TFGEN_IMPORT_H_
 #define VELMORA_TOOLS_TFGEN_IMPORT_H_
 

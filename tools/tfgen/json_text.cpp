@@ -1,4 +1,4 @@
-#include "tools/tfgen/json_text.h"
+#include "tools/tfgen/forms.h"
 
 #include <fmt/format.h>
 

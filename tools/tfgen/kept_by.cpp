@@ -1,4 +1,4 @@
-#include "tools/tfgen/kept_by.h"
+#include "tools/tfgen/forms.h"
 
 #include <fmt/format.h>
 

@@ -1,5 +1,5 @@
 // A value the area keeps while it means the same as the answer.
-#include "tools/tfgen/kept_by.h"
+#include "tools/tfgen/forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/tfgen/keyed_request.h"
+#include "tools/tfgen/forms.h"
 
 #include <fmt/format.h>
 

@@ -4,13 +4,11 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <string_view>
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/keyed_request.h"
+#include "tools/tfgen/forms.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/sealed_key.h"
 
 namespace tfgen {
 namespace {
@@ -44,8 +42,7 @@ bool IsScalarKind(Kind k) { return k == Kind::kString || k == Kind::kBool || k =
 
 class KeyReader {
  public:
-  explicit KeyReader(const std::vector<Attribute>& attributes, const Resource* resource = nullptr)
-      : attributes_(attributes), resource_(resource) {}
+  explicit KeyReader(const Resource& resource) : attributes_(resource.attributes), resource_(resource) {}
 
   std::expected<std::vector<ApiKey>, std::string> Read(const YAML::Node& n) {
     if (!n.IsMap()) return std::unexpected("api: keys: a mapping of create and update");
@@ -174,8 +171,8 @@ class KeyReader {
   // A body of `bodies:` that a create sends (any but the update's): a
   // create that sends one of several bodies has a key for each.
   bool IsCreateBody(const std::string& step) const {
-    if (resource_ == nullptr || !resource_->api || step == "update") return false;
-    for (const auto& b : resource_->api->bodies) {
+    if (!resource_.api || step == "update") return false;
+    for (const auto& b : resource_.api->bodies) {
       if (b.name == step) return true;
     }
     return false;
@@ -210,14 +207,14 @@ class KeyReader {
     auto a = Find(e.begin()->first.Scalar(), part);
     if (!a) return std::unexpected(a.error());
     const Attribute& at = **a;
-    if (at.kind != kind || resource_ == nullptr || at.pair < 0) {
+    if (at.kind != kind || at.pair < 0) {
       return std::unexpected(fmt::format("{}: {} is not a {} attribute", where, at.name, noun));
     }
     if (at.sensitive || at.write_only) {
       return std::unexpected(fmt::format("{}: {} is a secret; a key that holds one is sealed by hand, or leaves it out",
                                          where, at.name));
     }
-    const Pair& pair = resource_->pairs[static_cast<std::size_t>(at.pair)];
+    const Pair& pair = resource_.pairs[static_cast<std::size_t>(at.pair)];
     // The members' list is held here: the iterator that reaches it is a
     // temporary, gone before a loop over what it points at would end.
     const YAML::Node listed = e.begin()->second;
@@ -299,7 +296,7 @@ class KeyReader {
   }
 
   const std::vector<Attribute>& attributes_;
-  const Resource* resource_;
+  const Resource& resource_;
   std::string where_;
   std::string sealed_when_;
   std::vector<std::string> named_;  // the attributes the key being read names
@@ -324,13 +321,8 @@ std::string Listed(const std::vector<std::string>& items, const std::string& ind
 
 }  // namespace
 
-std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n,
-                                                         const std::vector<Attribute>& attributes) {
-  return KeyReader(attributes).Read(n);
-}
-
 std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n, const Resource& r) {
-  return KeyReader(r.attributes, &r).Read(n);
+  return KeyReader(r).Read(n);
 }
 
 std::optional<std::string> CheckUpdateKey(const Resource& r) {

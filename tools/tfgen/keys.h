@@ -18,19 +18,14 @@
 
 #include "tools/tfgen/model.h"
 
-
 namespace tfgen {
 
 // The keys of `n` (the `keys:` mapping), each attribute they name found
-// among the top-level `attributes`; an error text naming the step and the
+// among `r`'s top-level attributes; an error text naming the step and the
 // attribute when one does not fit (no such attribute, a nested kind, a kind
-// with no conversion, a sensitive value).
-std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n,
-                                                         const std::vector<Attribute>& attributes);
-
-// The same for `r`'s keys, which may also name a create's body of `bodies:`
-// (a key of each of several creates: from_instance gives FromInstanceKey)
-// and take a list nested attribute's members as an extra.
+// with no conversion, a sensitive value). A key may also be of a create's
+// body of `bodies:` (a key of each of several creates: from_instance gives
+// FromInstanceKey) and take a single nested attribute's members.
 std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n, const Resource& r);
 
 // Refuses an update's key that leaves out an attribute the update's body

@@ -1,4 +1,4 @@
-#include "tools/tfgen/listed_create.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 

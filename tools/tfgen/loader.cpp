@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
 #include <map>
 #include <set>
 #include <string_view>
@@ -11,29 +10,12 @@
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
 
-#include "tools/tfgen/accepted_create.h"
-#include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/forms.h"
-#include "tools/tfgen/kept_by.h"
-#include "tools/tfgen/path_parts.h"
-#include "tools/tfgen/association.h"
-#include "tools/tfgen/desired_state.h"
-#include "tools/tfgen/unread_setting.h"
-#include "tools/tfgen/alone_block.h"
-#include "tools/tfgen/held_object.h"
-#include "tools/tfgen/datasource_lookup.h"
-#include "tools/tfgen/json_text.h"
-#include "tools/tfgen/missing_read.h"
-#include "tools/tfgen/state_waits.h"
+#include "tools/tfgen/import.h"
 #include "tools/tfgen/keys.h"
-#include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
-#include "tools/tfgen/found_setting.h"
-#include "tools/tfgen/model_query.h"
 #include "tools/tfgen/unit_emitter.h"
-#include "tools/tfgen/wait_steps.h"
-#include "tools/tfgen/write_steps.h"
 
 namespace tfgen {
 namespace {
@@ -122,38 +104,38 @@ class Loader {
   Loader(std::string file, bool data_source) : file_(std::move(file)), data_source_(data_source) {}
 
   Resource Load(const std::string& text) {
-    if (!file_.ends_with(".yaml")) Fail(fmt::format("{}: a description file ends in .yaml", file_));
+    if (!file_.ends_with(".yaml")) FailAt("", "a description file ends in .yaml");
     resource_.file = file_;
     resource_.name = file_.substr(0, file_.size() - 5);
     if (!IsAttributeName(resource_.name)) {
-      Fail(fmt::format("{}: a description file is named with lower-case letters, digits and '_'", file_));
+      FailAt("", "a description file is named with lower-case letters, digits and '_'");
     }
     const YAML::Node root = YAML::Load(text);
-    if (!root.IsMap()) Fail(fmt::format("{}: not a YAML mapping", file_));
+    if (!root.IsMap()) FailAt("", "not a YAML mapping");
     RefuseRepeatedKeys(root, "the description");
     CheckKeys(root, kTopKeys, "the description");
     const YAML::Node type = root["type"];
-    if (!type || !type.IsScalar()) Fail(fmt::format("{}: 'type' (the resource type name) is missing", file_));
+    if (!type || !type.IsScalar()) FailAt("", "'type' (the resource type name) is missing");
     resource_.type_name = type.Scalar();
     if (resource_.type_name != "velmora_" + resource_.name) {
-      Fail(fmt::format("{}: type {:?} does not match the file name; expected {:?}", file_, resource_.type_name,
-                       "velmora_" + resource_.name));
+      FailAt("", "type {:?} does not match the file name; expected {:?}", resource_.type_name,
+             "velmora_" + resource_.name);
     }
     resource_.camel = UpperCamel(resource_.name);
     resource_.module = (data_source_ ? "data_source_" : "resource_") + resource_.name;
     resource_.schema_function = resource_.camel + (data_source_ ? "DataSourceSchema" : "ResourceSchema");
     const YAML::Node attributes = root["attributes"];
     if (!attributes || !attributes.IsMap() || attributes.size() == 0) {
-      Fail(fmt::format("{}: 'attributes' must be a non-empty mapping", file_));
+      FailAt("", "'attributes' must be a non-empty mapping");
     }
     if (const YAML::Node d = root["description"]) {
-      if (!d.IsScalar()) Fail(fmt::format("{}: the description: description must be a string", file_));
+      if (!d.IsScalar()) FailAt("", "the description: description must be a string");
       resource_.description = d.Scalar();
     }
     if (const YAML::Node d = root["markdown_description"]) {
-      if (!d.IsScalar()) Fail(fmt::format("{}: the description: markdown_description must be a string", file_));
+      if (!d.IsScalar()) FailAt("", "the description: markdown_description must be a string");
       if (d.Scalar() == resource_.description) {
-        Fail(fmt::format("{}: the description: markdown_description repeats description; leave it out", file_));
+        FailAt("", "the description: markdown_description repeats description; leave it out");
       }
       resource_.markdown_description = d.Scalar();
     }
@@ -161,9 +143,9 @@ class Loader {
     resource_.attributes = ReadAttributes(attributes, "", "");
     if (const YAML::Node api = root["api"]) RefuseEmptyPathParts(api, resource_);
     CheckApiFields();
-    if (auto refused = CheckHeldObjects(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
+    Refused(CheckHeldObjects(resource_), "");
     ReadCalls();
-    if (auto refused = CheckUpdateKey(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
+    Refused(CheckUpdateKey(resource_), "");
     return std::move(resource_);
   }
 
@@ -179,7 +161,7 @@ class Loader {
     std::set<std::string> seen;
     for (const auto& kv : n) {
       const std::string key = kv.first.Scalar();
-      if (!seen.insert(key).second) Fail(fmt::format("{}: {}: the key {:?} is given twice", file_, where, key));
+      if (!seen.insert(key).second) FailAt(where, "the key {:?} is given twice", key);
       RefuseRepeatedKeys(kv.second, where == "the description" ? key : where + "." + key);
     }
   }
@@ -187,7 +169,7 @@ class Loader {
   void CheckKeys(const YAML::Node& n, const std::set<std::string>& allowed, const std::string& where) {
     for (const auto& kv : n) {
       std::string key = kv.first.Scalar();
-      if (!allowed.contains(key)) Fail(fmt::format("{}: {}: unknown key {:?}", file_, where, key));
+      if (!allowed.contains(key)) FailAt(where, "unknown key {:?}", key);
     }
   }
 
@@ -196,7 +178,7 @@ class Loader {
     if (!v) return false;
     bool b = false;
     if (!v.IsScalar() || !YAML::convert<bool>::decode(v, b)) {
-      Fail(fmt::format("{}: {}: {} must be true or false", file_, where, key));
+      FailAt(where, "{} must be true or false", key);
     }
     return b;
   }
@@ -210,18 +192,17 @@ class Loader {
       std::string name = kv.first.Scalar();
       std::string where = "attribute " + (path.empty() ? name : path + "." + name);
       if (!IsAttributeName(name)) {
-        Fail(fmt::format("{}: {}: a name is lower-case letters, digits and single underscores, starting with a letter",
-                         file_, where));
+        FailAt(where, "a name is lower-case letters, digits and single underscores, starting with a letter");
       }
       Attribute a = ReadAttribute(kv.second, name, path.empty() ? name : path + "." + name, where);
       a.field = path.empty() ? UpperCamel(name) : MemberField(object, name);
       if (!path.empty() && kValueClassNames.contains(a.field)) {
-        Fail(fmt::format("{}: {}: its field {} would hide an operation of the value class", file_, where, a.field));
+        FailAt(where, "its field {} would hide an operation of the value class", a.field);
       }
-      if (path.empty() && a.field == "kFields") Fail(fmt::format("{}: {}: the name is taken", file_, where));
+      if (path.empty() && a.field == "kFields") FailAt(where, "the name is taken");
       auto [it, fresh] = fields.emplace(a.field, name);
       if (!fresh) {
-        Fail(fmt::format("{}: {}: its field {} is also the field of {}", file_, where, a.field, it->second));
+        FailAt(where, "its field {} is also the field of {}", a.field, it->second);
       }
       out.push_back(std::move(a));
     }
@@ -367,24 +348,24 @@ class Loader {
   // The type's `api:` section: the client file, the answer's record and
   // the bodies, by name.
   void ReadApi(const YAML::Node& n) {
-    if (!n.IsMap()) Fail(fmt::format("{}: api: a mapping of file, record and bodies", file_));
+    if (!n.IsMap()) FailAt("api", "a mapping of file, record and bodies");
     CheckKeys(n, ApiKeys(), "api");
     Api api;
     if (!n["file"] || !n["file"].IsScalar() || !IsAttributeName(n["file"].Scalar())) {
-      Fail(fmt::format("{}: api: file names the client's API file (\"backup\" for api/gen/backup)", file_));
+      FailAt("api", "file names the client's API file (\"backup\" for api/gen/backup)");
     }
     api.file = n["file"].Scalar();
     if (const YAML::Node record = n["record"]) {
-      if (!record.IsScalar() || record.Scalar().empty()) Fail(fmt::format("{}: api: record must be a name", file_));
+      if (!record.IsScalar() || record.Scalar().empty()) FailAt("api", "record must be a name");
       api.record = record.Scalar();
     }
     if (const YAML::Node bodies = n["bodies"]) {
-      if (!bodies.IsMap()) Fail(fmt::format("{}: api: bodies map a body's name to its record", file_));
+      if (!bodies.IsMap()) FailAt("api", "bodies map a body's name to its record");
       for (const auto& kv : bodies) {
         const std::string name = kv.first.Scalar();
         ApiBody body{.name = name, .function = UpperCamel(name) + "Body"};
         if (!IsAttributeName(name) || !kv.second.IsScalar() || kv.second.Scalar().empty()) {
-          Fail(fmt::format("{}: api: body {:?}: a lower-case name and the record it is", file_, name));
+          FailAt("api", "body {:?}: a lower-case name and the record it is", name);
         } else {
           body.type = kv.second.Scalar();
         }
@@ -398,7 +379,7 @@ class Loader {
     // Nor a setting the platform never answers with, whose write is a hook.
     const bool unread = !data_source_ && n["write"] && n["write"].IsMap() && Unread(n["write"]);
     if (api.record.empty() && api.bodies.empty() && !own_read && !keys_only && !unread) {
-      Fail(fmt::format("{}: api: name a record, a body or keys", file_));
+      FailAt("api", "name a record, a body or keys");
     }
     resource_.api = std::move(api);
     calls_ = n;
@@ -416,17 +397,16 @@ class Loader {
     // A set of members whose steps are the form's, read before the steps.
     if (const YAML::Node keys = n["keys"]) {
       auto read = ReadKeys(keys, resource_);
-      if (!read) Fail(fmt::format("{}: {}", file_, read.error()));
+      if (!read) FailAt("", "{}", read.error());
       api.keys = std::move(*read);
     }
     if (data_source_) ReadDataSourceHooks(n, api);
     if (!data_source_ && (n["model"] || n["forgets_client_without_data"] || n["syncs_onto_config"])) {
-      Fail(fmt::format("{}: api: model, forgets_client_without_data and syncs_onto_config are a data source's",
-                       file_));
+      FailAt("api", "model, forgets_client_without_data and syncs_onto_config are a data source's");
     }
-    // A read that walks the parent's listing (listing.h) is no call's.
+    // A read that walks the parent's listing (listing.cpp) is no call's.
     if (ListsRead(n["read"])) {
-      if (data_source_) Fail(fmt::format("{}: api: read: a read that walks a listing is a resource's", file_));
+      if (data_source_) FailAt("api", "read: a read that walks a listing is a resource's");
       Refused(ReadListing(n["read"], resource_), "api: read");
     } else if (n["read"]) {
       api.read = ReadCall(n["read"], "read");
@@ -443,7 +423,7 @@ class Loader {
         api.immutable = update["immutable"].Scalar();
       } else {
         api.update = ReadCall(update, "update");
-        if (api.update->body.empty() && !StepHooked(api, "update")) Fail(fmt::format("{}: api: update: name the body it sends", file_));
+        if (api.update->body.empty() && !StepHooked(api, "update")) FailAt("api", "update: name the body it sends");
       }
     }
     if (n["create"]) {
@@ -451,35 +431,35 @@ class Loader {
       if (!StepHooked(api, "create") &&
           ((api.create->body.empty() && api.create->settle_by.empty()) || api.create->answer.empty() ||
            (api.create->noun.empty() && api.create->settle_helper.empty()) || api.create->keyed.empty())) {
-        Fail(fmt::format("{}: api: create: name its body, answer, noun and key", file_));
+        FailAt("api", "create: name its body, answer, noun and key");
       }
-      if (api.create->read_back && !api.read) Fail(fmt::format("{}: api: create: reads back by the read", file_));
+      if (api.create->read_back && !api.read) FailAt("api", "create: reads back by the read");
       // A create accepted and waited out by the area's judge.
       Refused(ReadAcceptedCreate(n["create"], *api.create), "api: create");
       // A create read back and judged alive by the area.
       Refused(ReadAliveCreate(n["create"], api, *api.create), "api: create");
-      // A create followed by an update of the desired state (desired_state.h).
+      // A create followed by an update of the desired state (desired_state.cpp).
       Refused(ReadDesiredState(n["create"], *api.create), "api: create");
-      // A create read back from the listing (listed_create.h) finds it by the listing's match.
+      // A create read back from the listing (listed_create.cpp) finds it by the listing's match.
       if (api.create->listed_settle && (!api.listing || StepHooked(api, "create"))) {
-        Fail(fmt::format("{}: api: create: settles among the read's listing: the read walks one", file_));
+        FailAt("api", "create: settles among the read's listing: the read walks one");
       }
     }
     if (const YAML::Node write = n["write"]) {
       const auto path = [&](const std::string& name) { return PathValue(name, "write"); };
       Refused(ReadWrite(write, api, path), "api: write");
-      // A setting found in its read's list (found_setting.h).
+      // A setting found in its read's list (found_setting.cpp).
       Refused(ReadFoundSetting(write["read"], resource_), "api: write");
     } else if (Hooked(api, "Write") || Hooked(api, "Holds") || Hooked(api, "Reset") || Hooked(api, "Kept")) {
-      Fail(fmt::format("{}: api: hooks: Write, Holds, Reset and Kept are steps of write:", file_));
+      FailAt("api", "hooks: Write, Holds, Reset and Kept are steps of write:");
     }
     if (!n["write"] && Hooked(api, "SyncWritten")) {
-      Fail(fmt::format("{}: api: hooks: SyncWritten copies the answer of write:'s call", file_));
+      FailAt("api", "hooks: SyncWritten copies the answer of write:'s call");
     }
     if (const YAML::Node include = n["include"]) {
       for (const auto& h : include) {
         if (!h.IsScalar() || !h.Scalar().starts_with("internal/") || !h.Scalar().ends_with(".h")) {
-          Fail(fmt::format("{}: api: include lists the area's headers (internal/.../x.h)", file_));
+          FailAt("api", "include lists the area's headers (internal/.../x.h)");
         }
         api.includes.push_back(h.Scalar());
       }
@@ -487,17 +467,15 @@ class Loader {
     ReadForms(n, false);
     if (data_source_) ReadDataSource(n, api);
     if (const YAML::Node lookup = n["lookup"]) {
-      if (!data_source_) Fail(fmt::format("{}: api: lookup is a data source's", file_));
+      if (!data_source_) FailAt("api", "lookup is a data source's");
       Refused(ReadDataSourceLookup(lookup, resource_), "api: lookup");
     }
-    for (const auto* step : {&api.read, &api.del, &api.update, &api.create}) {
-      if (*step && api.record.empty() && step != &api.del) {
-        Fail(fmt::format("{}: api: a step that reads an answer needs the record", file_));
-      }
+    if ((api.read || api.update || api.create) && api.record.empty()) {
+      FailAt("api", "a step that reads an answer needs the record");
     }
-    if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = ReadStateWaits(n, resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
-    if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    Refused(CheckWaits(resource_));
+    Refused(ReadStateWaits(n, resource_));
+    Refused(CheckDesiredState(resource_));
     // An update that refuses a change, and the steps of the resource's own.
     ReadForms(n, true);
   }
@@ -512,22 +490,25 @@ class Loader {
     }
   }
 
+  // Fails with the text of `format` under the file and where in it it is
+  // ("api: create"), or under the file alone for an empty `where`.
+  template <typename... Args>
+  [[noreturn]] void FailAt(std::string_view where, fmt::format_string<Args...> format, Args&&... args) const {
+    const std::string text = fmt::format(format, std::forward<Args>(args)...);
+    Fail(where.empty() ? fmt::format("{}: {}", file_, text) : fmt::format("{}: {}: {}", file_, where, text));
+  }
+
   // Fails with a form's refusal, if any, under the file and where it is.
   void Refused(const std::optional<std::string>& refused, std::string_view where = "api") const {
-    if (refused) Fail(fmt::format("{}: {}: {}", file_, where, *refused));
+    if (refused) FailAt(where, "{}", *refused);
   }
 
   bool HasKey(const std::string& step) const {
-    for (const auto& k : resource_.api->keys) {
-      if (k.step == step) return true;
-    }
-    return false;
+    return std::ranges::any_of(resource_.api->keys, [&](const ApiKey& k) { return k.step == step; });
   }
   bool SealedKey(const std::string& step) const {
-    for (const auto& k : resource_.api->keys) {
-      if (k.step == step && !k.sealed_when.empty()) return true;
-    }
-    return false;
+    return std::ranges::any_of(resource_.api->keys,
+                               [&](const ApiKey& k) { return k.step == step && !k.sealed_when.empty(); });
   }
 
   // The hooks of a data source's read, read before the read itself (a `Get`
@@ -535,12 +516,12 @@ class Loader {
   void ReadDataSourceHooks(const YAML::Node& n, Api& api) {
     const YAML::Node hooks = n["hooks"];
     if (!hooks) return;
-    if (!hooks.IsMap()) Fail(fmt::format("{}: api: hooks map a hook's name to a C++ function", file_));
+    if (!hooks.IsMap()) FailAt("api", "hooks map a hook's name to a C++ function");
     for (const auto& kv : hooks) {
       const std::string name = kv.first.Scalar();
-      if (!kDataSourceHooks.contains(name)) Fail(fmt::format("{}: api: hooks: unknown hook {:?}", file_, name));
+      if (!kDataSourceHooks.contains(name)) FailAt("api", "hooks: unknown hook {:?}", name);
       if (!kv.second.IsScalar() || !IsHookName(kv.second.Scalar())) {
-        Fail(fmt::format("{}: api: hooks: {} names a C++ function", file_, name));
+        FailAt("api", "hooks: {} names a C++ function", name);
       }
       api.hooks.emplace_back(name, kv.second.Scalar());
     }
@@ -555,64 +536,58 @@ class Loader {
   void ReadDataSource(const YAML::Node& n, Api& api) {
     if (api.del || api.update || api.create || api.immutable || api.update_writes_plan || api.update_keeps_prior ||
         !api.bodies.empty() || !api.import_parts.empty() || !api.import_attribute.empty()) {
-      Fail(fmt::format("{}: api: a data source only reads", file_));
+      FailAt("api", "a data source only reads");
     }
     if (const YAML::Node area = n["area"]) {
       if (!area.IsScalar() || !IsAreaName(area.Scalar())) {
-        Fail(fmt::format("{}: api: area names the data source's area (\"network\" for internal/datasources/network)",
-                         file_));
+        FailAt("api", "area names the data source's area (\"network\" for internal/datasources/network)");
       }
       api.area = area.Scalar();
     }
     if (const YAML::Node model = n["model"]) {
       if (!model.IsScalar() || !IsHookName(model.Scalar())) {
-        Fail(fmt::format("{}: api: model names the area's C++ type of the read's model", file_));
+        FailAt("api", "model names the area's C++ type of the read's model");
       }
       api.model = model.Scalar();
     }
     if (const YAML::Node forgets = n["forgets_client_without_data"]) {
       if (!forgets.IsScalar() || forgets.Scalar() != "true") {
-        Fail(fmt::format("{}: api: forgets_client_without_data is true or left out", file_));
+        FailAt("api", "forgets_client_without_data is true or left out");
       }
       api.forgets_client = true;
     }
     if (const YAML::Node onto = n["syncs_onto_config"]) {
       if (!onto.IsScalar() || onto.Scalar() != "true") {
-        Fail(fmt::format("{}: api: syncs_onto_config is true or left out", file_));
+        FailAt("api", "syncs_onto_config is true or left out");
       }
-      if (HookNamed(api, "Convert") || HookNamed(api, "Read")) {
-        Fail(fmt::format("{}: api: syncs_onto_config is the generated copy's; a Convert or Read hook makes its own",
-                         file_));
+      if (Hooked(api, "Convert") || Hooked(api, "Read")) {
+        FailAt("api", "syncs_onto_config is the generated copy's; a Convert or Read hook makes its own");
       }
       api.syncs_onto_config = true;
     }
     if (api.read && !api.read->query.empty()) {
-      Fail(fmt::format("{}: api: read: a data source's Get hook sends the parameters of its call", file_));
+      FailAt("api", "read: a data source's Get hook sends the parameters of its call");
     }
-    const bool own_read = HookNamed(api, "Read");
-    if (own_read && api.read) Fail(fmt::format("{}: api: a Read hook is the whole read; name no read", file_));
-    if (own_read && api.hooks.size() > 1) Fail(fmt::format("{}: api: a Read hook takes no other hook", file_));
-    // A lookup without a Read hook is the read (datasource_lookup.h).
+    const bool own_read = Hooked(api, "Read");
+    if (own_read && api.read) FailAt("api", "a Read hook is the whole read; name no read");
+    if (own_read && api.hooks.size() > 1) FailAt("api", "a Read hook takes no other hook");
+    // A lookup without a Read hook is the read (datasource_lookup.cpp).
     const bool looked_up = n["lookup"] && !own_read;
-    if (HookNamed(api, "Listed") && (!looked_up || api.read)) {
-      Fail(fmt::format("{}: api: a Listed hook is of the read a lookup makes", file_));
+    if (Hooked(api, "Listed") && (!looked_up || api.read)) {
+      FailAt("api", "a Listed hook is of the read a lookup makes");
     }
     if (api.area.empty() != !(api.read || own_read || looked_up)) {
-      Fail(fmt::format("{}: api: a data source's read and its area go together", file_));
+      FailAt("api", "a data source's read and its area go together");
     }
     if (!api.hooks.empty() && !api.read && !own_read && !looked_up) {
-      Fail(fmt::format("{}: api: hooks are of a data source's read", file_));
+      FailAt("api", "hooks are of a data source's read");
     }
     if ((!api.model.empty() || api.forgets_client) && api.area.empty()) {
-      Fail(fmt::format("{}: api: model and forgets_client_without_data are of a data source generated whole", file_));
+      FailAt("api", "model and forgets_client_without_data are of a data source generated whole");
     }
-    if (!api.model.empty() && api.read && !HookNamed(api, "Convert")) {
-      Fail(fmt::format("{}: api: a model of the area's own takes a Convert hook", file_));
+    if (!api.model.empty() && api.read && !Hooked(api, "Convert")) {
+      FailAt("api", "a model of the area's own takes a Convert hook");
     }
-  }
-
-  static bool HookNamed(const Api& api, std::string_view name) {
-    return std::any_of(api.hooks.begin(), api.hooks.end(), [&](const auto& h) { return h.first == name; });
   }
 
   // An area's folder name: lower-case letters.
@@ -623,7 +598,7 @@ class Loader {
   // The field of a top-level string attribute, as a call's path takes it.
   std::string Field(const std::string& name, const std::string& step) {
     const Attribute& a = TopLevel(name, step);
-    if (a.kind != Kind::kString) Fail(fmt::format("{}: api: {}: {} is not a string", file_, step, name));
+    if (a.kind != Kind::kString) FailAt("api: " + step, "{} is not a string", name);
     return a.field;
   }
 
@@ -633,7 +608,7 @@ class Loader {
     const Attribute& a = TopLevel(name, step);
     if (a.kind == Kind::kString) return a.field + ".ValueString()";
     if (a.kind == Kind::kInt64) return a.field + ".ValueInt64()";
-    Fail(fmt::format("{}: api: {}: {} is not a string or an int64", file_, step, name));
+    FailAt("api: " + step, "{} is not a string or an int64", name);
   }
 
   // The top-level attribute a step names.
@@ -641,54 +616,47 @@ class Loader {
     for (const auto& a : resource_.attributes) {
       if (a.name == name) return a;
     }
-    Fail(fmt::format("{}: api: {}: no attribute {:?}", file_, step, name));
-  }
-
-  // The keys of a step that waits (wait_steps.h).
-  void ReadWaitKeys(const YAML::Node& n, const std::string& step, ApiCall& c) {
-    Refused(ReadWaits(n, step, c), "api: " + step);
+    FailAt("api: " + step, "no attribute {:?}", name);
   }
 
   ApiCall ReadCall(const YAML::Node& n, const std::string& step) {
-    if (!n.IsMap()) Fail(fmt::format("{}: api: {}: a mapping of the call", file_, step));
+    if (!n.IsMap()) FailAt("api: " + step, "a mapping of the call");
     CheckKeys(n, kCallKeys, "api: " + step);
     ApiCall c;
     auto text = [&](const char* key) -> std::string {
       const YAML::Node v = n[key];
       if (!v) return "";
-      if (!v.IsScalar() || v.Scalar().empty()) Fail(fmt::format("{}: api: {}: {} must be a text", file_, step, key));
+      if (!v.IsScalar() || v.Scalar().empty()) FailAt("api: " + step, "{} must be a text", key);
       return v.Scalar();
     };
     c.call = text("call");
     c.summary = text("summary");
     const bool hooked = StepHooked(*resource_.api, step);
-    if ((c.call.empty() && !hooked) || c.summary.empty()) Fail(fmt::format("{}: api: {}: name its call and summary", file_, step));
+    if ((c.call.empty() && !hooked) || c.summary.empty()) FailAt("api: " + step, "name its call and summary");
     Refused(ReadMissingRead(n, step, c), "api: " + step);
     if (const YAML::Node path = n["path"]) {
       for (const auto& p : path) c.path.push_back(PathValue(p.Scalar(), step));
     }
     if (n["query"]) {
       const auto field = [&](const std::string& name) {
-        for (const auto& a : resource_.attributes) {
-          if (a.name == name && a.kind == Kind::kString) return a.field;
-        }
-        return std::string();
+        const Attribute* a = StringAttribute(resource_, name);
+        return a == nullptr ? std::string() : a->field;
       };
       Refused(ReadModelQuery(n, step, c, field), "api: " + step);
     }
     if (const std::string body = text("body"); !body.empty()) {
       bool found = false;
       for (const auto& b : resource_.api->bodies) found = found || b.name == body;
-      if (!found) Fail(fmt::format("{}: api: {}: no body {:?}", file_, step, body));
+      if (!found) FailAt("api: " + step, "no body {:?}", body);
       c.body = body;
     }
     if (n["gone"] && n["gone"].IsSequence()) {
       auto statuses = ReadGoneStatuses(n["gone"]);
-      if (!statuses) Fail(fmt::format("{}: api: {}: {}", file_, step, statuses.error()));
+      if (!statuses) FailAt("api: " + step, "{}", statuses.error());
       c.gone = *statuses;
     } else if (const std::string gone = text("gone"); !gone.empty()) {
       auto it = kGone.find(gone);
-      if (it == kGone.end()) Fail(fmt::format("{}: api: {}: unknown gone {:?}", file_, step, gone));
+      if (it == kGone.end()) FailAt("api: " + step, "unknown gone {:?}", gone);
       c.gone = it->second;
     }
     c.noun = text("noun");
@@ -696,60 +664,57 @@ class Loader {
     if (const std::string key = text("key"); !key.empty() && !c.sealed_key) {
       auto it = kKeyChoices.find(key);
       if (it == kKeyChoices.end()) {
-        Fail(fmt::format("{}: api: {}: key is deterministic, own_random or client_random", file_, step));
+        FailAt("api: " + step, "key is deterministic, own_random or client_random");
       }
       c.keyed = it->second;
     }
     c.inputs = text("inputs");
     if (!c.inputs.empty() && !IsHookName(c.inputs)) {
-      Fail(fmt::format("{}: api: {}: inputs names a C++ function", file_, step));
+      FailAt("api: " + step, "inputs names a C++ function");
     }
     // A create whose key the description gives takes it from CreateKey, an
     // update at its update time from UpdateKey.
     const bool given = (step == "create" || (step == "update" && n["at"])) && HasKey(step);
     if (given && !c.inputs.empty()) {
-      Fail(fmt::format("{}: api: {}: its key is given under keys; it names no inputs", file_, step));
+      FailAt("api: " + step, "its key is given under keys; it names no inputs");
     }
     if (given && step == "update") c.inputs = "UpdateKey";
     // A sealed create sends under the description's key, sealed while it
-    // holds its secret (sealed_key.h).
+    // holds its secret (sealed_key.cpp).
     if (step == "create" && c.sealed_key) {
       if (!given || !SealedKey(step)) {
-        Fail(fmt::format("{}: api: create: key: sealed names the area's inputs or request, or keys: gives the "
-                         "create's key sealed_when its secret",
-                         file_));
+        FailAt("api", "create: key: sealed names the area's inputs or request, or keys: gives the create's key "
+               "sealed_when its secret");
       }
       c.inputs = "SealedCreateKey";
     }
     if (given && step == "create" && c.keyed == "kDeterministic" && c.inputs.empty()) c.inputs = "CreateKey";
     // An update at its update time whose key holds a secret sends under its
-    // sealed form (sealed_key.h), as a `key: sealed` create does; a
+    // sealed form (sealed_key.cpp), as a `key: sealed` create does; a
     // deterministic create, which would send under the plain one, is refused.
     if (given && step == "update" && SealedKey(step)) {
       c.inputs = "SealedUpdateKey";
       c.inputs_sealed = true;
     }
     if (given && step == "create" && c.keyed == "kDeterministic" && !c.sealed_key && SealedKey(step)) {
-      Fail(fmt::format("{}: api: {}: its key is sealed while it holds a secret; the area's step sends under it",
-                       file_, step));
+      FailAt("api: " + step, "its key is sealed while it holds a secret; the area's step sends under it");
     }
     if (!n["at"] && (c.keyed == "kDeterministic") != !c.inputs.empty()) {
-      Fail(fmt::format("{}: api: {}: a deterministic key, and it alone, names the hook of its inputs", file_, step));
+      FailAt("api: " + step, "a deterministic key, and it alone, names the hook of its inputs");
     }
     c.what = text("what");
     c.gone_text = text("gone_text");
     if (const YAML::Node v = n["settle_failed"]) {
-      if (!v.IsScalar()) Fail(fmt::format("{}: api: {}: settle_failed must be a text", file_, step));
+      if (!v.IsScalar()) FailAt("api: " + step, "settle_failed must be a text");
       c.settle_failed = v.Scalar();
     }
     if (n["status"]) c.status = n["status"].as<int>();
     c.answer = text("answer");
-    const bool settle_waits = n["settle"] && n["settle"].IsMap();  // the form of wait_steps.h
+    const bool settle_waits = n["settle"] && n["settle"].IsMap();  // the form of wait_steps.cpp
     if (const std::string settle = settle_waits ? "" : text("settle"); !settle.empty()) {
       if (settle != "as_answered" && settle != "read_back" && settle != "read_back_keeping_answer" &&
           settle != "listed") {
-        Fail(fmt::format("{}: api: {}: settle is as_answered, read_back, read_back_keeping_answer or listed", file_,
-                         step));
+        FailAt("api: " + step, "settle is as_answered, read_back, read_back_keeping_answer or listed");
       }
       c.read_back = settle == "read_back" || settle == "read_back_keeping_answer";
       c.keep_answer = settle == "read_back_keeping_answer";
@@ -759,11 +724,12 @@ class Loader {
     // An answered object that reads as gone stays tracked with the error.
     if (const std::string gone_answer = text("gone_answer"); !gone_answer.empty()) {
       if (step != "create" || gone_answer != "tracked") {
-        Fail(fmt::format("{}: api: {}: gone_answer is a create's, and tracked", file_, step));
+        FailAt("api: " + step, "gone_answer is a create's, and tracked");
       }
       c.gone_tracked = true;
     }
-    ReadWaitKeys(n, step, c);
+    // The keys of a step that waits (wait_steps.cpp).
+    Refused(ReadWaits(n, step, c), "api: " + step);
     return c;
   }
 
@@ -780,24 +746,23 @@ class Loader {
     bool sends_default = a.required || a.optional;
     auto send_rule = [&](const YAML::Node& r) {
       auto it = r.IsScalar() ? kSendRules.find(r.Scalar()) : kSendRules.end();
-      if (it == kSendRules.end()) Fail(fmt::format("{}: {}: api: unknown send rule", file_, where));
+      if (it == kSendRules.end()) FailAt(where + ": api", "unknown send rule");
       if (it->second == "kOnlyTrue" && a.kind != Kind::kBool) {
-        Fail(fmt::format("{}: {}: api: only a bool is sent only when true", file_, where));
+        FailAt(where + ": api", "only a bool is sent only when true");
       }
       if (it->second == "kAsElement" && a.kind != Kind::kString) {
-        Fail(fmt::format("{}: {}: api: only a text is sent as a list's element", file_, where));
+        FailAt(where + ": api", "only a text is sent as a list's element");
       }
       if (it->second == "kWithFinalDot" && a.kind != Kind::kString) {
-        Fail(fmt::format("{}: {}: api: only a text is sent with a final dot", file_, where));
+        FailAt(where + ": api", "only a text is sent with a final dot");
       }
       const bool known_only = it->second == "kKnownElements" || it->second == "kKnownNonEmpty";
       if ((it->second == "kKnownIfAny" || it->second == "kKnownOrEmpty") &&
           (a.kind != Kind::kList || a.element != Kind::kString)) {
-        Fail(fmt::format("{}: {}: api: only a list of strings is left out or sent empty by its known elements",
-                         file_, where));
+        FailAt(where + ": api", "only a list of strings is left out or sent empty by its known elements");
       }
       if (known_only && a.kind != Kind::kList && a.kind != Kind::kListNested) {
-        Fail(fmt::format("{}: {}: api: only a list is sent with its known elements", file_, where));
+        FailAt(where + ": api", "only a list is sent with its known elements");
       }
       if (it->second == "kChanged") CheckChanged(a, where);
       return it->second;
@@ -805,18 +770,18 @@ class Loader {
     if (n.IsMap()) {
       CheckKeys(n, kFieldKeys, where + ": api");
       if (const YAML::Node read = n["read"]) {
-        if (!read.IsScalar()) Fail(fmt::format("{}: {}: api: read must be a rule's name or none", file_, where));
+        if (!read.IsScalar()) FailAt(where + ": api", "read must be a rule's name or none");
         if (read.Scalar() == "none") {
           f.read.clear();
         } else if (read.Scalar() == "unanswered") {
           if (IsNested(a.kind) || where.find('.') != std::string::npos) {
-            Fail(fmt::format("{}: {}: api: only a top-level value is left unanswered", file_, where));
+            FailAt(where + ": api", "only a top-level value is left unanswered");
           }
           f.read.clear();
           f.unanswered = true;
         } else if (read.Scalar() == "unanswered_or_false") {
           if (a.kind != Kind::kBool || where.find('.') != std::string::npos) {
-            Fail(fmt::format("{}: {}: api: only a top-level bool is left unanswered or false", file_, where));
+            FailAt(where + ": api", "only a top-level bool is left unanswered or false");
           }
           f.read.clear();
           f.unanswered = true;
@@ -826,50 +791,45 @@ class Loader {
           const bool strings = (a.kind == Kind::kList || a.kind == Kind::kSet || a.kind == Kind::kMap) &&
                                a.element == Kind::kString;
           if (f.read == "kExactTime" && a.kind != Kind::kString) {
-            Fail(fmt::format("{}: {}: api: only a string holds a time as the answer wrote it", file_, where));
+            FailAt(where + ": api", "only a string holds a time as the answer wrote it");
           }
           const bool list = a.kind == Kind::kList && a.element == Kind::kString;
           if (f.read == "kSameMembersZeroIfAbsent" && !list) {
-            Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its zero", file_, where));
+            FailAt(where + ": api", "only a list of strings keeps its order and its zero");
           }
           if (f.read == "kSameDNSNames" && !(a.kind == Kind::kSet && a.element == Kind::kString)) {
-            Fail(fmt::format("{}: {}: api: only a set of strings names DNS names", file_, where));
+            FailAt(where + ": api", "only a set of strings names DNS names");
           }
           if (f.read == "kSameMembersHeldEmpty" && !list) {
-            Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and a held empty list", file_,
-                             where));
+            FailAt(where + ": api", "only a list of strings keeps its order and a held empty list");
           }
           if (f.read == "kSameMembersOrEmpty" && !list) {
-            Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its empty value", file_,
-                             where));
+            FailAt(where + ": api", "only a list of strings keeps its order and its empty value");
           }
           if ((f.read == "kSameMembersEmptyUnlessNull" || f.read == "kSameMembersKeepingEmpty") && !list) {
-            Fail(fmt::format("{}: {}: api: only a list of strings keeps its order and its form of none", file_,
-                             where));
+            FailAt(where + ": api", "only a list of strings keeps its order and its form of none");
           }
           if ((f.read == "kEmptyWhileKnown" || f.read == "kHeldIfAbsentEmptyWhileKnown") && !strings) {
-            Fail(fmt::format("{}: {}: api: only a list, set or map of strings is kept empty while known", file_,
-                             where));
+            FailAt(where + ": api", "only a list, set or map of strings is kept empty while known");
           }
           if ((f.read == "kSameMajor" || f.read == "kMetByAnswer") && a.kind != Kind::kString) {
-            Fail(fmt::format("{}: {}: api: only a string is an engine version", file_, where));
+            FailAt(where + ": api", "only a string is an engine version");
           }
           if (f.read == "kNoneAsHeld" && a.kind != Kind::kString) {
-            Fail(fmt::format("{}: {}: api: only a string keeps the held form of none", file_, where));
+            FailAt(where + ": api", "only a string keeps the held form of none");
           }
           if (f.read == "kTextKeptOrEmpty" && a.kind != Kind::kString) {
-            Fail(fmt::format("{}: {}: api: only a string is a text kept or empty", file_, where));
+            FailAt(where + ": api", "only a string is a text kept or empty");
           }
           if (f.read == "kKeptWholeAfterWrite" && !(strings && a.kind != Kind::kList)) {
-            Fail(fmt::format("{}: {}: api: only a set or map of strings is kept whole after a write", file_, where));
+            FailAt(where + ": api", "only a set or map of strings is kept whole after a write");
           }
           if (f.read == "kGivenAfterWrite" && (mapped_object_ || IsNested(a.kind) || (!a.required && !a.optional))) {
-            Fail(fmt::format("{}: {}: api: only a top-level input of a primitive, list, set or map kind is kept as "
-                             "given after a write",
-                             file_, where));
+            FailAt(where + ": api", "only a top-level input of a primitive, list, set or map kind is kept as given "
+                   "after a write");
           }
         } else {
-          Fail(fmt::format("{}: {}: api: unknown read rule {:?}", file_, where, read.Scalar()));
+          FailAt(where + ": api", "unknown read rule {:?}", read.Scalar());
         }
       }
       if (const YAML::Node send = n["send"]) {
@@ -879,16 +839,16 @@ class Loader {
         } else if (send.IsMap()) {
           for (const auto& kv : send) sends.emplace_back(kv.first.Scalar(), send_rule(kv.second));
         } else {
-          Fail(fmt::format("{}: {}: api: send lists the bodies that send it", file_, where));
+          FailAt(where + ": api", "send lists the bodies that send it");
         }
       }
       if (const YAML::Node r = n["send_rule"]) rule = send_rule(r);
     }
     if (!field || !field.IsScalar() || field.Scalar().empty()) {
-      Fail(fmt::format("{}: {}: api: the field is a JSON name or a dotted path of them", file_, where));
+      FailAt(where + ": api", "the field is a JSON name or a dotted path of them");
     }
     f.member = MemberPath(field.Scalar());
-    if (!resource_.api) Fail(fmt::format("{}: {}: api: the type has no api section", file_, where));
+    if (!resource_.api) FailAt(where + ": api", "the type has no api section");
     if (sends_default) {
       for (const auto& b : resource_.api->bodies) sends.emplace_back(b.name, "");
     }
@@ -896,17 +856,17 @@ class Loader {
       auto body = std::find_if(resource_.api->bodies.begin(), resource_.api->bodies.end(),
                                [&](const ApiBody& b) { return b.name == name; });
       if (body == resource_.api->bodies.end()) {
-        Fail(fmt::format("{}: {}: api: no body {:?}", file_, where, name));
+        FailAt(where + ": api", "no body {:?}", name);
       }
       if (body_rule.empty()) body_rule = rule;
       if (body_rule == "kCleared" || body_rule == "kChanged") body->with_prior = true;
       if (body_rule == "kChanged" && name == "create") {
-        Fail(fmt::format("{}: {}: api: the create body has no prior state to send a change against", file_, where));
+        FailAt(where + ": api", "the create body has no prior state to send a change against");
       }
       f.sends.emplace_back(name, body_rule);
     }
     if (!f.read.empty() && resource_.api->record.empty()) {
-      Fail(fmt::format("{}: {}: api: the type names no record to read it from (read: none)", file_, where));
+      FailAt(where + ": api", "the type names no record to read it from (read: none)");
     }
     return f;
   }
@@ -917,7 +877,7 @@ class Loader {
     for (const auto& a : resource_.attributes) {
       if (a.api && a.api->read.empty() && a.api->sends.empty() && a.api->alone_record.empty() &&
           !a.api->unanswered) {
-        Fail(fmt::format("{}: attribute {}: api: neither read nor sent", file_, a.name));
+        FailAt("", "attribute {}: api: neither read nor sent", a.name);
       }
     }
   }
@@ -927,17 +887,15 @@ class Loader {
   // as planned or only when it holds an entry.
   void CheckNestedRules(const ApiField& f, Kind kind, const std::string& where) {
     if (f.read == "kZeroIfAbsent" && kind != Kind::kSingleNested) {
-      Fail(fmt::format("{}: {}: api: only a single nested attribute is read zero_if_absent", file_, where));
+      FailAt(where + ": api", "only a single nested attribute is read zero_if_absent");
     } else if (!f.read.empty() && f.read != "kAsAnswered" && f.read != "kNullIfEmpty" && f.read != "kKeepEmpty" &&
                f.read != "kZeroIfAbsent") {
-      Fail(fmt::format("{}: {}: api: a nested attribute is read as_answered, null_if_empty or keep_empty", file_,
-                       where));
+      FailAt(where + ": api", "a nested attribute is read as_answered, null_if_empty or keep_empty");
     }
     for (const auto& [body, rule] : f.sends) {
       if (rule != "kAsPlanned" && rule != "kNonEmpty" && rule != "kKnownElements" && rule != "kKnownNonEmpty") {
-        Fail(fmt::format("{}: {}: api: a nested attribute is sent as_planned or non_empty, or with its known "
-                         "elements (known_elements, known_non_empty)",
-                         file_, where));
+        FailAt(where + ": api", "a nested attribute is sent as_planned or non_empty, or with its known elements "
+               "(known_elements, known_non_empty)");
       }
     }
   }
@@ -948,17 +906,16 @@ class Loader {
     const bool fits = a.kind == Kind::kString || a.kind == Kind::kBool || a.kind == Kind::kInt64 ||
                       (a.kind == Kind::kList && a.element == Kind::kString);
     if (!fits) {
-      Fail(fmt::format("{}: {}: api: only a text, a bool, an int64 or a list of strings is sent when changed", file_,
-                       where));
+      FailAt(where + ": api", "only a text, a bool, an int64 or a list of strings is sent when changed");
     }
   }
 
   // A member's element has no prior state to clear against.
   void CheckMemberRules(const ApiField& f, const std::string& where) {
     for (const auto& [body, rule] : f.sends) {
-      if (rule == "kCleared") Fail(fmt::format("{}: {}: api: a member is not cleared against a prior state", file_, where));
+      if (rule == "kCleared") FailAt(where + ": api", "a member is not cleared against a prior state");
       if (rule == "kChanged") {
-        Fail(fmt::format("{}: {}: api: a member is not sent against a prior state", file_, where));
+        FailAt(where + ": api", "a member is not sent against a prior state");
       }
     }
   }

@@ -1,21 +1,6 @@
-// tfgen: generates the resource and data source schema modules from their
-// descriptions.
-//
-//   tfgen --out DIR [--source-root DIR] [--stamp FILE] DESCRIPTION.yaml...
-//   tfgen --print TYPE [--codegen DIR] [--source-root DIR] [DESCRIPTION.yaml...]
-//
-// Writes resource_<name>.h and resource_<name>.cpp into DIR for every
-// description (data_source_<name>.h and .cpp for one in a directory named
-// data_sources), rewriting a file only when its content changes (so that
-// unchanged code is not rebuilt), then touches the stamp file. The first line
-// of each file names its description relative to --source-root. Exit status
-// 1 on any error, with the error on stderr.
-//
-// --print writes to stdout, and nowhere else, the generated code of the
-// type TYPE ("velmora_dns_record_set"): each file of the module of every
-// description of it among the files given and those of DIR (its *.yaml and
-// data_sources/*.yaml; "codegen" when no file is given), each file under a
-// line naming it.
+// tfgen: generates the resource and data source modules from their
+// descriptions (--out), or prints one type's (--print); the command lines,
+// as Usage() gives them, are described in tools/tfgen/README.md.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>

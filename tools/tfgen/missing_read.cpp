@@ -1,4 +1,4 @@
-#include "tools/tfgen/missing_read.h"
+#include "tools/tfgen/forms.h"
 
 #include <fmt/format.h>
 

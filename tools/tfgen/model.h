@@ -8,7 +8,6 @@
 #ifndef VELMORA_TOOLS_TFGEN_MODEL_H_
 #define VELMORA_TOOLS_TFGEN_MODEL_H_
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,13 +40,13 @@ struct ApiField {
   // The bodies that send it, by name, each with its common::fields::SendRule
   // constant ("kAsPlanned").
   std::vector<std::pair<std::string, std::string>> sends;
-  // A text holding a JSON object (tools/tfgen/json_text.h): "" for a plain
+  // A text holding a JSON object (tools/tfgen/json_text.cpp): "" for a plain
   // one, else the member that holds its HTTP headers.
   std::optional<std::string> json;
   // `json: members`: a document the platform completes, kept while its
-  // members agree (json_text.h).
+  // members agree (json_text.cpp).
   bool json_members = false;
-  // A single nested block read and sent alone (alone_block.h): the record and
+  // A single nested block read and sent alone (alone_block.cpp): the record and
   // body of its own; "" for none.
   std::string alone_record;
   std::string alone_body;
@@ -57,7 +56,7 @@ struct ApiField {
   // `read: unanswered_or_false`: the same for a flag, a null or unknown one
   // made false.
   bool unanswered_false = false;
-  // `kept_by:` (kept_by.h): the area's function that keeps the held value
+  // `kept_by:` (kept_by.cpp): the area's function that keeps the held value
   // against the copy; "" for none.
   std::string kept_by;
 };
@@ -76,7 +75,7 @@ struct Attribute {
   std::optional<std::string> markdown_description;  // a markdown description of its own
   std::string deprecation;
   std::vector<std::string> validators;      // C++ expressions, in order
-  bool refuses_empty = false;               // one of them refuses a configured "" (path_parts.h)
+  bool refuses_empty = false;               // one of them refuses a configured "" (path_parts.cpp)
   std::vector<std::string> plan_modifiers;  // C++ expressions, in order
   std::optional<std::string> default_value;  // a C++ expression of a tftypes::Value
   // Nested kinds: index into Resource::pairs of the nested object's pair.
@@ -112,8 +111,8 @@ struct ApiCall {
   std::string noun;               // "backup vault"
   std::string keyed;              // "kDeterministic", "kOwnRandom" or "kClientRandom"
   std::string inputs;             // deterministic: the hook giving the key's inputs ("obs::logGroupKey")
-  bool inputs_sealed = false;     // `inputs` takes the client too (sealed_key.h)
-  bool missing_error = false;     // read: a 404 is its error (tools/tfgen/missing_read.h)
+  bool inputs_sealed = false;     // `inputs` takes the client too (sealed_key.cpp)
+  bool missing_error = false;     // read: a 404 is its error (tools/tfgen/missing_read.cpp)
   std::string what;               // the CreateCall's log name, or ""
   std::string gone_text;          // its gone error, or ""
   std::optional<std::string> settle_failed;  // its settle error's prefix, when given
@@ -122,7 +121,7 @@ struct ApiCall {
   bool read_back = false;         // the object read back by the read call, its id last, before it is written
   bool keep_answer = false;       // read_back only judges: the answer, not the read, is what is written
   std::string project;            // the model's project field the frame fills, or ""
-  // Steps that wait (tools/tfgen/wait_emitter.h): `null_params`, a nullptr
+  // Steps that wait (tools/tfgen/wait_steps.cpp): `null_params`, a nullptr
   // after the path for the call's optional parameters;
   bool null_params = false;
   // delete: the wait until the object reads 404, its noun ("" for none) and
@@ -149,38 +148,38 @@ struct ApiCall {
   // velmoraclient::waits options ("network::createAwaited", "kVPC").
   std::string settle_helper;
   std::string settle_wait;
-  // create: the new object found among the read's listing (listed_create.h).
+  // create: the new object found among the read's listing (listed_create.cpp).
   bool listed_settle = false;
   // create: an object the platform answered with that reads as gone once
   // settled is kept with the gone text as the error (GoneAnswer::kTracked).
   bool gone_tracked = false;
-  // create: accepted and waited out (accepted_create.h): the area's helper,
+  // create: accepted and waited out (accepted_create.cpp): the area's helper,
   // its wait, that wait's time, its last argument ("" for none), the
   // template of the created sync ("" for the shape's own) and the area's
   // body ("" for the generated one).
   std::string accepted_helper, accepted_wait, accepted_timeout, accepted_sync;
-  // delete: a wait in texts of its own (texted_delete.h): the summary of a
+  // delete: a wait in texts of its own (texted_delete.cpp): the summary of a
   // failed read (the others are the delete's), and the area's step giving
   // the call's parameters, "" for none.
   std::string wait_poll_summary, params_step;
-  // create: settled by the area's own wait (settled_create.h), and the
+  // create: settled by the area's own wait (settled_create.cpp), and the
   // summary of a create that made nothing ("" for the frame's kCreate).
   std::string settle_by;
   // create: settled by the description's wait on the record's state
-  // (state_waits.h): the state awaited and its velmoraclient::waits options.
+  // (state_waits.cpp): the state awaited and its velmoraclient::waits options.
   std::string settle_await, settle_poll;
   // create settled by the area: the area's text of an answer without its
   // record, for an answer whose body may hold a secret ("" for the body's).
   std::string settle_failure;
   // create: the area's judge of the object read back alive, "" for none,
-  // and a deterministic key whose inputs take the client (alive_create.h).
+  // and a deterministic key whose inputs take the client (alive_create.cpp).
   std::string alive;
   bool sealed_key = false;
   // read, delete: the members of its parameters set from string
-  // attributes, each with the attribute's model field (model_query.h).
+  // attributes, each with the attribute's model field (model_query.cpp).
   std::vector<std::pair<std::string, std::string>> query;
   // create: the attribute it does not take, which an update of it alone
-  // follows with (desired_state.h), that update's error summary, and
+  // follows with (desired_state.cpp), that update's error summary, and
   // whether its answer copies that attribute alone.
   std::string desired, desired_summary;
   bool desired_copies_attribute = false;
@@ -195,16 +194,16 @@ struct ApiKey {
   std::vector<std::string> scope;        // its operands, joined by "+"
   std::vector<std::string> fingerprint;  // the positional inputs' texts, in order
   std::vector<std::string> extras;       // the labelled extras: velmoraclient::Extra calls
-  std::string sealed_when, sealed_field;  // the secret that seals the key (sealed_key.h), and its member
-  bool always_sealed = false;             // sealed whether or not the secret is set (sealed_key.h)
-  std::string what;  // the log name of its request (keyed_request.h), or ""
+  std::string sealed_when, sealed_field;  // the secret that seals the key (sealed_key.cpp), and its member
+  bool always_sealed = false;             // sealed whether or not the secret is set (sealed_key.cpp)
+  std::string what;  // the log name of its request (keyed_request.cpp), or ""
   std::vector<std::string> inputs;  // the attributes the scope, the fingerprint and the extras name
   // `not_in_key:` an update's key leaves out on purpose, each with its reason.
   std::vector<std::pair<std::string, std::string>> not_in_key;
 };
 
 // A setting whose create and update are one write (`api: write:`,
-// tools/tfgen/write_steps.h), as C++ operands of a model `m`.
+// tools/tfgen/write_steps.cpp), as C++ operands of a model `m`.
 struct ApiWrite {
   std::string create, update;     // the two steps' error summaries ("Create quota default")
   std::string call;               // "PutQuotaDefault"; "" when a Write hook writes
@@ -213,7 +212,7 @@ struct ApiWrite {
   std::string answer;             // the answer's field holding the record ("JSON202"); "" for JSON200
   std::string project;            // the model's project field the create fills, or ""
   // The call's parameters the model gives, as a frame's read's `query`
-  // (model_query.h), sent by address before the body.
+  // (model_query.cpp), sent by address before the body.
   std::vector<std::pair<std::string, std::string>> query;
   // The read of the whole setting, whose refusal is the read's error: its
   // call ("" for a Get hook), path and summary; no summary for none.
@@ -221,16 +220,16 @@ struct ApiWrite {
   std::vector<std::string> read_path;
   std::string read_summary;
   // The read call's parameters the model gives, as a frame's read's `query`
-  // (model_query.h).
+  // (model_query.cpp).
   std::vector<std::pair<std::string, std::string>> read_query;
   // The setting is the first item of the read's answer whose fields equal
-  // these attributes (found_setting.h): each field's C++ name and the
+  // these attributes (found_setting.cpp): each field's C++ name and the
   // model's value ("Dimension", "Dimension.ValueString()").
   std::vector<std::pair<std::string, std::string>> read_find;
   // `find: first`: the setting is the answer's first item, whatever it names
   // (a resource's one policy, listed for its ARN).
   bool read_first = false;
-  // Destroy sends the list empty (tools/tfgen/empty_reset.h): the call ("" for
+  // Destroy sends the list empty (tools/tfgen/empty_reset.cpp): the call ("" for
   // none), its path, the body's record, the field of its list, the error's
   // summary.
   std::string reset_call;
@@ -242,13 +241,13 @@ struct ApiWrite {
   // leaves the state as it stands.
   bool unread = false;
   // The answer's record is required and not copied (`settle: planned`,
-  // tools/tfgen/planned_write.h); the write first refuses a value of the
+  // tools/tfgen/planned_write.cpp); the write first refuses a value of the
   // int64 field below the bound (`refuse:`), "" for none, with the detail.
   bool settle_planned = false;
   std::string refuse_field, refuse_below, refuse_detail;
 };
 
-// A data source's lookup by filters (`lookup:`, tools/tfgen/datasource_lookup.h):
+// A data source's lookup by filters (`lookup:`, tools/tfgen/datasource_lookup.cpp):
 // a project's records the filters list, and the choice of one of them.
 struct DataSourceLookup {
   std::string list;     // "ListAcmCertificates", answered with the records as `Items`
@@ -271,7 +270,7 @@ struct DataSourceLookup {
 };
 
 // A read that finds the object among its parent's listing (`read: {list:
-// ...}`, tools/tfgen/listing.h), for an object no call reads alone.
+// ...}`, tools/tfgen/listing.cpp), for an object no call reads alone.
 struct ApiListing {
   std::string call;               // "ListRoleBindings": the client's ListRoleBindingsWithResponse
   std::vector<std::string> path;  // how a model's fields fill its path, in order ("UserId.ValueString()")
@@ -286,7 +285,7 @@ struct ApiListing {
   std::vector<std::pair<std::string, std::string>> query;
 };
 
-// A wait on the record's state (tools/tfgen/state_waits.h).
+// A wait on the record's state (tools/tfgen/state_waits.cpp).
 struct StateWait {
   std::string until;                  // the state waited for: Await<UpperCamel(until)>
   std::string call, record;           // the call that reads it and its record
@@ -333,7 +332,7 @@ struct Api {
   std::optional<ApiWrite> write;               // create and update as one write, or none
   std::optional<ApiListing> listing;  // the read among the parent's listing, in place of `read`
   std::optional<DataSourceLookup> lookup;  // a data source's list by filters, for its Read hook
-  // The statuses a delete warns on (tools/tfgen/delete_warnings.h): its
+  // The statuses a delete warns on (tools/tfgen/delete_warnings.cpp): its
   // summary and detail (a C++ expression of a text; none for the
   // platform's error text).
   struct DeleteWarning {
@@ -343,7 +342,7 @@ struct Api {
   };
   std::vector<DeleteWarning> delete_warnings;
   // The statuses a delete answers with an error of its own
-  // (tools/tfgen/delete_refusals.h): its summary, and C++ expressions of
+  // (tools/tfgen/delete_refusals.cpp): its summary, and C++ expressions of
   // the texts before and after the platform's error text.
   struct DeleteRefusal {
     int status = 0;
@@ -354,7 +353,7 @@ struct Api {
     std::string when;  // the field of a bool attribute that must be true, "" for always
   };
   std::vector<DeleteRefusal> delete_refusals;
-  // An association held by its parent's record (tools/tfgen/association.h):
+  // An association held by its parent's record (tools/tfgen/association.cpp):
   // the fields its id joins, the record's member that holds it (a list of
   // strings, or a text) and the field of the value it holds.
   struct Association {
@@ -366,43 +365,43 @@ struct Api {
   };
   std::optional<Association> association;
   // The attributes whose planned change an update refuses with an error of
-  // its own (tools/tfgen/refused_changes.h), in the description's order.
+  // its own (tools/tfgen/refused_changes.cpp), in the description's order.
   struct ChangeRefusal {
     std::string attribute, summary, detail;
     bool unknown_unchanged = false;  // an unknown planned value is no change
   };
   std::vector<ChangeRefusal> refused_changes;
   // An identifier alias whose configured value the plan refuses unless it
-  // is the id (tools/tfgen/identifier_alias.h): the attribute and the
+  // is the id (tools/tfgen/identifier_alias.cpp): the attribute and the
   // object's kind in the texts; none for none.
   struct IdentifierAlias {
     std::string attribute, kind;
   };
   std::optional<IdentifierAlias> identifier_alias;
   // The field of the attribute the id repeats, which the generated Sync
-  // copies into it (tools/tfgen/id_from.h); "" for none.
+  // copies into it (tools/tfgen/id_from.cpp); "" for none.
   std::string id_from;
   // `id_from: {join: [...]}`: the fields whose texts the id joins, in order,
   // with `id_separator` between them; none for none.
   std::vector<std::string> id_join;
   std::string id_separator;
   // The states in which the read's record says its object is gone
-  // (tools/tfgen/gone_states.h); none for none.
+  // (tools/tfgen/gone_states.cpp); none for none.
   std::vector<std::string> gone_states;
   // The inputs the copy gives their defaults while the state holds none
-  // (sync_defaults.h), in order.
+  // (sync_defaults.cpp), in order.
   std::vector<std::string> sync_defaults;
   // The fields of the computed texts the copy always leaves "" (`empty_texts:`,
-  // tools/tfgen/planned_write.h), in order.
+  // tools/tfgen/planned_write.cpp), in order.
   std::vector<std::string> empty_texts;
   // The statements of the Frame's Schema that add the resource's own plan
-  // rules to the generated schema (tools/tfgen/plan_rules.h); none for none.
+  // rules to the generated schema (tools/tfgen/plan_rules.cpp); none for none.
   std::vector<std::string> plan_rules;
   // The lines of the copy of the attributes a create's answer sets
-  // (tools/tfgen/created_copy.h), in order; none for a create that copies
+  // (tools/tfgen/created_copy.cpp), in order; none for a create that copies
   // its record whole.
   std::vector<std::string> created_copies;
-  // The waits on the record's state or status (state_waits.h), in name
+  // The waits on the record's state or status (state_waits.cpp), in name
   // order (a wait by the area's loop named by its function).
   std::vector<StateWait> state_waits;
 };

@@ -1,7 +1,5 @@
-#include "tools/tfgen/model_query.h"
+#include "tools/tfgen/forms.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string_view>
 #include <utility>
 #include <vector>

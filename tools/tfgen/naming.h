@@ -33,12 +33,24 @@ bool IsAttributeName(std::string_view name);
 // upper-case letter, then letters and digits.
 bool IsUpperCamelName(std::string_view name);
 
+// True for a C++ identifier: letters, digits and '_', not starting with a
+// digit ("kVPC").
+bool IsIdentifier(std::string_view name);
+
+// True for the JSON name of a record's field: a lower-case letter, then
+// letters and digits ("subnetIds").
+bool IsJSONName(std::string_view name);
+
 // True when `name` is a qualified C++ name of the area's
 // ("asg::drainGroup"); the forms of the area's steps name them so.
 bool IsAreaFunction(std::string_view name);
 
 // A C++ string literal holding `text` exactly ("a\"b\n" -> "\"a\\\"b\\n\"").
 std::string CppString(std::string_view text);
+
+// The first line of every generated file, naming its description `origin`
+// (without the newline).
+std::string GeneratedLine(std::string_view origin);
 
 // The include guard of a generated header of `module`, `suffix` its last
 // part: ("resource_vpc", "_API_H_") -> "VELMORA_CODEGEN_GENERATED_RESOURCE_VPC_API_H_".

@@ -1,4 +1,4 @@
-#include "tools/tfgen/path_parts.h"
+#include "tools/tfgen/forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/tfgen/plan_rules.h"
+#include "tools/tfgen/forms.h"
 
 #include <cctype>
 #include <map>
@@ -8,10 +8,10 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 
@@ -127,11 +127,8 @@ std::optional<std::string> ReadPlanRules(const YAML::Node& n, const Resource& r,
     return "plan_rules is a mapping of add: and add_first:";
   }
   if (Hooked(api, "Schema")) return "plan_rules: a Schema hook is the whole schema; it takes no plan rules beside it";
-  for (const auto& kv : rules) {
-    const std::string key = kv.first.Scalar();
-    if (key != "add" && key != "add_first") {
-      return fmt::format("plan_rules: unknown key {:?}: use add or add_first", key);
-    }
+  if (auto key = UnknownKey(rules, {"add", "add_first"})) {
+    return fmt::format("plan_rules: unknown key {:?}: use add or add_first", *key);
   }
   // add_first puts one modifier in front of the generated ones
   // (common::PlanFirst), add appends them.

@@ -1,4 +1,4 @@
-#include "tools/tfgen/plan_rules.h"
+#include "tools/tfgen/forms.h"
 
 #include <gtest/gtest.h>
 

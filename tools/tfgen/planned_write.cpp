@@ -1,4 +1,4 @@
-#include "tools/tfgen/planned_write.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/desired_state.h"
-#include "tools/tfgen/id_from.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/yaml_text.h"
@@ -56,11 +54,8 @@ std::optional<std::string> ReadRefuse(const YAML::Node& w, Resource& r) {
   if (!refuse) return std::nullopt;
   ApiWrite& write = *r.api->write;
   if (!refuse.IsMap()) return "write: refuse: a mapping of its attribute, below and detail";
-  for (const auto& kv : refuse) {
-    const std::string key = kv.first.Scalar();
-    if (key != "attribute" && key != "below" && key != "detail") {
-      return fmt::format("write: refuse: unknown key {:?}", key);
-    }
+  if (auto key = UnknownKey(refuse, {"attribute", "below", "detail"})) {
+    return fmt::format("write: refuse: unknown key {:?}", *key);
   }
   if (write.call.empty()) return "write: refuse: checks the model before the write's call: name it";
   const YAML::Node attribute = refuse["attribute"];

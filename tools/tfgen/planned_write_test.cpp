@@ -1,6 +1,6 @@
 // A write whose answer is only checked, its refusal of a value below a
 // bound and the texts the copy always leaves empty.
-#include "tools/tfgen/planned_write.h"
+#include "tools/tfgen/forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/tfgen/refused_changes.h"
+#include "tools/tfgen/forms.h"
 
 #include <fmt/format.h>
 
@@ -24,10 +24,8 @@ std::optional<std::string> ReadRefusedChanges(const YAML::Node& n, const Resourc
   }
   if (Hooked(api, "DeleteStep")) {
     if (!api.del) return "hooks: DeleteStep is the whole delete; name delete's summary";
-    for (const auto& key : n["delete"]) {
-      if (key.first.Scalar() != "summary") {
-        return fmt::format("delete: {}: a delete of the DeleteStep hook names its summary alone", key.first.Scalar());
-      }
+    if (auto key = UnknownKey(n["delete"], {"summary"})) {
+      return fmt::format("delete: {}: a delete of the DeleteStep hook names its summary alone", *key);
     }
   }
   if (Hooked(api, "AfterRead") && (!api.read || api.record.empty() || Hooked(api, "Found"))) {
@@ -54,11 +52,8 @@ std::optional<std::string> ReadRefusedChanges(const YAML::Node& n, const Resourc
         return fmt::format("refuse_changes: {}: name the error's {}", name, key);
       }
     }
-    for (const auto& key : f) {
-      const std::string k = key.first.Scalar();
-      if (k != "summary" && k != "detail" && k != "unknown") {
-        return fmt::format("refuse_changes: {}: unknown key {:?}", name, k);
-      }
+    if (auto key = UnknownKey(f, {"summary", "detail", "unknown"})) {
+      return fmt::format("refuse_changes: {}: unknown key {:?}", name, *key);
     }
     if (f["unknown"] && ScalarText(f["unknown"]) != "unchanged") {
       return fmt::format("refuse_changes: {}: unknown is unchanged or left out", name);

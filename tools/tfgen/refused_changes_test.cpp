@@ -1,4 +1,4 @@
-#include "tools/tfgen/refused_changes.h"
+#include "tools/tfgen/forms.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@ struct RuleTarget {
 struct ResolvedValidator {
   std::string code;     // "tf::validator::StringOneOf({\"running\", \"stopped\"})"
   bool shared = false;  // calls internal/validators
-  bool refuses_empty = false;  // refuses a configured "" (path_parts.h)
+  bool refuses_empty = false;  // refuses a configured "" (path_parts.cpp)
 };
 
 // One entry of a `validators` list: a mapping with a single key (see

@@ -1,4 +1,4 @@
-#include "tools/tfgen/sealed_key.h"
+#include "tools/tfgen/forms.h"
 
 #include <fmt/format.h>
 

@@ -1,11 +1,9 @@
-#include "tools/tfgen/settled_create.h"
+#include "tools/tfgen/forms.h"
 
 #include <fmt/format.h>
 
 #include "tools/tfgen/call_args.h"
-#include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/state_waits.h"
 #include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
@@ -17,14 +15,11 @@ bool IsSettledCreate(const YAML::Node& n) {
 std::optional<std::string> ReadSettledCreate(const YAML::Node& n, const std::string& step, ApiCall& c) {
   if (step != "create") return "settle is a create's";
   const YAML::Node settle = n["settle"];
-  for (const auto& kv : settle) {
-    const std::string key = kv.first.Scalar();
-    if (key != "by" && key != "failure" && key != "await" && key != "poll") {
-      return fmt::format("settle: unknown key {:?}", key);
-    }
+  if (auto key = UnknownKey(settle, {"by", "failure", "await", "poll"})) {
+    return fmt::format("settle: unknown key {:?}", *key);
   }
   if (settle["await"]) {
-    // The description's own wait on the record's state (state_waits.h).
+    // The description's own wait on the record's state (state_waits.cpp).
     c.settle_await = ScalarText(settle["await"]);
     c.settle_poll = ScalarText(settle["poll"]);
     if (c.settle_await.empty() || settle["by"]) return "settle: await names a state of waits:, in place of by";

@@ -1,4 +1,4 @@
-#include "tools/tfgen/state_waits.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +9,7 @@
 
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/text_lines.h"
 #include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
@@ -22,7 +23,6 @@ bool IsName(const std::string& s) {
   return !s.empty() && std::islower(static_cast<unsigned char>(s.front())) &&
          std::ranges::all_of(s, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
-
 
 // A list of distinct, non-empty texts into `out`; false when it is not one.
 bool States(const YAML::Node& n, std::vector<std::string>& out) {
@@ -44,9 +44,7 @@ std::optional<std::string> ReadWait(const std::string& until, const YAML::Node& 
                                     const YAML::Node& read, StateWait& w) {
   const std::string at = fmt::format("waits: {}: ", until);
   if (!n.IsMap()) return at + "a mapping of the wait";
-  for (const auto& kv : n) {
-    if (!kWaitKeys.contains(kv.first.Scalar())) return fmt::format("{}unknown key {:?}", at, kv.first.Scalar());
-  }
+  if (auto key = UnknownKey(n, kWaitKeys)) return fmt::format("{}unknown key {:?}", at, *key);
   w.until = until;
   if (n["call"]) {
     w.call = ScalarText(n["call"]);
@@ -88,8 +86,6 @@ std::optional<std::string> ReadWait(const std::string& until, const YAML::Node& 
   return std::nullopt;
 }
 
-void Line(std::string& o, const std::string& l) { o += l + "\n"; }
-
 }  // namespace
 
 std::optional<std::string> ReadStateWaits(const YAML::Node& n, Resource& r) {
@@ -121,6 +117,7 @@ std::optional<std::string> ReadStateWaits(const YAML::Node& n, Resource& r) {
 
 std::string StateWaitFunctions(const Resource& r) {
   std::string o;
+  const auto line = LineTo(o);
   const Api& api = *r.api;
   for (const StateWait& w : api.state_waits) {
     const std::string record = "::gen::" + w.record;
@@ -128,82 +125,82 @@ std::string StateWaitFunctions(const Resource& r) {
                                               : fmt::format("common::Settled<{}>", record);
     std::string failed;
     for (const auto& s : w.failed) failed += (failed.empty() ? "" : " or ") + fmt::format("{:?}", s);
-    Line(o, "");
-    Line(o, fmt::format("// Reads the object by {} (`options` its pace and nouns, its id the last", w.call));
-    Line(o, fmt::format("// part) until its {} is {:?}; {} fails the wait at once, a", w.field, w.until, failed));
+    line();
+    line(fmt::format("// Reads the object by {} (`options` its pace and nouns, its id the last", w.call));
+    line(fmt::format("// part) until its {} is {:?}; {} fails the wait at once, a", w.field, w.until, failed));
     if (!w.gone.empty()) {
       std::string gone;
       for (const auto& s : w.gone) gone += (gone.empty() ? "" : ", ") + fmt::format("{:?}", s);
-      Line(o, "// failed read ends it, and a 404 or a state of those of an object gone ends");
-      Line(o, fmt::format("// it with nothing settled ({}). An answer without the record {}", gone,
-                          w.unanswered_pending ? "goes on." : "is the error."));
+      line("// failed read ends it, and a 404 or a state of those of an object gone ends");
+      line(fmt::format("// it with nothing settled ({}). An answer without the record {}", gone,
+                       w.unanswered_pending ? "goes on." : "is the error."));
     } else {
-      Line(o, "// failed read ends it. An answer without the record " +
-                  std::string(w.unanswered_pending ? "goes on." : "is the error."));
+      line("// failed read ends it. An answer without the record " +
+               std::string(w.unanswered_pending ? "goes on." : "is the error."));
     }
     std::string params;
     for (const auto& p : w.path) params += fmt::format(", const std::string& {}", p);
-    Line(o, "template <class Tools>");
-    Line(o, fmt::format("{} Await{}(const Tools& t, const base::Context& ctx{}, velmoraclient::PollOptions options) {{",
-                        result, UpperCamel(w.until), params));
-    Line(o, fmt::format("  options.ID = {};", w.path.back()));
-    Line(o, fmt::format("  options.Target = {};", CppString(w.until)));
-    if (!w.gone.empty()) Line(o, "  bool gone = false;");
-    Line(o, fmt::format("  auto reached = velmoraclient::Poll("));
-    Line(o, "      ctx,");
-    Line(o, fmt::format("      [&](const base::Context& c) -> base::Result<std::optional<{}>> {{", record));
+    line("template <class Tools>");
+    line(fmt::format("{} Await{}(const Tools& t, const base::Context& ctx{}, velmoraclient::PollOptions options) {{",
+                     result, UpperCamel(w.until), params));
+    line(fmt::format("  options.ID = {};", w.path.back()));
+    line(fmt::format("  options.Target = {};", CppString(w.until)));
+    if (!w.gone.empty()) line("  bool gone = false;");
+    line(fmt::format("  auto reached = velmoraclient::Poll("));
+    line("      ctx,");
+    line(fmt::format("      [&](const base::Context& c) -> base::Result<std::optional<{}>> {{", record));
     std::string args;
     for (const auto& p : w.path) args += ", " + p;
-    Line(o, fmt::format("        auto got = t.client.{}->{}WithResponse(c{});", api.file, w.call, args));
-    Line(o, "        if (!got) return std::unexpected(got.error());");
+    line(fmt::format("        auto got = t.client.{}->{}WithResponse(c{});", api.file, w.call, args));
+    line("        if (!got) return std::unexpected(got.error());");
     if (!w.gone.empty()) {
-      Line(o, fmt::format("        if (got->StatusCode() == 404 || (got->JSON200 && ({}))) {{",
-                          Either(fmt::format("got->JSON200->{}.Value()", w.field), w.gone)));
-      Line(o, "          gone = true;");
-      Line(o, "          return std::unexpected(base::Error(options.Kind + \" \" + options.ID + \" is gone\"));");
-      Line(o, "        }");
+      line(fmt::format("        if (got->StatusCode() == 404 || (got->JSON200 && ({}))) {{",
+                       Either(fmt::format("got->JSON200->{}.Value()", w.field), w.gone)));
+      line("          gone = true;");
+      line("          return std::unexpected(base::Error(options.Kind + \" \" + options.ID + \" is gone\"));");
+      line("        }");
     }
     if (w.unanswered_pending) {
-      Line(o, fmt::format("        if (!got->JSON200) return std::optional<{}>();", record));
+      line(fmt::format("        if (!got->JSON200) return std::optional<{}>();", record));
     } else {
-      Line(o, "        if (!got->JSON200) return std::unexpected(t.client.HTTPError(got->StatusCode(), got->Body));");
+      line("        if (!got->JSON200) return std::unexpected(t.client.HTTPError(got->StatusCode(), got->Body));");
     }
-    Line(o, fmt::format("        return std::optional<{}>(*got->JSON200);", record));
-    Line(o, "      },");
-    Line(o, "      [](const auto& r) {");
-    Line(o, "        velmoraclient::PollVerdict verdict;");
-    Line(o, fmt::format("        verdict.State = r.{}.Value();", w.field));
-    Line(o, fmt::format("        verdict.Done = verdict.State == {};", CppString(w.until)));
-    Line(o, fmt::format("        verdict.Failed = {};", Either("verdict.State", w.failed)));
-    Line(o, "        if (verdict.Failed) {");
+    line(fmt::format("        return std::optional<{}>(*got->JSON200);", record));
+    line("      },");
+    line("      [](const auto& r) {");
+    line("        velmoraclient::PollVerdict verdict;");
+    line(fmt::format("        verdict.State = r.{}.Value();", w.field));
+    line(fmt::format("        verdict.Done = verdict.State == {};", CppString(w.until)));
+    line(fmt::format("        verdict.Failed = {};", Either("verdict.State", w.failed)));
+    line("        if (verdict.Failed) {");
     const std::size_t state = w.failure.find("{state}");
     if (state == std::string::npos) {
-      Line(o, fmt::format("          verdict.FailureReason = {};", CppString(w.failure)));
+      line(fmt::format("          verdict.FailureReason = {};", CppString(w.failure)));
     } else {
       std::string text;
       if (state > 0) text = CppString(w.failure.substr(0, state)) + " + ";
       text += "verdict.State";
       if (state + 7 < w.failure.size()) text += " + " + CppString(w.failure.substr(state + 7));
-      Line(o, fmt::format("          verdict.FailureReason = {};", text));
+      line(fmt::format("          verdict.FailureReason = {};", text));
     }
     if (w.no_reason) {
-      Line(o, fmt::format("          verdict.FailureReason += \": \" + r.{}.value_or({});", w.reason,
-                          CppString(*w.no_reason)));
+      line(fmt::format("          verdict.FailureReason += \": \" + r.{}.value_or({});", w.reason,
+                       CppString(*w.no_reason)));
     } else if (!w.reason.empty()) {
-      Line(o, fmt::format("          if (r.{0} && !r.{0}->empty()) verdict.FailureReason += \": \" + *r.{0};", w.reason));
+      line(fmt::format("          if (r.{0} && !r.{0}->empty()) verdict.FailureReason += \": \" + *r.{0};", w.reason));
     }
-    Line(o, "        }");
-    Line(o, "        return verdict;");
-    Line(o, "      },");
-    Line(o, "      options, t.clock);");
+    line("        }");
+    line("        return verdict;");
+    line("      },");
+    line("      options, t.clock);");
     if (w.gone.empty()) {
-      Line(o, "  return reached;");
+      line("  return reached;");
     } else {
-      Line(o, fmt::format("  if (gone) return std::optional<{}>();", record));
-      Line(o, "  if (!reached) return std::unexpected(std::move(reached.error()));");
-      Line(o, fmt::format("  return std::optional<{}>(std::move(*reached));", record));
+      line(fmt::format("  if (gone) return std::optional<{}>();", record));
+      line("  if (!reached) return std::unexpected(std::move(reached.error()));");
+      line(fmt::format("  return std::optional<{}>(std::move(*reached));", record));
     }
-    Line(o, "}");
+    line("}");
   }
   return o;
 }

@@ -1,4 +1,4 @@
-#include "tools/tfgen/sync_defaults.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 #include <array>

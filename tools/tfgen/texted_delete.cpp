@@ -1,4 +1,4 @@
-#include "tools/tfgen/texted_delete.h"
+#include "tools/tfgen/forms.h"
 
 #include <map>
 
@@ -23,11 +23,8 @@ bool IsTextedDelete(const YAML::Node& n) { return n["wait"] && n["wait"].IsMap()
 std::optional<std::string> ReadTextedDelete(const YAML::Node& n, const std::string& step, ApiCall& c) {
   if (step != "delete") return "wait is a delete's";
   const YAML::Node wait = n["wait"];
-  for (const auto& kv : wait) {
-    const std::string key = kv.first.Scalar();
-    if (key != "accepted" && key != "timeout" && key != "interval" && key != "texts" && key != "judge") {
-      return fmt::format("wait: unknown key {:?}", key);
-    }
+  if (auto key = UnknownKey(wait, {"accepted", "timeout", "interval", "texts", "judge"})) {
+    return fmt::format("wait: unknown key {:?}", *key);
   }
   auto accepted = kTextedAccepted.find(ScalarText(wait["accepted"]));
   if (accepted == kTextedAccepted.end()) return "wait: accepted is typed or status_202";
@@ -39,10 +36,7 @@ std::optional<std::string> ReadTextedDelete(const YAML::Node& n, const std::stri
   }
   const YAML::Node texts = wait["texts"];
   if (!texts.IsMap()) return "wait: texts is a mapping of poll and late";
-  for (const auto& kv : texts) {
-    const std::string key = kv.first.Scalar();
-    if (key != "poll" && key != "late") return fmt::format("wait: texts: unknown key {:?}", key);
-  }
+  if (auto key = UnknownKey(texts, {"poll", "late"})) return fmt::format("wait: texts: unknown key {:?}", *key);
   c.wait_poll_summary = ScalarText(texts["poll"]);
   c.wait_late = ScalarText(texts["late"]);
   if (c.wait_poll_summary.empty() || c.wait_late.empty()) {

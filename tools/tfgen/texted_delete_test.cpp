@@ -1,4 +1,4 @@
-#include "tools/tfgen/texted_delete.h"
+#include "tools/tfgen/forms.h"
 
 #include <gtest/gtest.h>
 

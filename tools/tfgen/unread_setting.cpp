@@ -1,4 +1,4 @@
-#include "tools/tfgen/unread_setting.h"
+#include "tools/tfgen/forms.h"
 
 #include "tools/tfgen/unit_emitter.h"
 

@@ -1,5 +1,5 @@
 // The form of a create that sends no more than it must: a create followed by
-// an update of the desired state it does not take (desired_state.h).
+// an update of the desired state it does not take (desired_state.cpp).
 #include <gtest/gtest.h>
 
 #include <string>

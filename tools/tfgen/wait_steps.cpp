@@ -1,14 +1,11 @@
-#include "tools/tfgen/wait_steps.h"
+#include "tools/tfgen/forms.h"
 
-#include <cctype>
 #include <map>
 
 #include <fmt/format.h>
 
 #include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/settled_create.h"
-#include "tools/tfgen/texted_delete.h"
 #include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
@@ -22,23 +19,6 @@ const std::map<std::string, std::string> kWaitAccepted = {{"typed", "common::kAc
                                                       {"below_300", "common::kAcceptedBelow300"},
                                                       {"ok_accepted_or_no_content", "common::kAcceptedOkOrNoContent"}};
 
-// A hook or helper a description names: a qualified C++ name ("network::createAwaited").
-bool IsWaitHelperName(const std::string& name) {
-  if (name.find("::") == std::string::npos || name.starts_with(':') || name.ends_with(':')) return false;
-  for (char c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != ':') return false;
-  }
-  return true;
-}
-
-bool IsWaitOptionsName(const std::string& name) {
-  if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front()))) return false;
-  for (char c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-  }
-  return true;
-}
-
 // A wait in its own time: the statuses (by name) that begin the delete and
 // are waited on, and those that, with a 404, then leave it done.
 struct timedAccepted {
@@ -48,7 +28,6 @@ const std::map<std::string, timedAccepted> kTimedAccepted = {
     {"status_202", {"common::Accepted", "common::GoneAcceptedOrNoContent"}},
     {"accepted_or_no_content", {"common::AcceptedOrNoContent", "common::GoneAcceptedOrNoContent"}},
     {"ok_accepted_or_no_content", {"common::OkAcceptedOrNoContent", "common::GoneOrTaken"}}};
-
 
 // The arguments after `ctx` of `call` from the model `m`: its path, the last
 // part `last` when given, and a nullptr for the call's parameters when the
@@ -80,25 +59,21 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
     if (step != "delete") return "wait is a delete's";
     if (!wait.IsMap()) return "wait is a mapping of noun and accepted";
     if (wait["timeout"]) {
-      for (const auto& kv : wait) {
-        const std::string key = kv.first.Scalar();
-        if (key != "accepted" && key != "timeout" && key != "interval" && key != "first" && key != "late" &&
-            key != "judge") {
-          return fmt::format("wait: unknown key {:?}", key);
-        }
+      if (auto key = UnknownKey(wait, {"accepted", "timeout", "interval", "first", "late", "judge"})) {
+        return fmt::format("wait: unknown key {:?}", *key);
       }
       c.wait_timeout = ScalarText(wait["timeout"]);
       c.wait_interval = ScalarText(wait["interval"]);
       c.wait_late = ScalarText(wait["late"]);
       c.wait_judge = ScalarText(wait["judge"]);
       const std::string first = ScalarText(wait["first"]);
-      if (!IsWaitHelperName(c.wait_timeout) || !IsWaitHelperName(c.wait_interval)) {
+      if (!IsAreaFunction(c.wait_timeout) || !IsAreaFunction(c.wait_interval)) {
         return "wait: timeout and interval name the area's constants (db::kDeleteTimeout)";
       }
       if (first != "pause" && first != "read") return "wait: first is pause or read";
       c.wait_pause_first = first == "pause";
       if (c.wait_late.empty()) return "wait: late gives the error once the time passed";
-      if (wait["judge"] && !IsWaitHelperName(c.wait_judge)) return "wait: judge names the area's function";
+      if (wait["judge"] && !IsAreaFunction(c.wait_judge)) return "wait: judge names the area's function";
       auto timed = kTimedAccepted.find(ScalarText(wait["accepted"]));
       if (timed == kTimedAccepted.end()) {
         return "wait: accepted is status_202, accepted_or_no_content or ok_accepted_or_no_content";
@@ -109,10 +84,7 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
       c.gone = c.wait_gone;
       return std::nullopt;
     }
-    for (const auto& kv : wait) {
-      const std::string key = kv.first.Scalar();
-      if (key != "noun" && key != "accepted") return fmt::format("wait: unknown key {:?}", key);
-    }
+    if (auto key = UnknownKey(wait, {"noun", "accepted"})) return fmt::format("wait: unknown key {:?}", *key);
     c.wait_noun = ScalarText(wait["noun"]);
     auto it = kWaitAccepted.find(ScalarText(wait["accepted"]));
     if (c.wait_noun.empty() || it == kWaitAccepted.end()) {
@@ -130,18 +102,15 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
   if (const YAML::Node before = n["before"]) {
     if (c.at.empty()) return "before is an update's that is sent at its update time or revision";
     c.before = ScalarText(before);
-    if (!IsWaitHelperName(c.before)) return "before names the area's function (storage::growVolume)";
+    if (!IsAreaFunction(c.before)) return "before names the area's function (storage::growVolume)";
   }
   if (const YAML::Node settle = n["settle"]; settle && settle.IsMap()) {
     if (step != "create") return "settle is a create's";
-    for (const auto& kv : settle) {
-      const std::string key = kv.first.Scalar();
-      if (key != "wait" && key != "helper") return fmt::format("settle: unknown key {:?}", key);
-    }
+    if (auto key = UnknownKey(settle, {"wait", "helper"})) return fmt::format("settle: unknown key {:?}", *key);
     c.settle_wait = ScalarText(settle["wait"]);
     c.settle_helper = ScalarText(settle["helper"]);
-    if (!IsWaitOptionsName(c.settle_wait)) return "settle: wait names the velmoraclient::waits options (kVPC)";
-    if (!IsWaitHelperName(c.settle_helper)) return "settle: helper names the area's wait helper (network::createAwaited)";
+    if (!IsIdentifier(c.settle_wait)) return "settle: wait names the velmoraclient::waits options (kVPC)";
+    if (!IsAreaFunction(c.settle_helper)) return "settle: helper names the area's wait helper (network::createAwaited)";
     if (c.keyed != "kDeterministic" || c.what.empty()) return "a create that waits goes under a deterministic key and names what";
     if (c.status != 0 || !c.noun.empty() || !c.gone_text.empty() || c.settle_failed) {
       return "a create that waits takes its status, noun and texts from its helper";

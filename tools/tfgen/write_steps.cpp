@@ -1,18 +1,14 @@
-#include "tools/tfgen/write_steps.h"
+#include "tools/tfgen/forms.h"
 
 #include <algorithm>
 #include <set>
 
 #include <fmt/format.h>
 
-#include "tools/tfgen/empty_reset.h"
-#include "tools/tfgen/found_setting.h"
-#include "tools/tfgen/model_query.h"
 #include "tools/tfgen/naming.h"
-#include "tools/tfgen/planned_write.h"
 #include "tools/tfgen/text_lines.h"
 #include "tools/tfgen/unit_emitter.h"
-#include "tools/tfgen/unread_setting.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 namespace {
@@ -31,13 +27,6 @@ bool Text(const YAML::Node& n, const char* key, std::string& out) {
   return true;
 }
 
-std::optional<std::string> Unknown(const YAML::Node& n, const std::set<std::string, std::less<>>& allowed) {
-  for (const auto& kv : n) {
-    if (!allowed.contains(kv.first.Scalar())) return fmt::format("unknown key {:?}", kv.first.Scalar());
-  }
-  return std::nullopt;
-}
-
 std::string Args(const std::vector<std::string>& path) {
   std::string out;
   for (const auto& p : path) out += ", m." + p;
@@ -49,7 +38,7 @@ std::string Args(const std::vector<std::string>& path) {
 std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
                                      const std::function<std::string(const std::string&)>& path_value) {
   if (!n.IsMap()) return "a mapping of the steps' summaries and the write's call";
-  if (auto refused = Unknown(n, kWriteKeys)) return refused;
+  if (auto key = UnknownKey(n, kWriteKeys)) return fmt::format("unknown key {:?}", *key);
   ApiWrite w;
   for (const char* key : {"create", "update", "call", "body", "answer"}) {
     std::string* out = key == std::string_view("create")   ? &w.create
@@ -91,7 +80,7 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
     if (auto refused = ReadUnread(n, api, w)) return refused;
   } else if (const YAML::Node read = n["read"]) {
     if (!read.IsMap()) return "read: a mapping of the call and its summary";
-    if (auto refused = Unknown(read, kReadKeys)) return "read: " + *refused;
+    if (auto key = UnknownKey(read, kReadKeys)) return fmt::format("read: unknown key {:?}", *key);
     if (api.read) return "read: the setting is read so or by the frame's read, not both";
     if (!Text(read, "call", w.read_call) || !Text(read, "summary", w.read_summary) || w.read_summary.empty()) {
       return "read: name its summary, and its call";
