@@ -212,10 +212,10 @@ class Loader {
 
   Attribute ReadAttribute(const YAML::Node& n, const std::string& name, const std::string& path,
                           const std::string& where) {
-    if (!n.IsMap()) Fail(fmt::format("{}: {}: an attribute is a mapping", file_, where));
+    if (!n.IsMap()) FailAt(where, "an attribute is a mapping");
     CheckKeys(n, kAttributeKeys, where);
     for (const char* key : {"plan_modifiers", "default"}) {
-      if (data_source_ && n[key]) Fail(fmt::format("{}: {}: a data source's attribute has no {}", file_, where, key));
+      if (data_source_ && n[key]) FailAt(where, "a data source's attribute has no {}", key);
     }
     Attribute a;
     a.name = name;
@@ -224,18 +224,16 @@ class Loader {
     if (!kind) {
       a.kind = Kind::kString;
     } else if (!kind.IsScalar() || !KindFromName(kind.Scalar(), a.kind)) {
-      Fail(fmt::format("{}: {}: kind must be one of string, int64, bool, float64, number, list, set, map, "
-                       "single_nested, list_nested, set_nested, map_nested",
-                       file_, where));
+      FailAt(where, "kind must be one of string, int64, bool, float64, number, list, set, map, "
+             "single_nested, list_nested, set_nested, map_nested");
     }
     const YAML::Node element = n["element"];
     if (IsCollection(a.kind)) {
       if (!element || !element.IsScalar() || !KindFromName(element.Scalar(), a.element) || !IsPrimitive(a.element)) {
-        Fail(fmt::format("{}: {}: a {} needs element: string, int64, bool, float64 or number", file_, where,
-                         KindName(a.kind)));
+        FailAt(where, "a {} needs element: string, int64, bool, float64 or number", KindName(a.kind));
       }
     } else if (element) {
-      Fail(fmt::format("{}: {}: element is for list, set and map attributes", file_, where));
+      FailAt(where, "element is for list, set and map attributes");
     }
 
     a.required = Flag(n, "required", where);
@@ -244,60 +242,59 @@ class Loader {
     a.sensitive = Flag(n, "sensitive", where);
     a.write_only = Flag(n, "write_only", where);
     if (!a.required && !a.optional && !a.computed) {
-      Fail(fmt::format("{}: {}: set at least one of required, optional and computed", file_, where));
+      FailAt(where, "set at least one of required, optional and computed");
     }
     if (a.required && (a.optional || a.computed)) {
-      Fail(fmt::format("{}: {}: required excludes optional and computed", file_, where));
+      FailAt(where, "required excludes optional and computed");
     }
-    if (a.write_only && a.computed) Fail(fmt::format("{}: {}: write_only excludes computed", file_, where));
+    if (a.write_only && a.computed) FailAt(where, "write_only excludes computed");
 
     if (n["description"]) {
-      if (!n["description"].IsScalar()) Fail(fmt::format("{}: {}: description must be a string", file_, where));
+      if (!n["description"].IsScalar()) FailAt(where, "description must be a string");
       a.description = n["description"].Scalar();
     }
     if (n["markdown_description"]) {
       if (!n["markdown_description"].IsScalar()) {
-        Fail(fmt::format("{}: {}: markdown_description must be a string", file_, where));
+        FailAt(where, "markdown_description must be a string");
       }
       a.markdown_description = n["markdown_description"].Scalar();
       if (*a.markdown_description == a.description) {
-        Fail(fmt::format("{}: {}: markdown_description repeats description; leave it out", file_, where));
+        FailAt(where, "markdown_description repeats description; leave it out");
       }
     }
     if (n["deprecation"]) {
       if (!n["deprecation"].IsScalar() || n["deprecation"].Scalar().empty()) {
-        Fail(fmt::format("{}: {}: deprecation must be a message", file_, where));
+        FailAt(where, "deprecation must be a message");
       }
       a.deprecation = n["deprecation"].Scalar();
     }
 
     const RuleTarget target{.kind = a.kind, .element = a.element};
     if (const YAML::Node validators = n["validators"]) {
-      if (!validators.IsSequence()) Fail(fmt::format("{}: {}: validators must be a sequence", file_, where));
+      if (!validators.IsSequence()) FailAt(where, "validators must be a sequence");
       for (const auto& entry : validators) {
         auto v = ResolveValidator(entry, target);
-        if (!v) Fail(fmt::format("{}: {}: {}", file_, where, v.error().Text()));
+        if (!v) FailAt(where, "{}", v.error().Text());
         a.validators.push_back(v->code);
         a.refuses_empty = a.refuses_empty || v->refuses_empty;
         resource_.uses_shared_validators = resource_.uses_shared_validators || v->shared;
       }
     }
     if (const YAML::Node modifiers = n["plan_modifiers"]) {
-      if (!modifiers.IsSequence()) Fail(fmt::format("{}: {}: plan_modifiers must be a sequence", file_, where));
+      if (!modifiers.IsSequence()) FailAt(where, "plan_modifiers must be a sequence");
       for (const auto& entry : modifiers) {
         auto m = ResolvePlanModifier(entry, target);
-        if (!m) Fail(fmt::format("{}: {}: {}", file_, where, m.error().Text()));
+        if (!m) FailAt(where, "{}", m.error().Text());
         a.plan_modifiers.push_back(m->code);
         resource_.uses_shared_plan_modifiers = resource_.uses_shared_plan_modifiers || m->shared;
       }
     }
     if (const YAML::Node value = n["default"]) {
       if (!a.computed) {
-        Fail(fmt::format("{}: {}: an attribute with a default must be computed (the default is planned for it)",
-                         file_, where));
+        FailAt(where, "an attribute with a default must be computed (the default is planned for it)");
       }
       auto d = ResolveDefault(value, target);
-      if (!d) Fail(fmt::format("{}: {}: {}", file_, where, d.error().Text()));
+      if (!d) FailAt(where, "{}", d.error().Text());
       a.default_value = *d;
     }
 
@@ -307,14 +304,13 @@ class Loader {
       // itself maps.
       const bool member = !top && mapped_object_;
       if ((!top && !member) || a.kind == Kind::kMapNested) {
-        Fail(fmt::format("{}: {}: api: only a top-level attribute maps, or a member of a single, list or set "
-                         "nested one that maps",
-                         file_, where));
+        FailAt(where, "api: only a top-level attribute maps, or a member of a single, list or set "
+               "nested one that maps");
       }
       a.api = ReadApiField(api, a, where);
       if (IsNested(a.kind)) CheckNestedRules(*a.api, a.kind, where);
       if (member) CheckMemberRules(*a.api, where);
-      if (auto e = ReadJSONText(api, a, member, *a.api)) Fail(fmt::format("{}: {}: api: json: {}", file_, where, *e));
+      if (auto e = ReadJSONText(api, a, member, *a.api)) FailAt(where, "api: json: {}", *e);
       Refused(ReadKeptBy(api, top, *a.api), fmt::format("{}: api", where));
       Refused(ReadAloneBlock(api, resource_, a, top), fmt::format("{}: api", where));
     }
@@ -322,7 +318,7 @@ class Loader {
     const YAML::Node members = n["attributes"];
     if (IsNested(a.kind)) {
       if (!members || !members.IsMap() || members.size() == 0) {
-        Fail(fmt::format("{}: {}: a nested attribute needs a non-empty mapping of attributes", file_, where));
+        FailAt(where, "a nested attribute needs a non-empty mapping of attributes");
       }
       Pair pair;
       pair.name = UpperCamel(name);
@@ -333,14 +329,14 @@ class Loader {
       mapped_object_ = was_mapped;
       for (const auto& other : resource_.pairs) {
         if (other.name == pair.name) {
-          Fail(fmt::format("{}: {}: its pair {}Type/{}Value is already the pair of {}", file_, where, pair.name,
-                           pair.name, other.attribute));
+          FailAt(where, "its pair {}Type/{}Value is already the pair of {}", pair.name, pair.name,
+                 other.attribute);
         }
       }
       a.pair = static_cast<int>(resource_.pairs.size());
       resource_.pairs.push_back(std::move(pair));
     } else if (members) {
-      Fail(fmt::format("{}: {}: attributes are for nested kinds", file_, where));
+      FailAt(where, "attributes are for nested kinds");
     }
     return a;
   }
