@@ -198,6 +198,26 @@ std::optional<std::vector<std::string>> Strings(const V& v, tf::diag::Diagnostic
   return out;
 }
 
+// `held` while `fresh`, a known list, holds the same strings in another
+// order (sameMembers), else `fresh`.
+template <class V>
+V HeldIfSameMembers(const V& held, const V& fresh) {
+  tf::diag::Diagnostics ignored;
+  auto answered = Strings(fresh, ignored);
+  return answered && sameMembers(base::Context::Background(), held, *answered) ? held : fresh;
+}
+
+// The known strings of a planned list; a null or unknown element is left
+// out (a configuration may leave one null).
+inline std::vector<std::string> KnownStrings(const tf::types::ListValue& list) {
+  std::vector<std::string> out;
+  for (const tf::types::AnyValue& e : list.Elements()) {
+    const auto* s = e.As<tf::types::StringValue>();
+    if (s != nullptr && !s->IsNull() && !s->IsUnknown()) out.push_back(s->ValueString());
+  }
+  return out;
+}
+
 template <class E>
 std::vector<std::string> Texts(const std::vector<E>& v) {
   std::vector<std::string> out;
@@ -329,9 +349,7 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
         return fresh;
       } else {
         if (held.IsNull() || held.IsUnknown() || fresh.IsNull()) return fresh;
-        tf::diag::Diagnostics ignored;
-        auto answered = detail::Strings(fresh, ignored);
-        return answered && sameMembers(base::Context::Background(), held, *answered) ? held : fresh;
+        return detail::HeldIfSameMembers(held, fresh);
       }
     }
     // The platform holds no members both for a list left out and for an
@@ -413,9 +431,7 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
     V kept = Read<ReadRule::kEmptyWhileKnown>(held, got, diags);
     if (held.IsNull() || held.IsUnknown() || kept.IsNull() || kept.Elements().empty()) return kept;
-    tf::diag::Diagnostics ignored;
-    auto answered = detail::Strings(kept, ignored);
-    return answered && sameMembers(base::Context::Background(), held, *answered) ? held : kept;
+    return detail::HeldIfSameMembers(held, kept);
   } else if constexpr (rule == ReadRule::kSameMajor || rule == ReadRule::kMetByAnswer) {
     static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is an engine version");
     if constexpr (rule == ReadRule::kMetByAnswer) {
@@ -435,9 +451,7 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
       fresh = detail::Answered<V>(got, diags);
     }
     if (held.IsNull() || held.IsUnknown()) return fresh;
-    tf::diag::Diagnostics ignored;
-    auto answered = detail::Strings(fresh, ignored);
-    return answered && sameMembers(base::Context::Background(), held, *answered) ? held : fresh;
+    return detail::HeldIfSameMembers(held, fresh);
   } else if constexpr (rule == ReadRule::kSameDNSNames) {
     static_assert(std::is_same_v<V, tf::types::SetValue> && detail::isVector<A>::value, "only a set names DNS names");
     return heldNamesSame(held, detail::Texts(got)) ? held : detail::Answered<V>(got, diags);
@@ -454,9 +468,7 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     }
     V fresh = detail::Answered<V>(got, diags);
     if (held.IsNull() || held.IsUnknown() || fresh.IsNull()) return fresh;
-    tf::diag::Diagnostics ignored;
-    auto answered = detail::Strings(fresh, ignored);
-    return answered && sameMembers(base::Context::Background(), held, *answered) ? held : fresh;
+    return detail::HeldIfSameMembers(held, fresh);
   } else {
     V fresh = detail::Answered<V>(got, diags);
     if (held.IsNull() || held.IsUnknown() || fresh.IsNull()) return fresh;
@@ -470,9 +482,8 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
 }
 
 // The same, for a copy that is told whether the answer is to a read or to
-// a write: kKeptAfterWrite, kKeptOrEmpty, kTextKeptOrEmpty, kGivenAfterWrite and kKeptWholeAfterWrite go
-// by it,
-// every other rule as above.
+// a write: kKeptAfterWrite, kKeptOrEmpty, kTextKeptOrEmpty, kGivenAfterWrite
+// and kKeptWholeAfterWrite go by it, every other rule as above.
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
   if (detail::KeepsHeldEmpty<rule>(held, got)) return held;
@@ -540,21 +551,12 @@ void SendChanged(const V& plan, const V& prior, std::optional<B>& out) {
   } else if constexpr (detail::isVector<B>::value) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list is changed by its members");
     if (plan.IsNull() || plan.IsUnknown()) return;
-    std::vector<std::string> held;
-    if (!prior.IsNull() && !prior.IsUnknown()) {
-      for (const tf::types::AnyValue& e : prior.Elements()) {
-        const auto* s = e.template As<tf::types::StringValue>();
-        if (s != nullptr && !s->IsNull() && !s->IsUnknown()) held.push_back(s->ValueString());
-      }
-      // The same members in another order are no change.
-      if (sameMembers(base::Context::Background(), plan, held)) return;
+    // The same members in another order are no change.
+    if (!prior.IsNull() && !prior.IsUnknown() &&
+        sameMembers(base::Context::Background(), plan, detail::KnownStrings(prior))) {
+      return;
     }
-    std::vector<std::string> strings;
-    for (const tf::types::AnyValue& e : plan.Elements()) {
-      const auto* s = e.template As<tf::types::StringValue>();
-      if (s != nullptr && !s->IsNull() && !s->IsUnknown()) strings.push_back(s->ValueString());
-    }
-    out = B(detail::FromTexts<typename detail::isVector<B>::type>(strings));
+    out = B(detail::FromTexts<typename detail::isVector<B>::type>(detail::KnownStrings(plan)));
   } else {
     if (plan.IsNull() || plan.IsUnknown() || plan.Equal(prior)) return;
     if constexpr (std::is_base_of_v<gen::StringEnum, B>) {
@@ -614,12 +616,7 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
       return;
     }
     if (rule == SendRule::kKnownNonEmpty && plan.Elements().empty()) return;
-    // A configuration may leave an element null; it says nothing to send.
-    std::vector<std::string> strings;
-    for (const tf::types::AnyValue& e : plan.Elements()) {
-      const auto* s = e.template As<tf::types::StringValue>();
-      if (s != nullptr && !s->IsNull() && !s->IsUnknown()) strings.push_back(s->ValueString());
-    }
+    const std::vector<std::string> strings = detail::KnownStrings(plan);
     if (rule == SendRule::kKnownIfAny && strings.empty()) return;
     out = L(detail::FromTexts<typename isVector<L>::type>(strings));
   } else if constexpr (rule == SendRule::kChanged) {
@@ -663,7 +660,6 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
     static_assert(sizeof(B) == 0, "no body form for this attribute");
   }
 }
-
 
 // Nested objects. A nested attribute maps onto a record (a single nested
 // one) or a list of records (a list or set nested one); the generated copy

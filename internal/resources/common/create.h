@@ -71,7 +71,9 @@ struct ReplayedObject {
 //   gone with an object:     the call keeps such an answer (GoneAnswer::
 //                            kTracked): the object is the answer's record.
 //   taken:                   no object: the answer named one another
-//                            resource of this process took under the key.
+//                            resource of this process took under the key;
+//                            nothing is tracked, whatever a later step
+//                            would keep.
 //   replayed:                the object came in the platform's replay
 //                            (`Idempotent-Replayed`) of an answer to a
 //                            request this create did not send: an earlier
@@ -88,8 +90,6 @@ struct CreatedObject {
   bool gone = false;
   std::string error;
   std::optional<ReplayedObject> replayed;
-  // The answer named an object another resource of this process took under
-  // the same key: nothing is tracked, whatever a later step would keep.
   bool taken = false;
   std::vector<FieldProblem> fields;
   // A digest of the body of the answer under the create's key, which the
@@ -309,9 +309,8 @@ bool InGoneState(const T& record) {
 // answer without its record) unless the key is the client's; then
 // `settle(record)` (Settled<Record>, or SettledSeen<Record>: the read-back
 // or wait). An answer without its record is named by `failure(answer)` (a
-// std::string), for an answer only the resource knows how to show (which of
-// its bodies may hold a secret), and the client is not asked; without
-// `failure`, by `call.body`.
+// std::string): the resource's own, for an answer only it knows how to show
+// (which of its bodies may hold a secret), or ByBody's.
 template <typename Client, typename Record, typename Response, typename Post, typename Settle, typename Failure>
   requires std::is_invocable_r_v<std::string, Failure&, const Response&>
 CreatedObject<Record> CreateOnce(const Client&, const CreateCall& call, const gen::RequestEditorFn& editor,
@@ -354,11 +353,6 @@ CreatedObject<Record> CreateOnce(const Client&, const CreateCall& call, const ge
     out.object = std::move(**now);
   }
   return out;
-}
-template <typename Client, typename Record, typename Response, typename Post, typename Settle>
-CreatedObject<Record> CreateOnce(const Client& client, const CreateCall& call, const gen::RequestEditorFn& editor,
-                                 Post&& post, std::optional<Record> Response::*typed, Settle&& settle) {
-  return CreateOnce(client, call, editor, post, typed, settle, create_internal::ByBody(client, call));
 }
 
 // The create of `call`: CreateOnce under the key `call.keyed` chooses; with
@@ -506,12 +500,9 @@ struct ImportForm {
 
 namespace create_internal {
 
-// Whether a create may take the replayed object `replayed`, whose copy is
-// `got` (the state it would write), for the plan `planned`: when `got`
-// holds every value the plan knows (nulls too, as the CLI checks a
-// create's result), with a warning that names the object; otherwise not,
-// with `summary`'s error naming the object, the values it does not hold and
-// the import command of `form`.
+// TakesReplayed below over the plan and the copy as state values: `got`
+// must hold every value `planned` knows, nulls too, as the CLI checks a
+// create's result.
 bool TakesReplayed(const tf::tftypes::Value& planned, const tf::tftypes::Value& got, const ReplayedObject& replayed,
                    const ImportForm& form, const std::string& summary, tf::diag::Diagnostics& diags);
 

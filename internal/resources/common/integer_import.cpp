@@ -7,6 +7,8 @@
 #include "base/text.h"
 #include "framework/types/primitive.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/attribute_path.h"
+#include "internal/resources/common/project_scoped_id.h"
 
 namespace common {
 
@@ -25,16 +27,10 @@ void ImportProjectAndInteger(const tf::resource::ImportStateRequest& req, tf::re
     resp.diagnostics.AddError(std::string(summary), "id must be an integer");
     return;
   }
-  using tf::tftypes::AttributePath;
-  resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
-                                                  tf::types::StringValue::Known((*parts)[0])));
+  SetImported(resp, "project_id", (*parts)[0]);
   std::size_t at = 1;
-  for (const char* name : between) {
-    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName(name),
-                                                    tf::types::StringValue::Known((*parts)[at++])));
-  }
-  resp.diagnostics.Append(
-      resp.state.SetAttribute(AttributePath().WithAttributeName("id"), tf::types::Int64Value::Known(id)));
+  for (const char* name : between) SetImported(resp, name, (*parts)[at++]);
+  resp.diagnostics.Append(resp.state.SetAttribute(Attr("id"), tf::types::Int64Value::Known(id)));
 }
 
 }  // namespace common

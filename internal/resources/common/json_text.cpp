@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/canonical_json.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -89,8 +90,7 @@ void KeepPriorHeaderValues(gen::JSONValue& config, std::string_view prior_text, 
   for (const auto& [name, value] : prior->AsObject()) {
     if (SameTextIgnoringCase(name, member)) prior_headers = &value;
   }
-  if (prior_headers == nullptr || prior_headers->IsNull()) return;
-  if (!prior_headers->IsObject()) return;
+  if (prior_headers == nullptr || !prior_headers->IsObject()) return;
   std::map<std::string, const gen::JSONValue*> known;
   for (const auto& [name, value] : prior_headers->AsObject()) known[CanonicalHeaderName(name)] = &value;
   for (auto& [name, value] : headers->second.AsObject()) {
@@ -186,8 +186,7 @@ void SendJSONMembers(std::string_view name, const types::StringValue& plan, std:
   if (!types::Known(plan)) return;
   auto doc = gen::ParseJSON(plan.ValueString());
   if (!doc) {
-    diags.AddAttributeError(tf::tftypes::AttributePath().WithAttributeName(std::string(name)), "Invalid JSON",
-                            doc.error().Text());
+    diags.AddAttributeError(Attr(std::string(name)), "Invalid JSON", doc.error().Text());
     return;
   }
   if (!doc->IsNull()) out = std::move(*doc);
@@ -197,7 +196,7 @@ void SendJSONMembers(std::string_view name, const types::StringValue& plan, gen:
                      tf::diag::Diagnostics& diags) {
   auto doc = gen::ParseJSON(velmoraclient::StringOrEmpty(plan));
   if (!doc || !(doc->IsObject() || doc->IsNull())) {
-    diags.AddAttributeError(tf::tftypes::AttributePath().WithAttributeName(std::string(name)), "Invalid JSON",
+    diags.AddAttributeError(Attr(std::string(name)), "Invalid JSON",
                             doc ? std::string(name) + " must be a JSON object, not " + std::string(doc->KindName())
                                 : doc.error().Text());
     return;

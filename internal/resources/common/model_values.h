@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/prior_values.h"
 
 namespace common {
 
@@ -83,16 +83,10 @@ void NullIfUnknown(V& v) {
 // framework values (nested models held in std::optional) are left alone.
 template <typename M>
 void NullUnknowns(M& model) {
-  std::apply(
-      [&](const auto&... field) {
-        (
-            [&] {
-              auto& v = model.*(field.member);
-              if constexpr (requires { v.IsUnknown(); }) NullIfUnknown(v);
-            }(),
-            ...);
-      },
-      M::kFields);
+  EachField<M>([&](auto member) {
+    auto& v = model.*member;
+    if constexpr (requires { v.IsUnknown(); }) NullIfUnknown(v);
+  });
 }
 
 }  // namespace common

@@ -4,8 +4,7 @@
 #include <utility>
 
 #include "base/text.h"
-#include "framework/tftypes/path.h"
-#include "framework/types/primitive.h"
+#include "internal/resources/common/project_scoped_id.h"
 
 namespace common {
 namespace {
@@ -24,17 +23,14 @@ std::vector<std::string> splitOnce(std::string_view id) {
   return {std::string(id.substr(0, colon)), std::string(id.substr(colon + 1))};
 }
 
-bool splitPair(std::string_view id, std::string& first, std::string& second) {
-  std::vector<std::string> parts = splitOnce(id);
-  if (parts.size() != 2 || parts[0].empty() || parts[1].empty()) return false;
-  first = std::move(parts[0]);
-  second = std::move(parts[1]);
-  return true;
-}
-
 bool PairFromImportID(const std::string& id, std::string_view expected, std::string& first, std::string& second,
                       tf::diag::Diagnostics& diags) {
-  if (splitPair(id, first, second)) return true;
+  std::vector<std::string> parts = splitOnce(id);
+  if (parts.size() == 2 && !parts[0].empty() && !parts[1].empty()) {
+    first = std::move(parts[0]);
+    second = std::move(parts[1]);
+    return true;
+  }
   diags.AddError("Invalid import ID", std::string(expected) + id);
   return false;
 }
@@ -43,11 +39,8 @@ void ImportPair(const tf::resource::ImportStateRequest& req, tf::resource::Impor
                 std::string_view first, std::string_view second, std::string_view expected) {
   std::string a, b;
   if (!PairFromImportID(req.id, expected, a, b, resp.diagnostics)) return;
-  const auto attr = [](std::string_view name) {
-    return tf::tftypes::AttributePath().WithAttributeName(std::string(name));
-  };
-  resp.diagnostics.Append(resp.state.SetAttribute(attr(first), tf::types::StringValue::Known(a)));
-  resp.diagnostics.Append(resp.state.SetAttribute(attr(second), tf::types::StringValue::Known(b)));
+  SetImported(resp, first, std::move(a));
+  SetImported(resp, second, std::move(b));
 }
 
 void ImportPairAs(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
@@ -75,16 +68,11 @@ void ImportPairAs(const tf::resource::ImportStateRequest& req, tf::resource::Imp
     resp.diagnostics.AddError(std::string(form.summary), std::string(form.no_project));
     return;
   }
-  const auto attr = [](std::string_view name) {
-    return tf::tftypes::AttributePath().WithAttributeName(std::string(name));
-  };
   std::vector<std::pair<std::string_view, std::string_view>> values = {{form.first, id.substr(0, cut)},
                                                                         {form.second, id.substr(cut + 1)}};
   if (form.sets_id) values.emplace_back("id", id);
   if (!form.project.empty()) values.emplace_back(form.project, default_project);
-  for (const auto& [name, value] : values) {
-    resp.diagnostics.Append(resp.state.SetAttribute(attr(name), tf::types::StringValue::Known(std::string(value))));
-  }
+  for (const auto& [name, value] : values) SetImported(resp, name, std::string(value));
 }
 
 }  // namespace common

@@ -17,12 +17,9 @@ namespace common {
 // it (which may hold further colons); one part when there is no ":".
 std::vector<std::string> splitOnce(std::string_view id);
 
-// The two parts of a composite import identifier "<a>:<b>", both
-// non-empty; false otherwise.
-bool splitPair(std::string_view id, std::string& first, std::string& second);
-
-// The two parts of an import identifier "<a>:<b>" (splitPair); "Invalid
-// import ID" with `expected` and the identifier as its detail otherwise.
+// The two parts of an import identifier "<a>:<b>", both non-empty;
+// "Invalid import ID" with `expected` and the identifier as its detail
+// otherwise.
 bool PairFromImportID(const std::string& id, std::string_view expected, std::string& first, std::string& second,
                       tf::diag::Diagnostics& diags);
 

@@ -8,22 +8,23 @@
 
 namespace common {
 
+// Calls `visit(member)` with each member pointer of `M::kFields`, the
+// model's field table, in order.
+template <typename M, typename Visit>
+void EachField(Visit&& visit) {
+  std::apply([&](const auto&... field) { (visit(field.member), ...); }, M::kFields);
+}
+
 // Every top-level value of `model` (a model with a kFields table) that is
 // unknown takes the value of the same field in `prior`.
 template <typename M>
 void UnknownsFromPrior(M& model, const M& prior) {
-  std::apply(
-      [&](const auto&... field) {
-        (
-            [&] {
-              auto& v = model.*(field.member);
-              if constexpr (requires { v.IsUnknown(); }) {
-                if (v.IsUnknown()) v = prior.*(field.member);
-              }
-            }(),
-            ...);
-      },
-      M::kFields);
+  EachField<M>([&](auto member) {
+    auto& v = model.*member;
+    if constexpr (requires { v.IsUnknown(); }) {
+      if (v.IsUnknown()) v = prior.*member;
+    }
+  });
 }
 
 // The same, for a plan: only values whose configuration is null (computed
@@ -31,18 +32,12 @@ void UnknownsFromPrior(M& model, const M& prior) {
 // stays unknown.
 template <typename M>
 void UnknownsFromPriorUnlessConfigured(M& plan, const M& prior, const M& config) {
-  std::apply(
-      [&](const auto&... field) {
-        (
-            [&] {
-              auto& v = plan.*(field.member);
-              if constexpr (requires { v.IsUnknown(); }) {
-                if (v.IsUnknown() && (config.*(field.member)).IsNull()) v = prior.*(field.member);
-              }
-            }(),
-            ...);
-      },
-      M::kFields);
+  EachField<M>([&](auto member) {
+    auto& v = plan.*member;
+    if constexpr (requires { v.IsUnknown(); }) {
+      if (v.IsUnknown() && (config.*member).IsNull()) v = prior.*member;
+    }
+  });
 }
 
 }  // namespace common

@@ -4,26 +4,21 @@
 #include <vector>
 
 #include "base/text.h"
-#include "framework/tftypes/path.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/attribute_path.h"
 
 namespace common {
+
+void SetImported(tf::resource::ImportStateResponse& resp, std::string_view name, std::string value) {
+  resp.diagnostics.Append(
+      resp.state.SetAttribute(Attr(std::string(name)), tf::types::StringValue::Known(std::move(value))));
+}
 
 std::optional<std::pair<std::string, std::string>> SplitProjectScoped(std::string_view id) {
   const auto slash = id.find('/');
   if (slash == std::string_view::npos || slash == 0 || slash + 1 == id.size()) return std::nullopt;
   return std::pair{std::string(id.substr(0, slash)), std::string(id.substr(slash + 1))};
 }
-
-namespace {
-
-void SetProjectAndID(tf::resource::ImportStateResponse& resp, const std::pair<std::string, std::string>& parts) {
-  const auto attr = [](const char* name) { return tf::tftypes::AttributePath().WithAttributeName(name); };
-  resp.diagnostics.Append(resp.state.SetAttribute(attr("project_id"), tf::types::StringValue::Known(parts.first)));
-  resp.diagnostics.Append(resp.state.SetAttribute(attr("id"), tf::types::StringValue::Known(parts.second)));
-}
-
-}  // namespace
 
 bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                          std::string_view summary, std::string_view detail) {
@@ -32,7 +27,8 @@ bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resour
     resp.diagnostics.AddError(std::string(summary), std::string(detail));
     return false;
   }
-  SetProjectAndID(resp, *parts);
+  SetImported(resp, "project_id", parts->first);
+  SetImported(resp, "id", parts->second);
   return true;
 }
 
@@ -43,7 +39,8 @@ bool ImportProjectPrefixed(const tf::resource::ImportStateRequest& req, tf::reso
     resp.diagnostics.AddError(std::string(summary), std::string(detail) + base::Quote(req.id));
     return false;
   }
-  SetProjectAndID(resp, *parts);
+  SetImported(resp, "project_id", parts->first);
+  SetImported(resp, "id", parts->second);
   return true;
 }
 
@@ -70,22 +67,16 @@ void ImportProjectOrDefault(const tf::resource::ImportStateRequest& req, tf::res
     resp.diagnostics.AddError(std::string(summary), std::string(detail) + base::Quote(req.id));
     return;
   }
-  const auto attr = [](std::string_view name) {
-    return tf::tftypes::AttributePath().WithAttributeName(std::string(name));
-  };
-  resp.diagnostics.Append(resp.state.SetAttribute(attr("project_id"), tf::types::StringValue::Known(split->project)));
-  resp.diagnostics.Append(resp.state.SetAttribute(attr(id_attribute), tf::types::StringValue::Known(split->id)));
+  SetImported(resp, "project_id", split->project);
+  SetImported(resp, id_attribute, split->id);
   for (const std::string_view flag : provider_only) {
-    resp.diagnostics.Append(resp.state.SetAttribute(attr(flag), tf::types::BoolValue::Known(false)));
+    resp.diagnostics.Append(resp.state.SetAttribute(Attr(std::string(flag)), tf::types::BoolValue::Known(false)));
   }
 }
 
 void ImportWholeID(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                    std::initializer_list<std::string_view> attributes) {
-  for (const std::string_view name : attributes) {
-    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName(std::string(name)),
-                                                    tf::types::StringValue::Known(req.id)));
-  }
+  for (const std::string_view name : attributes) SetImported(resp, name, req.id);
 }
 
 void ImportWholeKey(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
@@ -118,8 +109,7 @@ void ImportSlashedParts(const tf::resource::ImportStateRequest& req, tf::resourc
   }
   std::size_t i = 0;
   for (const std::string_view name : parts) {
-    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName(std::string(name)),
-                                                    tf::types::StringValue::Known(texts[i++])));
+    SetImported(resp, name, texts[i++]);
     if (resp.diagnostics.HasError()) return;
   }
 }
@@ -132,8 +122,7 @@ void ImportSingleton(const base::Context& ctx, const tf::resource::ImportStateRe
                                            base::Quote(req.id));
     return;
   }
-  tf::resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"),
-                                         {.id = std::string(id)}, resp);
+  tf::resource::ImportStatePassthroughID(ctx, Attr("id"), {.id = std::string(id)}, resp);
 }
 
 bool ImportSplit(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
@@ -145,13 +134,9 @@ bool ImportSplit(const tf::resource::ImportStateRequest& req, tf::resource::Impo
     resp.diagnostics.AddError(std::string(summary), "import ID must be " + form);
     return false;
   }
-  const auto set = [&](std::string_view name, const std::string& value) {
-    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName(std::string(name)),
-                                                    tf::types::StringValue::Known(value)));
-  };
   auto part = parts.begin();
-  for (std::string_view name : names) set(name, *part++);
-  set("id", req.id);
+  for (std::string_view name : names) SetImported(resp, name, *part++);
+  SetImported(resp, "id", req.id);
   return true;
 }
 

@@ -18,6 +18,9 @@
 
 namespace common {
 
+// Sets the string attribute `name` of an import's state to `value`.
+void SetImported(tf::resource::ImportStateResponse& resp, std::string_view name, std::string value);
+
 // "<project>/<object>" split at the first "/": both parts non-empty, the
 // second may hold further slashes. None otherwise.
 std::optional<std::pair<std::string, std::string>> SplitProjectScoped(std::string_view id);

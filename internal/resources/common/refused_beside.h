@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "framework/diag/diagnostics.h"
-#include "framework/tftypes/path.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/attribute_path.h"
 
 namespace common {
 
@@ -33,8 +33,8 @@ void RefuseBeside(const tf::types::StringValue& text, std::initializer_list<besi
   if (!tf::types::Known(text) || text.ValueString().empty()) return;
   for (const besideInput& input : inputs) {
     if (!input.set) continue;
-    diags.AddAttributeError(tf::tftypes::AttributePath().WithAttributeName(std::string(input.attribute)),
-                            std::string(summary), detail(input.attribute, text.ValueString()));
+    diags.AddAttributeError(Attr(std::string(input.attribute)), std::string(summary),
+                            detail(input.attribute, text.ValueString()));
   }
 }
 

@@ -19,7 +19,7 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/tfsdk/data.h"
-#include "framework/tftypes/path.h"
+#include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/keep_prior_plan.h"
 
 namespace common {
@@ -43,8 +43,7 @@ inline bool RefusesChange(const tf::tfsdk::Data& plan, const tf::tfsdk::Data& pr
     const tf::tftypes::Value planned = plan.Raw().Attribute(r.attribute);
     if (r.unknown_unchanged && planned.IsUnknown()) continue;
     if (planned == prior.Raw().Attribute(r.attribute)) continue;
-    diags.AddAttributeError(tf::tftypes::AttributePath().WithAttributeName(std::string(r.attribute)),
-                            std::string(r.summary), std::string(r.detail));
+    diags.AddAttributeError(Attr(std::string(r.attribute)), std::string(r.summary), std::string(r.detail));
     return true;
   }
   return false;
@@ -55,8 +54,8 @@ inline bool RefusesChange(const tf::tfsdk::Data& plan, const tf::tfsdk::Data& pr
 // later plan showing the change again): only on an update whose configured
 // inputs are planned as the prior state holds them but for the refused
 // attributes (another change may replace the object, which the apply
-// decides), and
-// only for a known planned value (an unknown one is left to the update).
+// decides), and only for a known planned value (an unknown one is left to
+// the update).
 inline bool RefusesChangeInPlan(const tf::resource::ModifyPlanRequest& req, const tf::tfsdk::Data& plan,
                                 std::span<const changeRefusal> refusals, tf::diag::Diagnostics& diags) {
   if (req.state.Raw().IsNull() || plan.Raw().IsNull()) return false;
@@ -70,8 +69,7 @@ inline bool RefusesChangeInPlan(const tf::resource::ModifyPlanRequest& req, cons
   for (const changeRefusal& r : refusals) {
     const tf::tftypes::Value planned = plan.Raw().Attribute(r.attribute);
     if (planned.IsUnknown() || planned == req.state.Raw().Attribute(r.attribute)) continue;
-    diags.AddAttributeError(tf::tftypes::AttributePath().WithAttributeName(std::string(r.attribute)),
-                            std::string(r.summary), std::string(r.detail));
+    diags.AddAttributeError(Attr(std::string(r.attribute)), std::string(r.summary), std::string(r.detail));
     return true;
   }
   return false;

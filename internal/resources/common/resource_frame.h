@@ -81,8 +81,8 @@
 //   (RefusesChangeInPlan: a change the update would refuse is refused in the
 //   plan, where nothing else is configured to change); then
 //   keepPriorWhenInputsUnchanged over the attributes a configuration sets
-//   (SettableAttributes), but `kNotInputs` when the shape names such. With neither, the resource offers no ModifyPlan (or writes
-//   its own).
+//   (SettableAttributes), but `kNotInputs` when the shape names such. With
+//   none, the resource offers no ModifyPlan (or writes its own).
 //
 // - Create, when the shape has `kCreate`: the plan read into the model and
 //   the client required; with `kProject` (a pointer to the model's project
@@ -165,10 +165,9 @@
 
 #include "base/context.h"
 #include "framework/resource/resource.h"
-#include "framework/tftypes/value.h"
 #include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/delete_refusal.h"
 #include "internal/resources/common/desired_state.h"
@@ -248,8 +247,6 @@ class withRead : public Base {
   using Base::Base;
 
  private:
-  // The shape's own read after the copy of the answer, once it copied
-  // without an error.
   void afterRead(const base::Context& ctx, typename Base::Model& m, tf::diag::Diagnostics& diags) const {
     using Shape = typename Base::Shape;
     if constexpr (requires { &Shape::AfterRead; }) {
@@ -324,7 +321,6 @@ class withDelete : public Base {
   }
 
  private:
-  // The delete of a shape's `Delete` answer.
   void deleteAnswered(const base::Context& ctx, const tf::resource::DeleteRequest& req,
                       tf::resource::DeleteResponse& resp) {
     using Shape = typename Base::Shape;
@@ -348,7 +344,6 @@ class withDelete : public Base {
     } else if constexpr (requires(const Model& m, tf::diag::Diagnostics& diags) {
                            Shape::RefusedBy(this->tools(), ctx, m, 0, std::string(), diags);
                          }) {
-      // The refusal's text is the area's, which may read the platform.
       DeleteJudged<Model>(req, resp, this->client, Shape::kDelete, del, GoneOrSucceeded,
                           [&](const Model& m, int status, const std::string& body, tf::diag::Diagnostics& diags) {
                             return Shape::RefusedBy(this->tools(), ctx, m, status, body, diags);
@@ -406,9 +401,6 @@ class withModifyPlan : public Base, public tf::resource::ResourceWithModifyPlan 
   }
 };
 
-// The configuration's rules that no attribute's validator says: the shape's
-// ValidateConfig(ctx, req, resp) as the step, or its
-// ValidateConfig(model, diags) over the configuration read as the model.
 template <class Base>
 class withValidateConfig : public Base, public tf::resource::ResourceWithValidateConfig {
  public:
@@ -427,8 +419,6 @@ class withValidateConfig : public Base, public tf::resource::ResourceWithValidat
   }
 };
 
-// The sync a create's or an update's answer is copied with: the step's own
-// when the shape has one, else the shape's Sync.
 template <class Shape>
 constexpr auto createdSync() {
   if constexpr (requires { Shape::SyncCreated; }) {
@@ -446,8 +436,6 @@ constexpr auto updatedSync() {
   }
 }
 
-// The copy of a desired-state update's answer: the shape's own, else the
-// create's.
 template <class Shape>
 constexpr auto desiredSync() {
   if constexpr (requires { Shape::SyncDesired; }) {
@@ -607,7 +595,6 @@ class withUpdate : public Base {
       const auto* got = Record(*this->client, sentAnswer(answer), Shape::kUpdate, resp.diagnostics);
       if (got == nullptr) return;
       if constexpr (requires { &Shape::SettleUpdated; }) {
-        // The record as the change settles it; an error leaves the state as it was.
         auto settled = *got;
         Shape::SettleUpdated(this->tools(), ctx, plan, settled, resp.diagnostics);
         if (resp.diagnostics.HasError()) return;
@@ -617,8 +604,6 @@ class withUpdate : public Base {
       }
       if (resp.diagnostics.HasError()) return;
       if constexpr (requires { &Shape::AfterUpdate; }) {
-        // A call of the resource's own that the change asks for too; its
-        // error leaves the state as it was.
         Shape::AfterUpdate(this->tools(), ctx, plan, static_cast<const typename Base::Model&>(prior),
                            resp.diagnostics);
         if (resp.diagnostics.HasError()) return;

@@ -1,5 +1,6 @@
 #include "internal/resources/common/volume_size.h"
 
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -20,6 +21,11 @@ base::Result<gen::Volume> getVolume(const base::Context& ctx, const clientAPI& c
   return std::unexpected(
       base::Error::Wrap(fmt::format("volume {}", volume_id), client.HTTPError(got->StatusCode(), got->Body)));
 }
+
+namespace {
+
+constexpr std::chrono::seconds kVolumeGrowTimeout{120};
+constexpr std::chrono::seconds kVolumeGrowInterval{1};
 
 base::Status waitVolumeGrown(const base::Context& ctx, const clientAPI& client,
                              const velmoraclient::WaitClock& clock, std::string_view project,
@@ -42,6 +48,8 @@ base::Status waitVolumeGrown(const base::Context& ctx, const clientAPI& client,
     if (auto slept = clock.SleepFor(ctx, kVolumeGrowInterval); !slept) return slept;
   }
 }
+
+}  // namespace
 
 void resizeVolume(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
                   std::string_view project, std::string_view volume_id, std::int64_t target,

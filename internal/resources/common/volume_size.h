@@ -6,7 +6,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_VOLUME_SIZE_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_VOLUME_SIZE_H_
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,25 +20,16 @@
 
 namespace common {
 
-inline constexpr std::chrono::seconds kVolumeGrowTimeout{120};
-inline constexpr std::chrono::seconds kVolumeGrowInterval{1};
-
 // The volume's record, or the error of the read ("volume <id>: <http>").
 base::Result<gen::Volume> getVolume(const base::Context& ctx, const clientAPI& client, std::string_view project,
                                     std::string_view volume_id);
 
-// After an accepted resize: reads at once and then once a second, for at
-// most 120 seconds of `clock`, until the volume has left "resizing" at
-// `target` bytes or more. Fails at once on a read error or the state
-// "error"; the error text names the volume.
-base::Status waitVolumeGrown(const base::Context& ctx, const clientAPI& client,
-                             const velmoraclient::WaitClock& clock, std::string_view project,
-                             std::string_view volume_id, std::int64_t target);
-
-// Resizes the volume to `target` bytes and waits until it has grown
-// (waitVolumeGrown, on `clock`). A resize that fails or is answered without
-// its 202 ("volume <id>: <http>"), or a wait that fails, adds `summary` with
-// its error to `diags`.
+// Resizes the volume to `target` bytes and waits until it has grown: reads
+// at once and then once a second, for at most 120 seconds of `clock`, until
+// the volume has left "resizing" at `target` bytes or more, failing at once
+// on a read error or the state "error" (the text names the volume). A
+// resize that fails or is answered without its 202 ("volume <id>: <http>"),
+// or a wait that fails, adds `summary` with its error to `diags`.
 void resizeVolume(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
                   std::string_view project, std::string_view volume_id, std::int64_t target,
                   const std::string& summary, tf::diag::Diagnostics& diags);

@@ -27,6 +27,7 @@
 #include "base/context.h"
 #include "base/error.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/judged_delete.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -70,20 +71,17 @@ inline constexpr auto kAcceptedOkOrNoContent = [](const auto& answer) {
 template <typename Tools, typename Accepted, typename Answer, typename Probe>
 base::Result<Answer> DeletedAndGone(const base::Context& ctx, const Tools& t, std::string kind, std::string id,
                                     Accepted&& accepted, base::Result<Answer> answer, Probe&& probe) {
-  if (!answer || answer->StatusCode() == 404) return answer;
-  if (!accepted(*answer)) return std::unexpected(t.client.HTTPError(answer->StatusCode(), answer->Body));
-  velmoraclient::PollOptions options{velmoraclient::kDefaultPollInterval, velmoraclient::kDefaultPollTimeout,
-                                     std::move(kind), std::move(id), ""};
-  auto done = velmoraclient::PollUntilGone(
-      ctx,
-      [&](const base::Context& c) -> base::Result<int> {
-        auto got = probe(c);
-        if (!got) return std::unexpected(std::move(got.error()));
-        return got->StatusCode() == 404 ? velmoraclient::kGone : 0;
-      },
-      std::move(options), t.clock);
-  if (!done) return std::unexpected(std::move(done.error()));
-  return answer;
+  return DeletedAndWaited(t, std::move(answer), accepted, [&] {
+    return velmoraclient::PollUntilGone(
+        ctx,
+        [&](const base::Context& c) -> base::Result<int> {
+          auto got = probe(c);
+          if (!got) return std::unexpected(std::move(got.error()));
+          return got->StatusCode() == 404 ? velmoraclient::kGone : 0;
+        },
+        {velmoraclient::kDefaultPollInterval, velmoraclient::kDefaultPollTimeout, std::move(kind), std::move(id), ""},
+        t.clock);
+  });
 }
 
 // How a delete of its own time waits: a read every `interval` for at most
