@@ -2,7 +2,7 @@
 // own identifier under the API's name. Nothing sends it and every answer
 // writes the identifier into it, so a configured value is only sound while
 // it is that identifier. A description names such an alias with
-// `identifier_alias:` (tools/tfgen/identifier_alias.h), and the type's plan
+// `identifier_alias:` (tools/tfgen/identifier_alias.cpp), and the type's plan
 // rules are then this check.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_IDENTIFIER_ALIAS_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_IDENTIFIER_ALIAS_H_
