@@ -1,19 +1,12 @@
-// velmora_iam_actions' model of the platform's authorization action
-// catalog, filtered by service and by whether an action writes.
 #include "internal/datasources/iam/actions.h"
 
 #include <string>
-#include <utility>
 
 #include "api/gen/identity.api.gen.h"
-#include "codegen/generated/data_source_iam_actions.h"
 #include "codegen/generated/data_source_iam_actions_api.h"
-#include "framework/types/collection.h"
-#include "framework/types/primitive.h"
+#include "internal/resources/common/model_values.h"
 
 namespace iam {
-
-namespace types = tf::types;
 
 std::vector<gen::ActionInfo> filterActions(const std::vector<gen::ActionInfo>& actions, std::string_view service,
                                            bool mutating_only) {
@@ -38,10 +31,9 @@ data_source_iam_actions::IamActionsModel actionsOfCatalog(const gen::ActionCatal
   // actions; their names are the state's own.
   gen::ActionCatalog passed;
   passed.Actions = gen::List<gen::ActionInfo>(filterActions(catalog.Actions, service, mutating_only));
-  std::vector<types::AnyValue> names;
-  names.reserve(passed.Actions.size());
-  for (const gen::ActionInfo& a : passed.Actions) names.emplace_back(types::StringValue::Known(a.Action));
-  model.Names = types::ListValue::New(types::StringType(), std::move(names), diags);
+  std::vector<std::string> names;
+  for (const gen::ActionInfo& a : passed.Actions) names.push_back(a.Action);
+  model.Names = common::StringList(names);
   data_source_iam_actions::Sync(model, passed, diags);
   return model;
 }

@@ -1,6 +1,5 @@
-// The model velmora_iam_actions makes of the platform's action catalog (the
-// rest of it is generated from codegen/data_sources) and its filter over
-// the catalog.
+// The hooks of velmora_iam_actions, a generated data source: its read of the
+// platform's action catalog and its filter over it.
 #ifndef VELMORA_INTERNAL_DATASOURCES_IAM_ACTIONS_H_
 #define VELMORA_INTERNAL_DATASOURCES_IAM_ACTIONS_H_
 

@@ -13,7 +13,7 @@
 #include "codegen/generated/data_source_network_security_group_datasource.h"
 #include "codegen/generated/data_source_network_subnet_datasource.h"
 #include "codegen/generated/data_source_network_vpc_datasource.h"
-#include "internal/datasources/network/network.h"
+#include "internal/datasources/network/fip_pool.h"
 #include "internal/velmoraclient/client.h"
 #include "tests/fakeapi/fake_platform.h"
 

@@ -1,23 +1,22 @@
-// velmora_network_fip_pool's choice among the project's floating-IP
-// carve-outs, listed whole: the one that the configured region (or, without
-// one, the project alone) selects.
+#include "internal/datasources/network/fip_pool.h"
+
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "api/gen/network.gen.h"
 #include "base/text.h"
-#include "codegen/generated/data_source_network_fip_pool.h"
 #include "codegen/generated/data_source_network_fip_pool_api.h"
-#include "internal/datasources/network/network.h"
 
 namespace network {
+namespace {
 
+// " in region \"<region>\"" for a region that is not empty, else "".
 std::string regionSuffix(const std::string& region) {
   return region.empty() ? std::string() : fmt::format(" in region {}", base::Quote(region));
 }
+
+}  // namespace
 
 data_source_network_fip_pool::NetworkFipPoolModel fipPoolOfRegion(
     const gen::ProjectFipPoolList& pools, const data_source_network_fip_pool::NetworkFipPoolModel& config,

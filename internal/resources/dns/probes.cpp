@@ -1,4 +1,3 @@
-// The probes' copies of their answers.
 #include "internal/resources/dns/probes.h"
 
 #include <cstdint>
@@ -7,7 +6,6 @@
 
 #include "codegen/generated/resource_dns_health_check_api.h"
 #include "codegen/generated/resource_dns_latency_target_api.h"
-#include "internal/resources/common/kept_values.h"
 
 namespace dns {
 namespace {

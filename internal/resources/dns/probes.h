@@ -1,9 +1,5 @@
-// The two probe resources, velmora_dns_health_check and
-// velmora_dns_latency_target, are generated units
-// (resource_dns_health_check::NewResource,
-// resource_dns_latency_target::NewResource), their imports by integer id
-// too; their models, named in the area, and the copies of their answers,
-// which their descriptions name as their SyncAnswer hooks.
+// The hooks of velmora_dns_health_check and velmora_dns_latency_target, both
+// generated units: the copies of their answers (SyncAnswer), and their models.
 #ifndef VELMORA_INTERNAL_RESOURCES_DNS_PROBES_H_
 #define VELMORA_INTERNAL_RESOURCES_DNS_PROBES_H_
 

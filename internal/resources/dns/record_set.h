@@ -7,7 +7,6 @@
 #include <string>
 
 #include "api/gen/dns.gen.h"
-#include "base/context.h"
 #include "codegen/generated/resource_dns_record_set.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"

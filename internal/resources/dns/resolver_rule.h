@@ -1,12 +1,7 @@
 // velmora_dns_resolver_rule: forwarding of one domain of a VPC, and all
 // below it, to named resolvers. The resource is the generated unit
-// (resource_dns_resolver_rule::NewResource): its create asks again while the
-// platform answers 404 (the VPC not yet known to the resolver) every
-// kResolverRuleCreateRetry until kResolverRuleCreateWait after the first
-// attempt, each attempt under a new random key; every argument replaces the
-// rule; Read and Delete name the VPC in the query; ImportState takes
-// "<project_id>/<vpc_id>/<id>" (or "<vpc_id>/<id>" with a default project).
-// These are its hooks and what they are made of, declared for tests too.
+// (resource_dns_resolver_rule::NewResource); these are its hooks and what
+// they are made of, declared for tests too.
 #ifndef VELMORA_INTERNAL_RESOURCES_DNS_RESOLVER_RULE_H_
 #define VELMORA_INTERNAL_RESOURCES_DNS_RESOLVER_RULE_H_
 

@@ -1,11 +1,12 @@
-// velmora_dns_zone: the hook of its generated unit's update.
 #include "internal/resources/dns/zone.h"
 
-#include <string>
+#include <optional>
 #include <utility>
 
 #include "codegen/generated/resource_dns_zone_api.h"
 #include "framework/log/logger.h"
+#include "internal/resources/common/dns_names_plan.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/replay_create.h"
@@ -36,6 +37,39 @@ bool readBack(const common::frameTools& t, const base::Context& ctx, const std::
 }
 
 }  // namespace
+
+gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& m) {
+  // Scalars only, which add no diagnostics.
+  tf::diag::Diagnostics ignored;
+  gen::UpdateZoneRequest body = resource_dns_zone::UpdateBody(m, ignored);
+  // The plan holds the SOA contact as computed, which no generated body sends.
+  body.SoaRName = common::OptionalString(m.SoaRname);
+  return body;
+}
+
+std::string zoneKeyName(const DnsZoneModel& m) {
+  return common::withTrailingDot(velmoraclient::StringOrEmpty(m.Name));
+}
+
+std::string zoneKeyTtl(const DnsZoneModel& m) {
+  if (m.DefaultTtl.IsUnknown()) return "<unknown>";
+  if (m.DefaultTtl.IsNull()) return "<null>";
+  return velmoraclient::formatInt64(m.DefaultTtl.ValueInt64());
+}
+
+void syncZoneState(DnsZoneModel& m, const gen::Zone& z, common::AnswerTo to, tf::diag::Diagnostics& diags) {
+  resource_dns_zone::SyncAnswer(m, z, to, diags);
+  // The configured name stays while the platform's is the same name with
+  // its final dot, so that the apply returns what was planned.
+  if (!(tf::types::Known(m.Name) && common::sameDottedName(m.Name.ValueString(), z.Name, false))) {
+    m.Name = tf::types::StringValue::Known(z.Name);
+  }
+  std::optional<std::string> visibility;
+  if (z.Visibility) visibility = std::string(z.Visibility->Value());
+  // A zone that is not private ignores its VPC and answers none: whatever
+  // was configured means the same.
+  m.VpcId = common::KeptString(m.VpcId, z.VpcId, visibility == "private" ? to : common::AnswerTo::kWrite);
+}
 
 base::Result<gen::UpdateZoneResponse> updateZone(const common::frameTools& t, const base::Context& ctx,
                                                  const DnsZoneModel& plan, const DnsZoneModel&,

@@ -1,10 +1,6 @@
 // velmora_dns_zone: a project-scoped hosted zone. The resource is the
-// generated unit (resource_dns_zone::NewResource): Create is one POST under a
-// deterministic key (read back to catch a stale replay), comment and
-// default_ttl change by PATCH (keyed to the zone's revision), Delete is one
-// DELETE; ImportState takes "<project_id>/<id>" (or "<id>" with a default
-// project). These are its hooks and what they are made of, declared for
-// tests too.
+// generated unit (resource_dns_zone::NewResource); these are its hooks and
+// what they are made of, declared for tests too.
 #ifndef VELMORA_INTERNAL_RESOURCES_DNS_ZONE_H_
 #define VELMORA_INTERNAL_RESOURCES_DNS_ZONE_H_
 

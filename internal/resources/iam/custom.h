@@ -1,6 +1,5 @@
-// velmora_iam_custom_policy and velmora_iam_custom_role: the generated units
-// (resource_iam_custom_policy::NewResource, resource_iam_custom_role::
-// NewResource); their deletes are the hooks here.
+// The deletes of velmora_iam_custom_policy and velmora_iam_custom_role, the
+// hooks of their generated units.
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_CUSTOM_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_CUSTOM_H_
 

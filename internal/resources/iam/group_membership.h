@@ -1,6 +1,5 @@
 // velmora_iam_group_membership: a user's membership of a group, an edge the
-// platform adds between the two. It is a generated unit
-// (resource_iam_group_membership::NewResource); this is its hook.
+// platform adds between the two; the hook of its generated unit.
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_GROUP_MEMBERSHIP_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_GROUP_MEMBERSHIP_H_
 

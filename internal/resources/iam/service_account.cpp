@@ -18,8 +18,6 @@ void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key) 
   model.Secret = common::NullableString(key.Secret);
 }
 
-bool keyNotRevoked(const gen::SigningKey& key) { return !key.RevokedAt; }
-
 base::Result<gen::GetSigningKeyResponse> refuseKeyUpdate(const common::frameTools&, const base::Context&,
                                                          const serviceAccountKeyModel&, const serviceAccountKeyModel&,
                                                          tf::diag::Diagnostics& diags) {
@@ -47,7 +45,7 @@ common::CreatedObject<gen::SigningKey> createSigningKey(const common::frameTools
       common::KeepingTheAnswer(common::ReadBackAlive(
           t.client, &gen::SigningKey::Id,
           [&](const std::string& id) { return t.client.identity->GetSigningKeyWithResponse(ctx, project, account, id); },
-          keyNotRevoked, m)));
+          [](const gen::SigningKey& key) { return !key.RevokedAt; }, m)));
 }
 
 }  // namespace iam

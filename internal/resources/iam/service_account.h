@@ -1,7 +1,5 @@
-// velmora_iam_service_account_key: a signing key of a service account. It is
-// a generated unit (resource_iam_service_account_key::NewResource), as the
-// account itself is (resource_iam_service_account); these are the key's
-// hooks.
+// velmora_iam_service_account_key: a signing key of a service account; the
+// hooks of its generated unit.
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_SERVICE_ACCOUNT_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_SERVICE_ACCOUNT_H_
 
@@ -22,10 +20,6 @@ using serviceAccountKeyModel = resource_iam_service_account_key::IamServiceAccou
 // planned ("" when it was not); `ttl` as planned, "" when it was not; the
 // rest as planned.
 void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key);
-
-// The judge of the create's read-back: a revoked key is the replay of an
-// earlier create's, sent once more under a fresh key.
-bool keyNotRevoked(const gen::SigningKey& key);
 
 // Every input replaces a key: an update, which no plan reaches, is refused
 // in the key's own words and sends nothing.

@@ -10,7 +10,6 @@
 #include "api/gen/identity.gen.h"
 #include "api/gen/json.h"
 #include "codegen/generated/resource_iam_custom_policy_api.h"
-#include "framework/types/primitive.h"
 #include "framework/diag/diagnostics.h"
 
 namespace iam {
@@ -75,9 +74,6 @@ std::optional<types::ListValue> statementsOf(const tf::tftypes::Value& v) {
   return *list;
 }
 
-// The statements' plan modifier: a configuration that says what the stored
-// statements say (keepEquivalentStatements) plans the stored list, so that
-// an import, which stores the platform's order, plans no change.
 class equivalentStatementsKeepState final : public tf::planmodifier::Modifier {
  public:
   std::string Description() const override {

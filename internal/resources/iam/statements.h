@@ -1,9 +1,6 @@
 // The `statements` attribute of custom policies, custom roles and resource
 // policies: the rule that keeps a configured list the platform's answer says
-// the same as. The planned list goes into each type's generated body and the
-// answer's records become the state through each type's generated copy.
-// Only the shape is checked here (and the closed vocabularies, by the
-// schema's validators); every other rule is the platform's.
+// the same as, in their copies and their plans.
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_STATEMENTS_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_STATEMENTS_H_
 

@@ -1,7 +1,6 @@
 // velmora_user: one platform user, created with an e-mail address, a display
 // name and an optional initial password, with an optional desired lifecycle
-// state. It is a generated unit (resource_user::NewResource); these are its
-// hooks, which tests look at one by one.
+// state; the hooks of its generated unit.
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_USER_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_USER_H_
 

@@ -1,42 +1,23 @@
 #include "internal/resources/iam/user_password.h"
 
-#include <utility>
-
 #include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
 #include "base/crypto.h"
-#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/answers.h"
 
 namespace iam {
 
-namespace types = tf::types;
-
 std::string fingerprintPassword(std::string_view password) { return base::Sha256Hex(password); }
-
-namespace {
-
-// Sets the user's password (the client's random key applies). The error
-// texts name the status and the platform's answer, never the password.
-base::Status rotate(const common::clientAPI& client, const base::Context& ctx, const std::string& user_id,
-                    const std::string& password) {
-  gen::SetPasswordRequest body;
-  body.Password = password;
-  auto answer = client.identity->SetUserPasswordWithResponse(ctx, user_id, body);
-  if (!answer) return std::unexpected(std::move(answer.error()));
-  if (answer->StatusCode() >= 300) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
-  return {};
-}
-
-}  // namespace
 
 bool rotateUserPassword(const common::frameTools& t, const base::Context& ctx, userPasswordModel& model,
                         const std::string&, tf::diag::Diagnostics& diags) {
-  if (auto rotated = rotate(t.client, ctx, model.UserId.ValueString(), model.Password.ValueString()); !rotated) {
-    diags.AddError("Rotate user password", rotated.error().Text());
-    return false;
-  }
+  gen::SetPasswordRequest body;
+  body.Password = model.Password.ValueString();
+  const auto answer = t.client.identity->SetUserPasswordWithResponse(ctx, model.UserId.ValueString(), body);
+  // Judged as a delete's answer is, by the statuses of a success.
+  if (!common::CheckDeleted(t.client, answer, "Rotate user password", diags, common::Succeeded)) return false;
   model.Id = model.UserId;
-  model.PasswordFingerprint = types::StringValue::Known(fingerprintPassword(model.Password.ValueString()));
+  model.PasswordFingerprint = tf::types::StringValue::Known(fingerprintPassword(model.Password.ValueString()));
   return true;
 }
 

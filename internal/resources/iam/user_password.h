@@ -3,9 +3,8 @@
 // leaves the platform's password as it is. The platform never returns a
 // password, so the resource keeps the one it last applied (sensitive) and a
 // SHA-256 fingerprint of it (also sensitive: an unsalted digest of a
-// password gives it away to a dictionary). It is a generated unit
-// (resource_iam_user_password::NewResource) on common::writtenFrame, which
-// imports a user's id into both `id` and `user_id`; these are its hooks.
+// password gives it away to a dictionary). These are the hooks of its
+// generated unit, on common::writtenFrame.
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_USER_PASSWORD_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_USER_PASSWORD_H_
 

@@ -1,18 +1,16 @@
 #include "internal/resources/lb/listener.h"
 
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "codegen/generated/resource_lb_listener_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/certificate_id.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
 
 namespace lb {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 
 types::ListValue certificateIDsFromAPI(const std::optional<gen::List<gen::ListenerCertificate>>& certificates,
@@ -30,11 +28,7 @@ types::ListValue certificateIDsFromAPI(const std::optional<gen::List<gen::Listen
       }
     }
   }
-  std::vector<types::AnyValue> elements;
-  for (auto& ref : common::KeepConfiguredCertificateRefs(configured, ids)) {
-    elements.emplace_back(types::StringValue::Known(std::move(ref)));
-  }
-  return types::ListValue::Must(types::StringType(), std::move(elements));
+  return common::StringList(common::KeepConfiguredCertificateRefs(configured, ids));
 }
 
 void syncListenerRead(listenerModel& m, const gen::Listener& l) {

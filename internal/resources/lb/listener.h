@@ -1,12 +1,8 @@
-// The hooks of velmora_lb_listener, whose resource is generated
-// (codegen/lb_listener.yaml, resource_lb_listener::NewResource): a port and
-// protocol bound on a load balancer, whose default action forwards to one
-// target group, with the certificates an HTTPS listener serves. Only
+// The hooks of velmora_lb_listener, a generated unit: a port and protocol
+// bound on a load balancer, whose default action forwards to one target
+// group, with the certificates an HTTPS listener serves. Only
 // certificate_ids changes in place (the listener's certificate list is
-// replaced); every other change replaces the listener. Delete waits until
-// the listener reads 404. Import is refused (importListener).
-//
-// None keeps state between calls.
+// replaced). None keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_LB_LISTENER_H_
 #define VELMORA_INTERNAL_RESOURCES_LB_LISTENER_H_
 

@@ -11,7 +11,7 @@
 #include "codegen/generated/resource_load_balancer_api.h"
 #include "codegen/generated/resource_load_balancer_resource.h"
 #include "internal/resources/common/test_values.h"
-#include "internal/resources/lb/lb.h"
+#include "internal/resources/lb/load_balancer.h"
 #include "internal/resources/lb/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
 

@@ -1,7 +1,7 @@
 // The load balancer's steps without a platform: the conversion functions,
 // the create body, the copy of the platform's record and the create's
 // idempotency inputs.
-#include "internal/resources/lb/lb.h"
+#include "internal/resources/lb/load_balancer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 
 #include "codegen/generated/resource_load_balancer_api.h"
 #include "internal/resources/common/test_values.h"
-#include "internal/resources/lb/values.h"
 
 namespace lb {
 namespace {

@@ -1,9 +1,5 @@
-// velmora_lb_target's copy of its own; the resource is the generated unit
-// of codegen/lb_target.yaml (resource_lb_target::NewResource), which finds
-// the target in the group's paged list, and whose delete deregisters it and
-// waits until the group no longer lists it.
-//
-// Nothing here keeps state between calls.
+// velmora_lb_target's hooks (a generated unit, which finds the target in the
+// group's paged list); nothing here keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_LB_TARGET_H_
 #define VELMORA_INTERNAL_RESOURCES_LB_TARGET_H_
 
@@ -11,10 +7,9 @@
 
 #include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_lb_target.h"
 #include "framework/resource/resource.h"
-#include "base/context.h"
-#include "base/error.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/waited_delete.h"  // common::GoneOrTaken, the description's Gone hook
 

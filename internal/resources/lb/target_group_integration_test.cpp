@@ -9,7 +9,7 @@
 
 #include "codegen/generated/resource_target_group_api.h"
 #include "codegen/generated/resource_target_group_resource.h"
-#include "internal/resources/lb/lb.h"
+#include "internal/resources/lb/load_balancer.h"
 #include "internal/resources/lb/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
 

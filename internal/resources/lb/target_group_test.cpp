@@ -1,6 +1,6 @@
 // The target group's steps without a platform: the create body, the copy of
 // the platform's record and the create's idempotency inputs.
-#include "internal/resources/lb/lb.h"
+#include "internal/resources/lb/load_balancer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

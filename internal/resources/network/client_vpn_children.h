@@ -1,8 +1,6 @@
-// What velmora_client_vpn_authorization_rule and velmora_client_vpn_route,
-// the children of a client VPN endpoint (codegen/client_vpn_*.yaml), do
-// beyond their generated steps, and the import of
-// velmora_client_vpn_target_network. (Their plan rules are the descriptions'
-// identifier_alias.)
+// The models of velmora_client_vpn_authorization_rule and
+// velmora_client_vpn_route, the children of a client VPN endpoint (generated
+// whole), and the import of velmora_client_vpn_target_network.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_CHILDREN_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_CHILDREN_H_
 
@@ -11,7 +9,6 @@
 #include "base/context.h"
 #include "codegen/generated/resource_client_vpn_authorization_rule.h"
 #include "codegen/generated/resource_client_vpn_route.h"
-#include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 
 namespace network {

@@ -15,16 +15,16 @@ base::Result<gen::UpdateMetaFipPoolResponse> setState(const common::frameTools& 
   return t.client.netadmin->UpdateMetaFipPoolWithResponse(ctx, id, body);
 }
 
-}  // namespace
-
-std::string metaFipPoolTargetState(const types::StringValue& planned) {
+std::string targetState(const types::StringValue& planned) {
   return types::Known(planned) && planned.ValueString() == "draining" ? "draining" : "active";
 }
+
+}  // namespace
 
 base::Result<gen::UpdateMetaFipPoolResponse> setMetaFipPoolState(const common::frameTools& t, const base::Context& ctx,
                                                                  const metaFipPoolModel& plan, const metaFipPoolModel&,
                                                                  tf::diag::Diagnostics&) {
-  return setState(t, ctx, plan.Id.ValueString(), metaFipPoolTargetState(plan.State));
+  return setState(t, ctx, plan.Id.ValueString(), targetState(plan.State));
 }
 
 std::optional<gen::MetaFipPool> setCreatedMetaFipPoolState(const common::frameTools& t, const base::Context& ctx,
@@ -34,15 +34,13 @@ std::optional<gen::MetaFipPool> setCreatedMetaFipPoolState(const common::frameTo
   // A new pool starts in the platform's state; a configured other state is
   // set by the call that changes it, so that the result is what was planned.
   if (!types::Known(planned.State) || planned.State.ValueString() == created.State.ValueString()) return std::nullopt;
-  return common::RecordCopy(t.client, setState(t, ctx, created.Id.ValueString(), metaFipPoolTargetState(planned.State)),
+  return common::RecordCopy(t.client, setState(t, ctx, created.Id.ValueString(), targetState(planned.State)),
                             "Create meta FIP pool", diags);
 }
 
 base::Result<gen::UpdateMetaFipPoolResponse> drainMetaFipPool(const common::frameTools& t, const base::Context& ctx,
                                                               const metaFipPoolModel& m) {
-  gen::UpdateMetaFipPoolRequest body;
-  body.State = gen::UpdateMetaFipPoolRequestState(gen::UpdateMetaFipPoolRequestState::kDraining);
-  return t.client.netadmin->UpdateMetaFipPoolWithResponse(ctx, m.Id.ValueString(), body);
+  return setState(t, ctx, m.Id.ValueString(), "draining");
 }
 
 }  // namespace network

@@ -1,9 +1,7 @@
-// velmora_admin_meta_fip_pool (codegen/admin_meta_fip_pool.yaml): an
-// operator's supply of public floating-IP space for one region. The area's
-// steps of it (its read, of the region's pools, is the description's):
-// only `state` changes in place (a PATCH, also after a create that
-// plans another state than the platform's first), and destroying drains the
-// pool and forgets it, never deleting it.
+// velmora_admin_meta_fip_pool: an operator's supply of public floating-IP
+// space for one region. Its hooks: only `state` changes in place (a PATCH,
+// also after a create that plans another state than the platform's first),
+// and destroying drains the pool and forgets it, never deleting it.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_META_FIP_POOL_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_META_FIP_POOL_H_
 
@@ -21,11 +19,8 @@ namespace network {
 
 using metaFipPoolModel = resource_admin_meta_fip_pool::AdminMetaFipPoolModel;
 
-// The state a PATCH asks for: "draining" for exactly a known "draining",
-// "active" for anything else (null and unknown included).
-std::string metaFipPoolTargetState(const tf::types::StringValue& planned);
-
-// PATCHes the pool's state to what the plan asks for.
+// PATCHes the pool's state to what the plan asks for: "draining" for exactly
+// a known "draining", "active" for anything else (null and unknown included).
 base::Result<gen::UpdateMetaFipPoolResponse> setMetaFipPoolState(const common::frameTools& t, const base::Context& ctx,
                                                                  const metaFipPoolModel& plan, const metaFipPoolModel&,
                                                                  tf::diag::Diagnostics&);

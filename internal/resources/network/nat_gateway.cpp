@@ -1,7 +1,5 @@
 #include "internal/resources/network/nat_gateway.h"
 
-#include <string>
-
 #include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_nat_gateway_api.h"
 #include "internal/deprecated/deprecated.h"

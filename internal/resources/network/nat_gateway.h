@@ -1,6 +1,5 @@
-// velmora_nat_gateway's steps of its own; the resource is the generated unit
-// of codegen/nat_gateway.yaml (resource_nat_gateway::NewResource). None
-// keeps state between calls.
+// velmora_nat_gateway's hooks (a generated unit); none keeps state between
+// calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_NAT_GATEWAY_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_NAT_GATEWAY_H_
 

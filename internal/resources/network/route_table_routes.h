@@ -1,7 +1,6 @@
-// velmora_network_route_table_routes (codegen/network_route_table_routes.yaml,
-// on common::writtenFrame, whose Create and Update PUT the planned set and
-// whose Delete PUTs an empty list): the area's parts of it, the copy of the
-// PUT's answer and the Read that walks the table's paged route list.
+// velmora_network_route_table_routes (on common::writtenFrame, whose Create
+// and Update PUT the planned set and whose Delete PUTs an empty list): the
+// copy of the PUT's answer and the Read that walks the table's route pages.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_ROUTE_TABLE_ROUTES_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_ROUTE_TABLE_ROUTES_H_
 

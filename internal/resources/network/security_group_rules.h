@@ -1,11 +1,6 @@
-// The plan rule of velmora_network_security_group_rules, whose resource is
-// the generated unit (codegen/network_security_group_rules.yaml): the
-// platform writes some rules in a form of its own (the whole port range of
-// an `icmp` or `all` rule without ports, the network of a source block with
-// host bits set, a zero port or an empty description left out), which means
-// the same as the configured rule and plans no change. A read shows the
-// platform's form; a write stores the planned set while the answer holds as
-// many rules.
+// The hooks of velmora_network_security_group_rules, a generated unit: the
+// platform writes some rules in a form of its own, which means the same as
+// the configured rule and plans no change; a read shows the platform's form.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_SECURITY_GROUP_RULES_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_SECURITY_GROUP_RULES_H_
 

@@ -1,12 +1,12 @@
-// velmora_subnet: a subnet of a VPC. Create waits until the subnet is
-// available; the display name, description and tags change in place through
-// the subnet PATCH; the zone and the prefix length, which that PATCH lacks,
-// replace the subnet when a configured value changes; Delete waits until the
-// subnet is gone; ImportState takes "<project_id>/<id>" (or "<id>").
+// velmora_subnet: a subnet of a VPC; the hooks of its generated unit. The
+// zone and the prefix length, which the subnet PATCH lacks, replace it.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_SUBNET_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_SUBNET_H_
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "api/gen/network.gen.h"
 #include "base/context.h"
@@ -17,6 +17,10 @@
 namespace network {
 
 using resource_subnet::SubnetModel;
+
+// The prefix length of a CIDR block ("10.0.1.0/24" -> 24); none when the
+// text is no block.
+std::optional<std::int64_t> prefixLengthOf(std::string_view block);
 
 // The create body: the generated one (name and vpcId always, the other
 // inputs when known), with prefixLength when known and no cidrBlock is.

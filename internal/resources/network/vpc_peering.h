@@ -1,7 +1,6 @@
 // velmora_network_vpc_peering_connection: a peering of two VPCs, accepted
-// once created unless the plan's auto_accept is false. It is a generated unit
-// (resource_network_vpc_peering_connection::NewResource); these are its
-// hooks.
+// once created unless the plan's auto_accept is false; the hooks of its
+// generated unit.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_VPC_PEERING_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_VPC_PEERING_H_
 

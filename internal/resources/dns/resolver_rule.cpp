@@ -1,5 +1,3 @@
-// The resolver rule's values: the canonical form of a target, the plan
-// modifier of its targets, and the answer as state.
 #include "internal/resources/dns/resolver_rule.h"
 
 #include <algorithm>
@@ -30,10 +28,6 @@ std::vector<std::string> canonicalMembers(const std::vector<std::string>& target
   return out;
 }
 
-// forward_to's plan modifier: a configuration whose entries have the
-// canonical forms of the stored ones, in any order (an import stores the
-// platform's form and order), plans the stored list, so that no replacement
-// is planned for a spelling or an order of the same targets.
 class sameTargetsKeepState final : public tf::planmodifier::Modifier {
  public:
   std::string Description() const override {

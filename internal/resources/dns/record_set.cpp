@@ -1,14 +1,11 @@
-// The record set's values: the records' plan step and the answer as state.
 #include "internal/resources/dns/record_set.h"
 
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "base/text.h"
 #include "codegen/generated/resource_dns_record_set_api.h"
-#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -101,9 +98,6 @@ bool configuredAs(const tf::tftypes::Value& want, const tf::tftypes::Value& have
   return true;
 }
 
-// The records' plan modifier: a configuration that holds the stored records
-// in another order plans the stored list, as the platform keeps an order of
-// its own (an import reads it in that order).
 class sameRecordsKeepState final : public tf::planmodifier::Modifier {
  public:
   std::string Description() const override {

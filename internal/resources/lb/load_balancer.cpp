@@ -1,12 +1,8 @@
-#include "internal/resources/lb/values.h"
-
-#include <utility>
+#include "internal/resources/lb/load_balancer.h"
 
 namespace lb {
 
-namespace types = tf::types;
-
-std::pair<std::vector<std::string>, bool> stringList(const base::Context&, const types::ListValue& list,
+std::pair<std::vector<std::string>, bool> stringList(const base::Context&, const tf::types::ListValue& list,
                                                      tf::diag::Diagnostics& diags) {
   if (list.IsNull() || list.IsUnknown()) return {{}, false};
   std::vector<std::string> out;

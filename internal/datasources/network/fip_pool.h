@@ -1,10 +1,6 @@
-// The network area's data source hooks; its data sources
-// (velmora_network_vpc, _subnet, _security_group, _floating_ip, _nat_gateway
-// and _fip_pool) are generated from codegen/data_sources.
-#ifndef VELMORA_INTERNAL_DATASOURCES_NETWORK_NETWORK_H_
-#define VELMORA_INTERNAL_DATASOURCES_NETWORK_NETWORK_H_
-
-#include <string>
+// The hook of velmora_network_fip_pool, a generated data source.
+#ifndef VELMORA_INTERNAL_DATASOURCES_NETWORK_FIP_POOL_H_
+#define VELMORA_INTERNAL_DATASOURCES_NETWORK_FIP_POOL_H_
 
 #include "api/gen/network.gen.h"
 #include "codegen/generated/data_source_network_fip_pool.h"
@@ -20,9 +16,6 @@ data_source_network_fip_pool::NetworkFipPoolModel fipPoolOfRegion(
     const gen::ProjectFipPoolList& pools, const data_source_network_fip_pool::NetworkFipPoolModel& config,
     tf::diag::Diagnostics& diags);
 
-// " in region \"<region>\"" for a region that is not empty, else "".
-std::string regionSuffix(const std::string& region);
-
 }  // namespace network
 
-#endif  // VELMORA_INTERNAL_DATASOURCES_NETWORK_NETWORK_H_
+#endif  // VELMORA_INTERNAL_DATASOURCES_NETWORK_FIP_POOL_H_
