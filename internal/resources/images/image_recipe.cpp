@@ -1,5 +1,3 @@
-// What velmora_compute_image_recipe stores: the state from the platform's
-// recipe.
 #include "internal/resources/images/image_recipe.h"
 
 #include <optional>
@@ -10,7 +8,6 @@
 #include "codegen/generated/resource_compute_image_recipe_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/images/values.h"
 
 namespace images {
 
