@@ -1,15 +1,14 @@
 #include "internal/resources/storage/storage_pool.h"
 
 #include <algorithm>
-#include <memory>
+#include <chrono>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "api/gen/storage.api.gen.h"
 #include "codegen/generated/resource_storage_pool_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/velmoraclient/poll.h"
 
 namespace storage {
 
@@ -18,16 +17,23 @@ using resource_storage_pool::StoragePoolModel;
 
 namespace {
 
+// The pace of the wait for a queued node storage intent (the description's
+// wait until it is "done"; "error" fails at once): every 2 seconds, for at
+// most 10 minutes.
+const velmoraclient::PollOptions kStorageIntentWait{std::chrono::seconds(2), std::chrono::minutes(10),
+                                                    "node storage intent", "", "done"};
+
 bool IsTrue(const types::BoolValue& v) { return types::Known(v) && v.ValueBool(); }
 
-}  // namespace
-
+// The texts of a list attribute; null or unknown: none.
 std::vector<std::string> stringList(const types::ListValue& list, tf::diag::Diagnostics& diags) {
   std::vector<std::string> out;
   if (list.IsNull() || list.IsUnknown()) return out;
   diags.Append(list.ElementsAs(out));
   return out;
 }
+
+}  // namespace
 
 DiskDiff diffDisks(const std::vector<std::string>& planned, const std::vector<std::string>& prior) {
   DiskDiff d;
@@ -79,7 +85,6 @@ base::Result<gen::GetStoragePoolResponse> updateStoragePool(const common::frameT
     const auto* got = common::Record(t.client, answer, "Shrink storage pool", diags);
     if (!got) return base::Fail("the pool was not shrunk");
   }
-  // The pool as it now stands.
   return t.client.storage->GetStoragePoolWithResponse(ctx, name);
 }
 

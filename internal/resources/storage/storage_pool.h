@@ -6,7 +6,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_STORAGE_POOL_H_
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_STORAGE_POOL_H_
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,18 +18,8 @@
 #include "framework/diag/diagnostics.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/velmoraclient/poll.h"
 
 namespace storage {
-
-// The pace of the wait for a queued node storage intent (the description's
-// wait until it is "done"; "error" fails at once): every 2 seconds, for at
-// most 10 minutes.
-inline const velmoraclient::PollOptions kStorageIntentWait{std::chrono::seconds(2), std::chrono::minutes(10),
-                                                           "node storage intent", "", "done"};
-
-// The texts of a list attribute; null or unknown: none.
-std::vector<std::string> stringList(const tf::types::ListValue& list, tf::diag::Diagnostics& diags);
 
 // What an update of `disks` sends: the planned entries the prior list lacks
 // (planned order, repeats kept), then the prior entries the plan lacks.
