@@ -7,12 +7,10 @@
 // ImportState adopts an existing instance by "<project_id>/<id>" (or "<id>"
 // with a default project).
 //
-// The waits for a wanted instance state read at once and then once a
-// second, for at most 120 seconds of the clock, and end at once with the
-// context's error when the operation is cancelled; the wait until the
-// instance is gone after terminate is its description's delete, on the same
-// time-out and interval. None of the functions below keeps state between
-// calls.
+// Its waits for a power state read at once, then every kInstanceWaitInterval
+// for at most kInstanceWaitTimeout (as its description's wait until it is
+// gone), and end with the context's error when the operation is cancelled.
+// None of the functions below keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_H_
 #define VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_H_
 

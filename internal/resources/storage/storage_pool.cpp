@@ -13,7 +13,6 @@
 namespace storage {
 
 namespace types = tf::types;
-using resource_storage_pool::StoragePoolModel;
 
 namespace {
 
@@ -62,8 +61,7 @@ void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& m, const g
 }
 
 base::Result<gen::GetStoragePoolResponse> updateStoragePool(const common::frameTools& t, const base::Context& ctx,
-                                                            const StoragePoolModel& plan,
-                                                            const StoragePoolModel& prior,
+                                                            const StoragePoolModel& plan, const StoragePoolModel& prior,
                                                             tf::diag::Diagnostics& diags) {
   const std::vector<std::string> planned = stringList(plan.Disks, diags);
   const std::vector<std::string> before = stringList(prior.Disks, diags);
@@ -89,8 +87,7 @@ base::Result<gen::GetStoragePoolResponse> updateStoragePool(const common::frameT
 }
 
 common::CreatedObject<std::optional<gen::StoragePool>> createStoragePool(const common::frameTools& t,
-                                                                         const base::Context& ctx,
-                                                                         resource_storage_pool::StoragePoolModel& m,
+                                                                         const base::Context& ctx, StoragePoolModel& m,
                                                                          tf::diag::Diagnostics& diags) {
   const gen::CreateStoragePoolRequest body = resource_storage_pool::CreateBody(m, diags);
   if (diags.HasError()) return {};
@@ -126,13 +123,13 @@ common::CreatedObject<std::optional<gen::StoragePool>> createStoragePool(const c
   return {.object = std::move(got.object)};
 }
 
-void syncCreatedStoragePool(const base::Context& ctx, resource_storage_pool::StoragePoolModel& m,
-                            const std::optional<gen::StoragePool>& pool, tf::diag::Diagnostics& diags) {
+void syncCreatedStoragePool(const base::Context& ctx, StoragePoolModel& m, const std::optional<gen::StoragePool>& pool,
+                            tf::diag::Diagnostics& diags) {
   if (pool) syncStoragePoolState(ctx, m, *pool, diags);
 }
 
 base::Result<gen::DeleteStoragePoolResponse> deleteStoragePool(const common::frameTools& t, const base::Context& ctx,
-                                                               const resource_storage_pool::StoragePoolModel& m) {
+                                                               const StoragePoolModel& m) {
   auto answer = t.client.storage->DeleteStoragePoolWithResponse(ctx, m.Name.ValueString());
   if (!answer || !answer->JSON202) return answer;
   if (auto done = resource_storage_pool::AwaitDone(t, ctx, answer->JSON202->Id, kStorageIntentWait); !done) {
