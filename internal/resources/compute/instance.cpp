@@ -188,9 +188,7 @@ std::optional<gen::Instance> Act(const common::frameTools& t, const base::Contex
                                  const Body& body, Call call, const char* summary, tf::diag::Diagnostics& diags) {
   if (diags.HasError()) return std::nullopt;
   auto got = ((*t.client.compute).*call)(ctx, plan.ProjectId.ValueString(), plan.Id.ValueString(), body, {});
-  const auto* record = common::Record(t.client, got, summary, diags);
-  if (record == nullptr) return std::nullopt;
-  return *record;
+  return common::RecordCopy(t.client, got, summary, diags);
 }
 
 }  // namespace
