@@ -1,7 +1,6 @@
 #include "internal/datasources/compute/image_model.h"
 
 #include <string>
-#include <utility>
 
 #include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"

@@ -3,8 +3,7 @@
 // (data_source_compute_images::List) are generated from
 // codegen/data_sources/compute_images.yaml; its model and read are here, with
 // the pieces the read is built from, for their tests: the list query, the
-// filter and the order (images_list.cpp); the state a read leaves
-// (images_state.cpp).
+// filter and the order.
 #ifndef VELMORA_INTERNAL_DATASOURCES_COMPUTE_IMAGES_H_
 #define VELMORA_INTERNAL_DATASOURCES_COMPUTE_IMAGES_H_
 
@@ -16,10 +15,8 @@
 
 #include "api/gen/images.gen.h"
 #include "base/context.h"
-#include "base/error.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/datasource/datasource.h"
-#include "framework/tfsdk/data.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/datasources/compute/image_model.h"
@@ -63,7 +60,7 @@ struct imgsModel {
   };
 };
 
-// velmora_compute_images' read (images.cpp): the images of the lookup's
+// velmora_compute_images' read: the images of the lookup's
 // project (chooseProject; none adds "List images" with kProjectRequired)
 // that pass the filter, newest first; with `most_recent` the newest alone,
 // none adding "No matching image".
@@ -85,13 +82,6 @@ void sortNewestFirst(std::vector<gen::Image>& images);
 // distribution when set; the name when set and not a glob; one of `tags`
 // (the first by key) as "key=value". Never sort, scope or limit.
 gen::ListImagesParams buildListImagesParams(const imgsModel& model, const std::map<std::string, std::string>& tags);
-
-// Fills `model`'s computed attributes from `images` (filtered and ordered
-// already), all of `project`: `project_id`, then `ids` and `images` in the
-// images' order, and `id` the first one's (null when there is none); then
-// sets `state` to `model`.
-tf::diag::Diagnostics setImagesState(imgsModel& model, const std::vector<gen::Image>& images,
-                                     const std::string& project, tf::tfsdk::State& state);
 
 }  // namespace compute
 

@@ -7,48 +7,41 @@
 // ImportState adopts an existing instance by "<project_id>/<id>" (or "<id>"
 // with a default project).
 //
-// The free functions below are the pieces the operations are built from;
-// they are declared here so that tests can reach them. None of them keeps
-// state between calls.
+// Its waits for a power state read at once, then every kInstanceWaitInterval
+// for at most kInstanceWaitTimeout (as its description's wait until it is
+// gone), and end with the context's error when the operation is cancelled.
+// None of the functions below keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_H_
 #define VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_H_
 
-#include <array>
-#include <memory>
+#include <chrono>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "api/gen/compute.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_instance.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/compute/instance_wait.h"
-#include "internal/velmoraclient/replay.h"
-#include "internal/velmoraclient/wait_clock.h"
 
 namespace compute {
 
 using InstanceModel = resource_instance::InstanceModel;
 using MetadataOptionsValue = resource_instance::MetadataOptionsValue;
 
-// ---- the steps of the generated unit ----
+inline constexpr std::chrono::seconds kInstanceWaitTimeout{120};
+inline constexpr std::chrono::seconds kInstanceWaitInterval{1};
 
-// The copy of an answer to a read or to a write: syncInstanceState.
+// syncInstanceState as the frame's copy of an answer to a read or a write.
 void syncInstanceAnswer(InstanceModel& model, const gen::Instance& instance, common::AnswerTo to,
                         tf::diag::Diagnostics& diags);
 // The launch, its wait and the steps after it; the instance stays in the
 // state once it exists, whatever fails later.
 void createInstance(const common::frameTools& t, const base::Context& ctx, InstanceModel& plan,
                     tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
-// The in-place changes before the update's PATCH, one call after another
-// (instance_update.cpp); an error ends them, nothing done before undone.
+// The in-place changes before the update's PATCH, one call after another;
+// an error ends them, nothing done before undone.
 void beforeInstanceUpdate(const common::frameTools& t, const base::Context& ctx, const InstanceModel& plan,
                           const InstanceModel& prior, tf::diag::Diagnostics& diags);
 // After the instance's copy (a read's, an update's, a create's), the
@@ -72,9 +65,6 @@ std::optional<gen::Instance> modifyMetadataOptions(const common::frameTools& t, 
                                                    const InstanceModel& plan, tf::diag::Diagnostics& diags);
 std::optional<gen::Instance> replaceProfile(const common::frameTools& t, const base::Context& ctx,
                                             const InstanceModel& plan, tf::diag::Diagnostics& diags);
-
-// ---- create, sync and read-back ----
-
 // The create request from the plan; the caller discards it when `diags`
 // holds an error.
 gen::CreateInstanceRequest instanceCreateBody(const base::Context& ctx, const InstanceModel& plan,
@@ -105,12 +95,6 @@ MetadataOptionsValue metadataOptionsWithDefaults(const std::optional<gen::Metada
 // Every unknown value of the model made null (common::NullUnknowns); known
 // metadata options keep their known members, only the unknown ones null.
 void nullInstanceUnknowns(InstanceModel& model);
-
-// The instance's state written after a create whose instance exists but
-// whose wait or follow-up failed: the plan with `id` and `project_id`, the
-// last instance seen (when there is one) copied in, unknowns null.
-InstanceModel trackedAfterFailedCreate(const base::Context& ctx, const InstanceModel& plan,
-                                       const std::optional<gen::Instance>& last_seen);
 
 }  // namespace compute
 

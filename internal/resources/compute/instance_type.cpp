@@ -24,8 +24,6 @@ common::CreatedObject<gen::InstanceType> createInstanceType(const common::frameT
       [&](const gen::RequestEditorFn& editor) -> base::Result<gen::CreateInstanceTypeResponse> {
         auto answer = t.client.hosts->CreateInstanceTypeWithResponse(ctx, body, {editor});
         const bool unread = !answer || !answer->JSON201;
-        // A 201 whose body cannot be read even when asked for again
-        // still made the entry: the read by its name finds it.
         if (asked_again && answer && answer->StatusCode() == 201 && !answer->JSON201) {
           auto entry = read(body.Name);
           if (!entry || !entry->JSON200) {

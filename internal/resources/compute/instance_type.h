@@ -12,10 +12,11 @@
 #include "framework/diag/diagnostics.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/compute/idempotency_inputs.h"
 
 namespace compute {
 
+// The area's idempotency keys are made of the core's inputs.
+using common::IdempotencyInputs;
 using instanceTypeModel = resource_instance_type::InstanceTypeModel;
 
 // The create under the description's key, read back by the entry's name; a

@@ -11,7 +11,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/catalog_test_fixture.h"
-#include "internal/resources/compute/idempotency_inputs.h"
+#include "internal/resources/compute/instance_type.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "tests/fakeapi/fake_platform.h"
 

@@ -10,7 +10,7 @@
 #include "codegen/generated/resource_key_pair_api.h"
 #include "codegen/generated/resource_key_pair_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/compute/idempotency_inputs.h"
+#include "internal/resources/compute/instance_type.h"
 
 namespace compute {
 namespace {

@@ -1,43 +1,68 @@
 #include "internal/resources/images/image.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
-
 
 #include "api/gen/compute.api.gen.h"
 #include "api/gen/compute.gen.h"
 #include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
-#include "base/text.h"
 #include "codegen/generated/resource_compute_image_api.h"
+#include "framework/planmodifier/planmodifier.h"
 #include "framework/tfsdk/data.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/image_delete.h"
 #include "internal/resources/common/elements_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/project_scoped_id.h"
+#include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/images/values.h"
-#include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/poll.h"
-#include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay_create.h"
-#include "internal/resources/common/pair_import.h"
 
 namespace images {
 
-namespace resource = tf::resource;
+namespace pm = tf::planmodifier;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
-using velmoraclient::StringOrEmpty;
 
 namespace {
 
 AttributePath At(const char* name) { return AttributePath().WithAttributeName(name); }
 
+// The architecture's default. On the snapshot path an unconfigured
+// architecture is "amd64". An instance capture takes the instance's, which
+// the plan cannot know: unconfigured on that path it is planned unknown on
+// create and as the state holds it after. (A static default would plan
+// "amd64" there, which an arm64 capture contradicts after apply and every
+// later plan would replace.)
+class defaultArchitecture final : public pm::Modifier {
+ public:
+  std::string Description() const override {
+    return "Defaults to amd64; an instance capture's architecture is the instance's.";
+  }
+  void PlanModify(const base::Context&, const pm::Request& req, pm::Response& resp) const override {
+    if (!req.config_value.IsNull() || req.config == nullptr || req.config->Raw().IsNull()) return;
+    if (req.config->Raw().Attribute("source_instance_id").IsNull()) {
+      resp.plan_value = tf::tftypes::Value::String("amd64");
+    } else if (req.state != nullptr && !req.state->Raw().IsNull()) {
+      resp.plan_value = req.state_value;
+    } else {
+      resp.plan_value = tf::tftypes::Value::Unknown(tf::tftypes::Type::String());
+    }
+  }
+};
+
 }  // namespace
+
+tf::schema::Schema imageSchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_compute_image::ComputeImageResourceSchema(ctx);
+  common::PlanFirst(s, "architecture", std::make_shared<defaultArchitecture>());
+  return s;
+}
 
 void validateImageConfig(const imageModel& config, tf::diag::Diagnostics& diags) {
   const bool snapshot = !config.SourceSnapshotId.IsNull();
@@ -65,8 +90,6 @@ void validateImageConfig(const imageModel& config, tf::diag::Diagnostics& diags)
 }
 
 common::IdempotencyInputs imageCreateIdempotency(const imageModel& m) {
-  // Each source's create has its key: a capture's covers its instance
-  // options, a promotion's its architecture.
   return m.SourceInstanceId.IsNull() ? resource_compute_image::FromSnapshotKey(m)
                                      : resource_compute_image::FromInstanceKey(m);
 }
@@ -130,8 +153,6 @@ gen::Image applyLifecycle(const base::Context& ctx, const common::clientAPI& cli
   const std::string project = plan.ProjectId.ValueString();
   const std::string id = image.Id;
   gen::Image out = std::move(image);
-  // One action: its answer becomes the current image; a failure is reported
-  // and ends the steps.
   auto act = [&](const char* summary, auto&& call) {
     auto answer = call();
     const gen::Image* got = common::Record(client, answer, summary, diags);
@@ -312,22 +333,10 @@ void updateImage(const common::frameTools& t, const base::Context& ctx, imageMod
 void importImage(const base::Context&, const tf::resource::ImportStateRequest& req,
                  tf::resource::ImportStateResponse& resp, std::string_view) {
   if (!common::ImportProjectScoped(req, resp, "Import image", "import id must be <project-id>/<img-id>")) return;
-  const auto at = [](const char* name) { return tf::tftypes::AttributePath().WithAttributeName(name); };
-  resp.diagnostics.Append(resp.state.SetAttribute(at("no_reboot"), tf::types::BoolValue::Known(false)));
-  resp.diagnostics.Append(resp.state.SetAttribute(at("deregister_keep_snapshots"), tf::types::BoolValue::Known(false)));
-  resp.diagnostics.Append(resp.state.SetAttribute(at("deregister_delete_snapshots"), tf::types::BoolValue::Known(true)));
-  resp.diagnostics.Append(resp.state.SetAttribute(at("architecture"), tf::types::StringValue::Known("amd64")));
-}
-
-void importImageShare(const base::Context&, const tf::resource::ImportStateRequest& req,
-                      tf::resource::ImportStateResponse& resp, std::string_view) {
-  common::ImportPairAs(req, resp, {.first = "project_id",
-                                  .second = "image_id",
-                                  .expected = "import id must be <project-id>/<img-id>",
-                                  .separator = '/',
-                                  .summary = "Import image share",
-                                  .sets_id = true,
-                                  .bare = true});
+  resp.diagnostics.Append(resp.state.SetAttribute(At("no_reboot"), types::BoolValue::Known(false)));
+  resp.diagnostics.Append(resp.state.SetAttribute(At("deregister_keep_snapshots"), types::BoolValue::Known(false)));
+  resp.diagnostics.Append(resp.state.SetAttribute(At("deregister_delete_snapshots"), types::BoolValue::Known(true)));
+  resp.diagnostics.Append(resp.state.SetAttribute(At("architecture"), types::StringValue::Known("amd64")));
 }
 
 }  // namespace images

@@ -6,10 +6,8 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_H_
 #define VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_H_
 
-#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "api/gen/compute.models.gen.h"
 #include "api/gen/declarations.gen.h"
@@ -85,11 +83,6 @@ void updateImage(const common::frameTools& t, const base::Context& ctx, imageMod
 // and the inputs the platform never answers at their defaults.
 void importImage(const base::Context&, const tf::resource::ImportStateRequest& req,
                  tf::resource::ImportStateResponse& resp, std::string_view default_project);
-
-// The import of velmora_compute_image_share (the frame's Import):
-// "<project-id>/<img-id>", its whole identifier the id.
-void importImageShare(const base::Context&, const tf::resource::ImportStateRequest& req,
-                      tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace images
 

@@ -9,10 +9,23 @@
 #include "internal/velmoraclient/poll.h"
 
 namespace images {
+namespace {
 
-bool buildIsTerminal(std::string_view phase) {
-  return phase == "succeeded" || phase == "failed" || phase == "canceled";
+common::Settled<gen::ImageBuild> buildSettled(const common::frameTools& t, const base::Context& ctx,
+                                              const imageBuildModel& m, const gen::ImageBuild& started) {
+  const bool wait = m.Wait.IsNull() || m.Wait.IsUnknown() || m.Wait.ValueBool();
+  if (!wait) return started;
+  const std::int64_t minutes =
+      m.TimeoutMinutes.IsNull() || m.TimeoutMinutes.IsUnknown() ? 60 : m.TimeoutMinutes.ValueInt64();
+  // The description's wait.
+  velmoraclient::PollOptions options = velmoraclient::waits::kImageBuild;
+  options.Timeout = std::chrono::minutes(minutes);
+  auto ended = resource_compute_image_build::AwaitSucceeded(t, ctx, m.ProjectId.ValueString(), started.Id, options);
+  if (!ended) return std::unexpected(std::move(ended.error()));
+  return std::optional<gen::ImageBuild>(std::move(*ended));
 }
+
+}  // namespace
 
 common::CreatedObject<gen::ImageBuild> startBuild(const common::frameTools& t, const base::Context& ctx,
                                                   imageBuildModel& m, tf::diag::Diagnostics& diags) {
@@ -38,24 +51,10 @@ void syncBuildStarted(imageBuildModel& m, const gen::ImageBuild& build) {
   common::NullUnknowns(m);
 }
 
-common::Settled<gen::ImageBuild> buildSettled(const common::frameTools& t, const base::Context& ctx,
-                                              const imageBuildModel& m, const gen::ImageBuild& started) {
-  const bool wait = m.Wait.IsNull() || m.Wait.IsUnknown() || m.Wait.ValueBool();
-  if (!wait) return started;
-  const std::int64_t minutes =
-      m.TimeoutMinutes.IsNull() || m.TimeoutMinutes.IsUnknown() ? 60 : m.TimeoutMinutes.ValueInt64();
-  // Read at once and every 10 seconds until it has succeeded (the
-  // description's wait); "failed" or "canceled" ends it with the build's
-  // reason, as a failed read does.
-  velmoraclient::PollOptions options = velmoraclient::waits::kImageBuild;
-  options.Timeout = std::chrono::minutes(minutes);
-  auto ended = resource_compute_image_build::AwaitSucceeded(t, ctx, m.ProjectId.ValueString(), started.Id, options);
-  if (!ended) return std::unexpected(std::move(ended.error()));
-  return std::optional<gen::ImageBuild>(std::move(*ended));
-}
-
 bool buildEnded(const imageBuildModel& m) {
-  return !m.Phase.IsNull() && !m.Phase.IsUnknown() && buildIsTerminal(m.Phase.ValueString());
+  if (m.Phase.IsNull() || m.Phase.IsUnknown()) return false;
+  const std::string phase = m.Phase.ValueString();
+  return phase == "succeeded" || phase == "failed" || phase == "canceled";
 }
 
 base::Result<gen::CancelImageBuildResponse> cancelBuild(const common::frameTools& t, const base::Context& ctx,

@@ -7,8 +7,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_BUILD_H_
 #define VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_BUILD_H_
 
-#include <string_view>
-
 #include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "base/context.h"
@@ -21,31 +19,22 @@ namespace images {
 
 using imageBuildModel = resource_compute_image_build::ComputeImageBuildModel;
 
-// True for the phases a build never leaves: "succeeded", "failed",
-// "canceled".
-bool buildIsTerminal(std::string_view phase);
-
 // The start's copy: the description's (the model's computed and identifying
 // attributes; `wait` and `timeout_minutes` stay), whatever it left unknown
 // null.
 void syncBuildStarted(imageBuildModel& model, const gen::ImageBuild& build);
 
-// The settle of a started build: the start's answer when `wait` is false;
-// else reads of the build at once and every 10 seconds until it has
-// succeeded, for `timeout_minutes` (60 when unknown), "failed" or
-// "canceled" ending the wait with the build's reason, as a failed read
-// does.
-common::Settled<gen::ImageBuild> buildSettled(const common::frameTools& t, const base::Context& ctx,
-                                              const imageBuildModel& model, const gen::ImageBuild& started);
-
 // The create: one start of the recipe under the client's random key, its
-// 202 settled by buildSettled. A start that made nothing adds "Start image
-// build" with its error and leaves no state.
+// 202 settled by the wait: none when `wait` is false; else reads of the
+// build at once and every 10 seconds until it has succeeded, for
+// `timeout_minutes` (60 when unknown), "failed" or "canceled" ending the
+// wait with the build's reason, as a failed read does. A start that made
+// nothing adds "Start image build" with its error and leaves no state.
 common::CreatedObject<gen::ImageBuild> startBuild(const common::frameTools& t, const base::Context& ctx,
                                                   imageBuildModel& m, tf::diag::Diagnostics& diags);
 
-// True when the state's phase is terminal: destroy forgets the build with
-// nothing sent.
+// True when the state's phase is one a build never leaves ("succeeded",
+// "failed", "canceled"): destroy forgets the build with nothing sent.
 bool buildEnded(const imageBuildModel& model);
 
 // The cancel of a running build; a 202 that carries no build is the

@@ -11,6 +11,8 @@
 #include "api/gen/images.gen.h"
 #include "base/error.h"
 #include "codegen/generated/resource_compute_image_share_api.h"
+#include "internal/resources/common/pair_import.h"
+#include "internal/resources/images/values.h"
 
 namespace images {
 namespace {
@@ -28,9 +30,7 @@ std::vector<std::string> ProjectsOf(const types::SetValue& set, tf::diag::Diagno
 // A known set of `projects`, sorted.
 types::SetValue SortedProjects(std::vector<std::string> projects) {
   std::sort(projects.begin(), projects.end());
-  std::vector<types::AnyValue> elements;
-  for (const auto& p : projects) elements.emplace_back(types::StringValue::Known(p));
-  return types::SetValue::Must(types::StringType(), std::move(elements));
+  return stringSet(projects);
 }
 
 // The share's id: the image and its owner, "<project-id>/<img-id>".
@@ -128,6 +128,17 @@ void unshareImage(const common::frameTools& t, const base::Context& ctx, const I
   if (auto unshared = Send(t, ctx, m, projects, false); !unshared) {
     diags.AddError("Unshare image", unshared.error().Text());
   }
+}
+
+void importImageShare(const base::Context&, const tf::resource::ImportStateRequest& req,
+                      tf::resource::ImportStateResponse& resp, std::string_view) {
+  common::ImportPairAs(req, resp, {.first = "project_id",
+                                  .second = "image_id",
+                                  .expected = "import id must be <project-id>/<img-id>",
+                                  .separator = '/',
+                                  .summary = "Import image share",
+                                  .sets_id = true,
+                                  .bare = true});
 }
 
 }  // namespace images

@@ -10,12 +10,14 @@
 #define VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_SHARE_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api/gen/images.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_compute_image_share.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
 #include "framework/tfsdk/data.h"
 #include "internal/resources/common/resource_frame.h"
 
@@ -44,6 +46,10 @@ void reshareImage(const common::frameTools& t, const base::Context& ctx, ImageSh
 // The delete.
 void unshareImage(const common::frameTools& t, const base::Context& ctx, const ImageShareModel& m,
                   tf::diag::Diagnostics& diags);
+// The import (the frame's Import): "<project-id>/<img-id>", its whole
+// identifier the id.
+void importImageShare(const base::Context&, const tf::resource::ImportStateRequest& req,
+                      tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace images
 

@@ -2,14 +2,9 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_IMAGES_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_IMAGES_VALUES_H_
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "api/gen/declarations.gen.h"
-#include "api/gen/types.h"
-#include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 

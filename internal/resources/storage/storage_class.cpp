@@ -1,14 +1,7 @@
 #include "internal/resources/storage/storage_class.h"
 
-#include <map>
-#include <utility>
-
-#include <fmt/format.h>
-
 #include "api/gen/storage.api.gen.h"
 #include "codegen/generated/resource_storage_class_api.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"

@@ -1,33 +1,38 @@
 #include "internal/resources/storage/storage_pool.h"
 
 #include <algorithm>
-#include <memory>
+#include <chrono>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "api/gen/storage.api.gen.h"
 #include "codegen/generated/resource_storage_pool_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/velmoraclient/poll.h"
 
 namespace storage {
 
 namespace types = tf::types;
-using resource_storage_pool::StoragePoolModel;
 
 namespace {
 
+// The pace of the wait for a queued node storage intent (the description's
+// wait until it is "done"; "error" fails at once): every 2 seconds, for at
+// most 10 minutes.
+const velmoraclient::PollOptions kStorageIntentWait{std::chrono::seconds(2), std::chrono::minutes(10),
+                                                    "node storage intent", "", "done"};
+
 bool IsTrue(const types::BoolValue& v) { return types::Known(v) && v.ValueBool(); }
 
-}  // namespace
-
+// The texts of a list attribute; null or unknown: none.
 std::vector<std::string> stringList(const types::ListValue& list, tf::diag::Diagnostics& diags) {
   std::vector<std::string> out;
   if (list.IsNull() || list.IsUnknown()) return out;
   diags.Append(list.ElementsAs(out));
   return out;
 }
+
+}  // namespace
 
 DiskDiff diffDisks(const std::vector<std::string>& planned, const std::vector<std::string>& prior) {
   DiskDiff d;
@@ -56,8 +61,7 @@ void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& m, const g
 }
 
 base::Result<gen::GetStoragePoolResponse> updateStoragePool(const common::frameTools& t, const base::Context& ctx,
-                                                            const StoragePoolModel& plan,
-                                                            const StoragePoolModel& prior,
+                                                            const StoragePoolModel& plan, const StoragePoolModel& prior,
                                                             tf::diag::Diagnostics& diags) {
   const std::vector<std::string> planned = stringList(plan.Disks, diags);
   const std::vector<std::string> before = stringList(prior.Disks, diags);
@@ -79,13 +83,11 @@ base::Result<gen::GetStoragePoolResponse> updateStoragePool(const common::frameT
     const auto* got = common::Record(t.client, answer, "Shrink storage pool", diags);
     if (!got) return base::Fail("the pool was not shrunk");
   }
-  // The pool as it now stands.
   return t.client.storage->GetStoragePoolWithResponse(ctx, name);
 }
 
 common::CreatedObject<std::optional<gen::StoragePool>> createStoragePool(const common::frameTools& t,
-                                                                         const base::Context& ctx,
-                                                                         resource_storage_pool::StoragePoolModel& m,
+                                                                         const base::Context& ctx, StoragePoolModel& m,
                                                                          tf::diag::Diagnostics& diags) {
   const gen::CreateStoragePoolRequest body = resource_storage_pool::CreateBody(m, diags);
   if (diags.HasError()) return {};
@@ -121,13 +123,13 @@ common::CreatedObject<std::optional<gen::StoragePool>> createStoragePool(const c
   return {.object = std::move(got.object)};
 }
 
-void syncCreatedStoragePool(const base::Context& ctx, resource_storage_pool::StoragePoolModel& m,
-                            const std::optional<gen::StoragePool>& pool, tf::diag::Diagnostics& diags) {
+void syncCreatedStoragePool(const base::Context& ctx, StoragePoolModel& m, const std::optional<gen::StoragePool>& pool,
+                            tf::diag::Diagnostics& diags) {
   if (pool) syncStoragePoolState(ctx, m, *pool, diags);
 }
 
 base::Result<gen::DeleteStoragePoolResponse> deleteStoragePool(const common::frameTools& t, const base::Context& ctx,
-                                                               const resource_storage_pool::StoragePoolModel& m) {
+                                                               const StoragePoolModel& m) {
   auto answer = t.client.storage->DeleteStoragePoolWithResponse(ctx, m.Name.ValueString());
   if (!answer || !answer->JSON202) return answer;
   if (auto done = resource_storage_pool::AwaitDone(t, ctx, answer->JSON202->Id, kStorageIntentWait); !done) {

@@ -6,7 +6,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_STORAGE_POOL_H_
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_STORAGE_POOL_H_
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,18 +18,10 @@
 #include "framework/diag/diagnostics.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/velmoraclient/poll.h"
 
 namespace storage {
 
-// The pace of the wait for a queued node storage intent (the description's
-// wait until it is "done"; "error" fails at once): every 2 seconds, for at
-// most 10 minutes.
-inline const velmoraclient::PollOptions kStorageIntentWait{std::chrono::seconds(2), std::chrono::minutes(10),
-                                                           "node storage intent", "", "done"};
-
-// The texts of a list attribute; null or unknown: none.
-std::vector<std::string> stringList(const tf::types::ListValue& list, tf::diag::Diagnostics& diags);
+using resource_storage_pool::StoragePoolModel;
 
 // What an update of `disks` sends: the planned entries the prior list lacks
 // (planned order, repeats kept), then the prior entries the plan lacks.
@@ -46,15 +37,14 @@ DiskDiff diffDisks(const std::vector<std::string>& planned, const std::vector<st
 // create_storage_class is true, else null. The generated copy makes
 // state_reason and volume_group "" when the pool has none, and a null
 // create_storage_class or force_wipe (after an import) false.
-void syncStoragePoolState(const base::Context& ctx, resource_storage_pool::StoragePoolModel& model,
-                          const gen::StoragePool& pool, tf::diag::Diagnostics& diags);
+void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& model, const gen::StoragePool& pool,
+                          tf::diag::Diagnostics& diags);
 
 // Extends the pool by the disks the plan adds (force_wipe sent when true)
 // and shrinks it by those it removes ("Extend storage pool", "Shrink
 // storage pool" on failure), then reads the pool as it now stands.
 base::Result<gen::GetStoragePoolResponse> updateStoragePool(const common::frameTools& t, const base::Context& ctx,
-                                                            const resource_storage_pool::StoragePoolModel& plan,
-                                                            const resource_storage_pool::StoragePoolModel& prior,
+                                                            const StoragePoolModel& plan, const StoragePoolModel& prior,
                                                             tf::diag::Diagnostics& diags);
 
 // The create, under the description's key (common::CreateUnderKey): a
@@ -65,19 +55,18 @@ base::Result<gen::GetStoragePoolResponse> updateStoragePool(const common::frameT
 // more under a fresh key. One that exists but did not settle stays tracked
 // with what the plan held (an empty object).
 common::CreatedObject<std::optional<gen::StoragePool>> createStoragePool(const common::frameTools& t,
-                                                                         const base::Context& ctx,
-                                                                         resource_storage_pool::StoragePoolModel& m,
+                                                                         const base::Context& ctx, StoragePoolModel& m,
                                                                          tf::diag::Diagnostics& diags);
 
 // The create's copy: the pool as it settled; the plan stands for one that
 // did not.
-void syncCreatedStoragePool(const base::Context& ctx, resource_storage_pool::StoragePoolModel& m,
-                            const std::optional<gen::StoragePool>& pool, tf::diag::Diagnostics& diags);
+void syncCreatedStoragePool(const base::Context& ctx, StoragePoolModel& m, const std::optional<gen::StoragePool>& pool,
+                            tf::diag::Diagnostics& diags);
 
 // The delete; one the platform queued (202) is followed through its intent,
 // whose failure is the delete's error.
 base::Result<gen::DeleteStoragePoolResponse> deleteStoragePool(const common::frameTools& t, const base::Context& ctx,
-                                                               const resource_storage_pool::StoragePoolModel& m);
+                                                               const StoragePoolModel& m);
 
 }  // namespace storage
 

@@ -4,8 +4,6 @@
 
 #include "api/gen/images.api.gen.h"
 #include "base/text.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/volume_size.h"
 
 namespace storage {
@@ -25,17 +23,15 @@ tf::schema::Schema volumeSchema(const base::Context& ctx) {
   return s;
 }
 
-namespace {
-
-// The wait of a create: the volume once "available" or "attached", nullopt
-// once it reads 404 or a gone state, and the last volume it read.
-common::SettledSeen<gen::Volume> waitStable(const common::frameTools& t, const base::Context& ctx,
-                                            const std::string& project, const std::string& id) {
+common::SettledSeen<gen::Volume> volumeSettled(const common::frameTools& t, const base::Context& ctx,
+                                               const VolumeModel& model, const gen::Volume& made) {
   common::SettledSeen<gen::Volume> out{.settled = std::optional<gen::Volume>(), .last_seen = {}};
   const auto failed = [&out](base::Error error) {
     out.settled = std::unexpected(std::move(error));
     return out;
   };
+  const std::string project = model.ProjectId.ValueString();
+  const std::string& id = made.Id;
   const auto deadline = t.clock.Now() + kVolumeWaitTimeout;
   std::string last_state;
   while (t.clock.Now() < deadline) {
@@ -59,13 +55,6 @@ common::SettledSeen<gen::Volume> waitStable(const common::frameTools& t, const b
   }
   return failed(base::Error(fmt::format("volume {} never reached a stable state (last seen: {}) within {}", id,
                                         last_state, base::FormatDuration(kVolumeWaitTimeout))));
-}
-
-}  // namespace
-
-common::SettledSeen<gen::Volume> volumeSettled(const common::frameTools& t, const base::Context& ctx,
-                                               const VolumeModel& model, const gen::Volume& made) {
-  return waitStable(t, ctx, model.ProjectId.ValueString(), made.Id);
 }
 
 void growVolume(const common::frameTools& t, const base::Context& ctx, const VolumeModel& plan,

@@ -14,16 +14,10 @@ namespace storage {
 
 namespace types = tf::types;
 
-namespace {
-
-constexpr std::string_view kHotUnplugAdvice =
-    "There is no hot-unplug, so the instance must be stopped first: set desired_state = \"stopped\" on ";
-
-}  // namespace
-
 std::string detachRefusedDetail(int status, const std::string& http_error, std::string_view instance_id) {
   if (status != 409 || http_error.find("HOT_PLUG_NOT_SUPPORTED") == std::string::npos) return http_error;
-  return std::string(kHotUnplugAdvice) + std::string(instance_id) + ", apply, then run this again.\n\n" + http_error;
+  return "There is no hot-unplug, so the instance must be stopped first: set desired_state = \"stopped\" on " +
+         std::string(instance_id) + ", apply, then run this again.\n\n" + http_error;
 }
 
 bool attachmentFound(volumeAttachmentModel& model, const gen::Volume& v) {

@@ -1,5 +1,3 @@
-// What velmora_compute_image_recipe stores: the state from the platform's
-// recipe.
 #include "internal/resources/images/image_recipe.h"
 
 #include <optional>
@@ -10,7 +8,6 @@
 #include "codegen/generated/resource_compute_image_recipe_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/images/values.h"
 
 namespace images {
 
@@ -33,19 +30,6 @@ std::optional<V> ObjectAs(const types::ObjectValue& object, tf::diag::Diagnostic
   V v;
   types::ReadValue(*wire, object.Type(), AttributePath(), v, diags);
   return v;
-}
-
-// A pair's value as it is when known, else null (every member null).
-template <typename V>
-V KnownOrNull(const V& value) {
-  return types::Known(value) ? value : V{};
-}
-
-template <typename V>
-std::vector<V> ElementsOf(const types::ListValue& list, tf::diag::Diagnostics& diags) {
-  std::vector<V> out;
-  if (types::Known(list)) diags.Append(list.ElementsAs(out));
-  return out;
 }
 
 // A held collection the answer leaves out or answers empty: kept after a
@@ -89,10 +73,11 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, common
                             !types::Known(held.InstanceRefresh);
     if (!empty_held) m.Distribution = rc::DistributionValue{};
   } else {
-    const rc::DistributionValue held = KnownOrNull(m.Distribution);
+    const rc::DistributionValue held = types::Known(m.Distribution) ? m.Distribution : rc::DistributionValue{};
     const types::AttrTypes template_types = rc::LaunchTemplateValue::AttributeTypes();
     types::ListValue launch_template = types::ListValue::Null(types::ObjectType(template_types));
-    const auto held_templates = ElementsOf<rc::LaunchTemplateValue>(held.LaunchTemplate, diags);
+    std::vector<rc::LaunchTemplateValue> held_templates;
+    if (types::Known(held.LaunchTemplate)) diags.Append(held.LaunchTemplate.ElementsAs(held_templates));
     if (has_templates) {
       std::vector<types::AnyValue> templates;
       for (std::size_t i = 0; i < d->LaunchTemplates->size(); ++i) {
