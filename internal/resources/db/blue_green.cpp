@@ -8,7 +8,6 @@
 #include "internal/resources/common/derived_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
-#include "internal/resources/common/time_values.h"
 #include "internal/resources/db/util.h"
 #include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/idempotency.h"

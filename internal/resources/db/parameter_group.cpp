@@ -1,11 +1,9 @@
 #include "internal/resources/db/parameter_group.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "api/gen/database.api.gen.h"
-#include "codegen/generated/resource_db_parameter_group_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/db/util.h"
