@@ -1,14 +1,12 @@
 #include "internal/resources/asg/launch_template.h"
 
-#include <string>
-
-#include "codegen/generated/resource_asg_launch_template_version_api.h"
-
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "api/gen/autoscaling.api.gen.h"
 #include "codegen/generated/resource_asg_launch_template_api.h"
+#include "codegen/generated/resource_asg_launch_template_version_api.h"
 #include "internal/resources/common/answers.h"
 
 namespace asg {

@@ -14,9 +14,7 @@
 #include "codegen/generated/resource_asg_launch_template.h"
 #include "codegen/generated/resource_asg_launch_template_version.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 
