@@ -55,6 +55,15 @@ std::vector<gen::UpdateAcmSettingsRequestReset> handedBack(const gen::AcmSetting
   return reset;
 }
 
+// The settings as they stand before a write.
+std::optional<gen::AcmSettings> currentSettings(const common::frameTools& t, const base::Context& ctx,
+                                                tf::diag::Diagnostics& diags) {
+  const auto answer = t.client.loadbalancing->GetAcmSettingsWithResponse(ctx);
+  const auto* got = common::Record(t.client, answer, "Read ACME settings", diags);
+  if (got == nullptr) return std::nullopt;
+  return *got;
+}
+
 }  // namespace
 
 gen::UpdateAcmSettingsRequest acmSettingsRequest(const base::Context&, const acmSettingsModel& m,
@@ -113,19 +122,6 @@ void syncACMSettings(const base::Context& ctx, acmSettingsModel& m, const gen::A
                      tf::diag::Diagnostics& diags) {
   diags.Append(applyACMSettings(ctx, m, s, true));
 }
-
-namespace {
-
-// The settings as they stand before a write.
-std::optional<gen::AcmSettings> currentSettings(const common::frameTools& t, const base::Context& ctx,
-                                                tf::diag::Diagnostics& diags) {
-  const auto answer = t.client.loadbalancing->GetAcmSettingsWithResponse(ctx);
-  const auto* got = common::Record(t.client, answer, "Read ACME settings", diags);
-  if (got == nullptr) return std::nullopt;
-  return *got;
-}
-
-}  // namespace
 
 bool writeACMSettings(const common::frameTools& t, const base::Context& ctx, acmSettingsModel& m,
                       const std::string& summary, tf::diag::Diagnostics& diags) {

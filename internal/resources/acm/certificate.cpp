@@ -47,13 +47,8 @@ std::string reasonOf(const gen::AcmCertificate& c) {
   return c.StatusReason && !c.StatusReason->empty() ? *c.StatusReason : std::string("no reason given");
 }
 
-// The key of a certificate's create, its description's (`keys:`): scope
-// the project and the name. A request's fingerprint holds the type and the
-// domain name, then the alternative names (sorted), the solver, the
-// credential and the tags; an import's holds the certificate, then the
-// chain, the private key and the tags, sealed by `client` because the
-// private key is a secret. Every input replaces the certificate, so each is
-// in.
+// The key of a certificate's create, its description's (`keys:`): an
+// import's fingerprint holds the private key, so it is sealed by `client`.
 velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBase& client,
                                                           const certificateModel& plan) {
   if (velmoraclient::StringOrEmpty(plan.Type) == "imported") {

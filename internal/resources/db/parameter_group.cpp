@@ -23,6 +23,13 @@ ParameterMap entriesOf(const types::MapValue& map, tf::diag::Diagnostics& diags)
   return out;
 }
 
+// A known planned map is what the apply result must hold: a removed
+// parameter the platform keeps (it has no default) shows again on the next
+// refresh instead of breaking this apply.
+void keepPlannedParameters(parameterGroupModel& model, const types::MapValue& planned) {
+  if (!planned.IsUnknown()) model.Parameters = planned;
+}
+
 }  // namespace
 
 tf::diag::Diagnostics applyParameters(const base::Context& ctx, const common::clientAPI& client,
@@ -86,17 +93,6 @@ tf::diag::Diagnostics readParameters(const base::Context& ctx, const common::cli
   setTags(ctx, model.Parameters, user, diags);
   return diags;
 }
-
-namespace {
-
-// A known planned map is what the apply result must hold: a removed
-// parameter the platform keeps (it has no default) shows again on the next
-// refresh instead of breaking this apply.
-void keepPlannedParameters(parameterGroupModel& model, const types::MapValue& planned) {
-  if (!planned.IsUnknown()) model.Parameters = planned;
-}
-
-}  // namespace
 
 void readGroupParameters(const common::frameTools& t, const base::Context& ctx, parameterGroupModel& model,
                          tf::diag::Diagnostics& diags) {
