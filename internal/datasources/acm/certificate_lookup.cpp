@@ -1,4 +1,3 @@
-// The alternative names the certificate data sources copy, their lookups' Listed hook.
 #include "internal/datasources/acm/certificate_lookup.h"
 
 #include "internal/resources/common/certificate_names.h"

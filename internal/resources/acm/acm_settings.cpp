@@ -1,9 +1,5 @@
-// velmora_acm_settings: the hooks of its description's write, read and
-// reset.
 #include "internal/resources/acm/acm_settings.h"
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <utility>
@@ -59,6 +55,15 @@ std::vector<gen::UpdateAcmSettingsRequestReset> handedBack(const gen::AcmSetting
   return reset;
 }
 
+// The settings as they stand before a write.
+std::optional<gen::AcmSettings> currentSettings(const common::frameTools& t, const base::Context& ctx,
+                                                tf::diag::Diagnostics& diags) {
+  const auto answer = t.client.loadbalancing->GetAcmSettingsWithResponse(ctx);
+  const auto* got = common::Record(t.client, answer, "Read ACME settings", diags);
+  if (got == nullptr) return std::nullopt;
+  return *got;
+}
+
 }  // namespace
 
 gen::UpdateAcmSettingsRequest acmSettingsRequest(const base::Context&, const acmSettingsModel& m,
@@ -77,11 +82,7 @@ bool sameContactList(const base::Context&, const types::ListValue& model, const 
   if (model.ElementsAs(entries).HasError() || entries.size() != api.size()) return false;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     std::string e = trimmed(entries[i]);
-    if (e.size() >= 7) {
-      std::string head = e.substr(0, 7);
-      std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
-      if (head == "mailto:") e = e.substr(7);
-    }
+    if (base::ToLower(e.substr(0, 7)) == "mailto:") e = e.substr(7);
     if ("mailto:" + e != api[i]) return false;
   }
   return true;
@@ -89,8 +90,7 @@ bool sameContactList(const base::Context&, const types::ListValue& model, const 
 
 bool sameZone(const types::StringValue& model, std::string_view api) {
   if (model.IsNull() || model.IsUnknown()) return false;
-  std::string z = trimmed(model.ValueString());
-  std::transform(z.begin(), z.end(), z.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::string z = base::ToLower(trimmed(model.ValueString()));
   const auto first = z.find_first_not_of('.');
   if (first == std::string::npos) {
     z.clear();
@@ -122,19 +122,6 @@ void syncACMSettings(const base::Context& ctx, acmSettingsModel& m, const gen::A
                      tf::diag::Diagnostics& diags) {
   diags.Append(applyACMSettings(ctx, m, s, true));
 }
-
-namespace {
-
-// The settings as they stand before a write.
-std::optional<gen::AcmSettings> currentSettings(const common::frameTools& t, const base::Context& ctx,
-                                                tf::diag::Diagnostics& diags) {
-  const auto answer = t.client.loadbalancing->GetAcmSettingsWithResponse(ctx);
-  const auto* got = common::Record(t.client, answer, "Read ACME settings", diags);
-  if (got == nullptr) return std::nullopt;
-  return *got;
-}
-
-}  // namespace
 
 bool writeACMSettings(const common::frameTools& t, const base::Context& ctx, acmSettingsModel& m,
                       const std::string& summary, tf::diag::Diagnostics& diags) {

@@ -1,21 +1,122 @@
-// velmora_certificate: the hooks of its generated unit's create and sync,
-// and the create's key.
 #include "internal/resources/acm/certificate.h"
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "api/gen/loadbalancing.api.gen.h"
+#include "base/text.h"
 #include "codegen/generated/resource_certificate_api.h"
-#include "internal/resources/acm/values.h"
+#include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/wait_clock.h"
 
 namespace acm {
 
 namespace types = tf::types;
+using tf::tftypes::AttributePath;
 
 namespace {
+
+constexpr std::chrono::seconds kIssuePollInterval{5};
+constexpr std::chrono::seconds kIssueTimeout{900};
+
+constexpr const char* kInvalid = "Invalid certificate configuration";
+
+void failAt(tf::diag::Diagnostics& diags, const char* attribute, std::string detail) {
+  diags.AddAttributeError(AttributePath().WithAttributeName(attribute), kInvalid, std::move(detail));
+}
+
+// The elements of a known set of strings, in the set's order; empty for a
+// null or unknown set or one that does not convert.
+std::vector<std::string> setStrings(const types::SetValue& value) {
+  std::vector<std::string> out;
+  if (value.IsNull() || value.IsUnknown()) return out;
+  if (value.ElementsAs(out).HasError()) return {};
+  return out;
+}
+
+std::string reasonOf(const gen::AcmCertificate& c) {
+  return c.StatusReason && !c.StatusReason->empty() ? *c.StatusReason : std::string("no reason given");
+}
+
+// The key of a certificate's create, its description's (`keys:`): an
+// import's fingerprint holds the private key, so it is sealed by `client`.
+velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBase& client,
+                                                          const certificateModel& plan) {
+  if (velmoraclient::StringOrEmpty(plan.Type) == "imported") {
+    return resource_certificate::SealedImportRequest(client, plan);
+  }
+  return resource_certificate::RequestRequest(plan);
+}
+
+// The outcome of waitIssued: the last certificate seen, and an error unless
+// it ended "issued".
+struct issueWait {
+  gen::AcmCertificate certificate;
+  std::optional<base::Error> error;
+};
+
+// Waits until `certificate` is issued: it is read every kIssuePollInterval
+// on `clock` for at most kIssueTimeout; "failed", "expired" and "revoked"
+// end the wait at once.
+issueWait waitIssued(const base::Context& ctx, const common::clientAPI& client, const velmoraclient::WaitClock& clock,
+                     std::string_view project, gen::AcmCertificate certificate) {
+  const auto deadline = clock.Now() + kIssueTimeout;
+  for (;;) {
+    const std::string& status = certificate.Status.Value();
+    if (status == "issued") return {std::move(certificate), std::nullopt};
+    if (status == "failed" || status == "expired" || status == "revoked") {
+      base::Error err(fmt::format("certificate {} is {}: {}", certificate.Id, status, reasonOf(certificate)));
+      return {std::move(certificate), std::move(err)};
+    }
+    if (clock.Now() > deadline) {
+      base::Error err(fmt::format(
+          "certificate {} was still {} after {} ({}); it is recorded in the state as tainted, so the next apply "
+          "replaces it. Set wait_for_issued = false to not wait for the CA",
+          certificate.Id, status, base::FormatDuration(kIssueTimeout), reasonOf(certificate)));
+      return {std::move(certificate), std::move(err)};
+    }
+    if (auto slept = clock.SleepFor(ctx, kIssuePollInterval); !slept) {
+      return {std::move(certificate), slept.error()};
+    }
+    auto answer = client.loadbalancing->GetAcmCertificateWithResponse(ctx, project, certificate.Id);
+    if (!answer) return {std::move(certificate), answer.error()};
+    if (!answer->JSON200) {
+      base::Error err(fmt::format("reading certificate {}: {}", certificate.Id,
+                                  client.HTTPError(answer->StatusCode(), answer->Body).Text()));
+      return {std::move(certificate), std::move(err)};
+    }
+    certificate = std::move(*answer->JSON200);
+  }
+}
+
+// The detail of a delete of `model` the platform refused with `status`
+// (409): the attachments' ARNs when the platform lists them, else the
+// refusal's own error text of `body`.
+std::string attachedMessage(const common::frameTools& t, const base::Context& ctx, const certificateModel& m,
+                            int status, const std::string& body) {
+  const std::string& id = m.Id.ValueString();
+  auto answer = t.client.loadbalancing->ListAcmCertificateAttachmentsWithResponse(ctx, m.ProjectId.ValueString(), id);
+  if (answer && answer->JSON200 && !answer->JSON200->Items.empty()) {
+    std::vector<std::string> arns;
+    for (const auto& a : answer->JSON200->Items) arns.push_back(a.ResourceArn);
+    std::sort(arns.begin(), arns.end());
+    return fmt::format(
+        "certificate {} cannot be deleted while it is attached to: {}. Remove it from those listeners or front "
+        "door aliases first (apply the change that detaches it, then destroy the certificate).",
+        id, base::Join(arns, ", "));
+  }
+  return fmt::format("certificate {} cannot be deleted while it is attached to a listener or a front door alias: {}",
+                     id, t.client.HTTPError(status, body).Text());
+}
 
 // The one call that creates the certificate, an import of PEM values or
 // a request to a CA, under the certificate's key (certificateCreateRequest),
@@ -62,6 +163,77 @@ common::CreatedObject<gen::AcmCertificate> create(const common::frameTools& t, c
 
 }  // namespace
 
+void validateCertificate(const certificateModel& m, tf::diag::Diagnostics& diags) {
+  if (m.Type.IsNull() || m.Type.IsUnknown()) return;
+  const std::string& type = m.Type.ValueString();
+  if (type == "imported") {
+    if (m.CertificatePem.IsNull()) failAt(diags, "certificate_pem", "an imported certificate needs `certificate_pem`.");
+    const std::pair<const char*, bool> requested_only[] = {
+        {"domain_name", !m.DomainName.IsNull()},
+        {"subject_alternative_names", !m.SubjectAlternativeNames.IsNull()},
+        {"dns_provider", !m.DnsProvider.IsNull()},
+        {"credential_id", !m.CredentialId.IsNull()},
+    };
+    for (const auto& [name, set] : requested_only) {
+      if (set) {
+        failAt(diags, name,
+               fmt::format("`{}` is for a requested certificate; an imported one takes its names from the certificate.",
+                           name));
+      }
+    }
+    return;
+  }
+  if (type != "private" && type != "public") return;
+  if (m.DomainName.IsNull()) failAt(diags, "domain_name", "a requested certificate needs `domain_name`.");
+  const std::pair<const char*, bool> pem_inputs[] = {
+      {"certificate_pem", !m.CertificatePem.IsNull()},
+      {"certificate_chain_pem", !m.CertificateChainPem.IsNull()},
+      {"private_key_pem", !m.PrivateKeyPem.IsNull()},
+  };
+  for (const auto& [name, set] : pem_inputs) {
+    if (set) failAt(diags, name, fmt::format("`{}` is for `type = \"imported\"`.", name));
+  }
+  if (type == "private") {
+    if (!m.DnsProvider.IsNull()) failAt(diags, "dns_provider", "`dns_provider` applies to public certificates only.");
+    if (!m.CredentialId.IsNull()) failAt(diags, "credential_id", "`credential_id` applies to public certificates only.");
+  }
+  const bool cloudflare = types::Known(m.DnsProvider) && m.DnsProvider.ValueString() == "cloudflare";
+  if (!m.CredentialId.IsNull() && !m.DnsProvider.IsUnknown() && !cloudflare) {
+    failAt(diags, "credential_id", "`credential_id` goes with `dns_provider = \"cloudflare\"`.");
+  }
+  if (cloudflare && m.CredentialId.IsNull()) {
+    failAt(diags, "credential_id", "`dns_provider = \"cloudflare\"` needs `credential_id`.");
+  }
+}
+
+tf::diag::Diagnostics applyCertificate(const base::Context&, certificateModel& m, const gen::AcmCertificate& c) {
+  tf::diag::Diagnostics diags;
+  resource_certificate::Sync(m, c, diags);
+
+  const std::vector<std::string> api_names = common::sansWithout(c.SubjectAlternativeNames, c.DomainName);
+  const std::vector<std::string> model_names =
+      common::sansWithout(setStrings(m.SubjectAlternativeNames), c.DomainName);
+  if (m.SubjectAlternativeNames.IsUnknown() || !common::sameNames(model_names, api_names)) {
+    std::vector<types::AnyValue> elements;
+    for (const auto& n : api_names) elements.emplace_back(types::StringValue::Known(n));
+    m.SubjectAlternativeNames = types::SetValue::New(types::StringType(), std::move(elements), diags);
+  }
+
+  if (c.Tags && !c.Tags->empty()) {
+    m.Tags = common::TagsToModel(c.Tags, diags);
+  } else if (m.Tags.IsNull() || m.Tags.IsUnknown()) {
+    m.Tags = types::MapValue::Null(types::StringType());
+  }
+  return diags;
+}
+
+bool refusedDelete(const common::frameTools& t, const base::Context& ctx, const certificateModel& m, int status,
+                   const std::string& body, tf::diag::Diagnostics& diags) {
+  if (status != 409) return false;
+  diags.AddError("Certificate is still attached", attachedMessage(t, ctx, m, status, body));
+  return true;
+}
+
 void syncCertificate(const base::Context& ctx, certificateModel& m, const gen::AcmCertificate& r,
                      tf::diag::Diagnostics& diags) {
   diags.Append(applyCertificate(ctx, m, r));
@@ -102,16 +274,6 @@ base::Result<gen::GetAcmCertificateResponse> rereadCertificate(const common::fra
                                                                const certificateModel& plan, const certificateModel&,
                                                                tf::diag::Diagnostics&) {
   return resource_certificate::Frame::Get(t, ctx, plan);
-}
-
-velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBase& client,
-                                                          const certificateModel& plan) {
-  // The private key is a secret: an import's fingerprint is sealed under
-  // the provider's key.
-  if (velmoraclient::StringOrEmpty(plan.Type) == "imported") {
-    return resource_certificate::SealedImportRequest(client, plan);
-  }
-  return resource_certificate::RequestRequest(plan);
 }
 
 }  // namespace acm

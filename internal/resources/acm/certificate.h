@@ -6,9 +6,7 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_CERTIFICATE_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_CERTIFICATE_H_
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
@@ -16,26 +14,12 @@
 #include "codegen/generated/resource_certificate.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "framework/types/collection.h"
-#include "framework/types/primitive.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/velmoraclient/replay.h"
-#include "internal/velmoraclient/wait_clock.h"
 
 namespace acm {
 
 using certificateModel = resource_certificate::CertificateModel;
-
-// The key of a certificate's create, its description's (`keys:`): scope
-// the project and the name. A request's fingerprint holds the type and the
-// domain name, then the alternative names (sorted), the solver, the
-// credential and the tags; an import's holds the certificate, then the
-// chain, the private key and the tags, sealed by `client` because the
-// private key is a secret. Every input replaces the certificate, so each is
-// in.
-velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBase& client,
-                                                          const certificateModel& plan);
 
 // The checks across attributes, on a configuration read into `model`:
 // attribute errors "Invalid certificate configuration" at the attribute
@@ -48,25 +32,6 @@ void validateCertificate(const certificateModel& model, tf::diag::Diagnostics& d
 // never touched; wait_for_issued is true where the model holds none.
 tf::diag::Diagnostics applyCertificate(const base::Context& ctx, certificateModel& model,
                                        const gen::AcmCertificate& certificate);
-
-// The outcome of waitIssued: the last certificate seen, and an error unless
-// it ended "issued".
-struct issueWait {
-  gen::AcmCertificate certificate;
-  std::optional<base::Error> error;
-};
-
-// Waits until `certificate` is issued: it is read every kIssuePollInterval
-// on `clock` for at most kIssueTimeout; "failed", "expired" and "revoked"
-// end the wait at once.
-issueWait waitIssued(const base::Context& ctx, const common::clientAPI& client, const velmoraclient::WaitClock& clock,
-                     std::string_view project, gen::AcmCertificate certificate);
-
-// The detail of a delete of `model` the platform refused with `status`
-// (409): the attachments' ARNs when the platform lists them, else the
-// refusal's own error text of `body`.
-std::string attachedMessage(const common::frameTools& t, const base::Context& ctx, const certificateModel& model,
-                            int status, const std::string& body);
 
 // The frame's RefusedBy: a 409 is the error "Certificate is still attached"
 // with attachedMessage's detail; any other status is the frame's to judge.

@@ -2,16 +2,11 @@
 
 #include <utility>
 
+#include "framework/types/primitive.h"
+
 namespace acm {
 
 namespace types = tf::types;
-
-std::vector<std::string> setStrings(const base::Context&, const types::SetValue& value) {
-  std::vector<std::string> out;
-  if (value.IsNull() || value.IsUnknown()) return out;
-  if (value.ElementsAs(out).HasError()) return {};
-  return out;
-}
 
 types::SetValue stringSet(const std::vector<std::string>& values) {
   std::vector<types::AnyValue> elements;

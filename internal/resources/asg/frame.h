@@ -13,7 +13,6 @@
 #include "api/gen/types.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
-#include "framework/types/object.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/imported_id.h"
 #include "internal/resources/common/model_values.h"

@@ -1,14 +1,12 @@
 #include "internal/resources/asg/launch_template.h"
 
-#include <string>
-
-#include "codegen/generated/resource_asg_launch_template_version_api.h"
-
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "api/gen/autoscaling.api.gen.h"
 #include "codegen/generated/resource_asg_launch_template_api.h"
+#include "codegen/generated/resource_asg_launch_template_version_api.h"
 #include "internal/resources/common/answers.h"
 
 namespace asg {
@@ -50,6 +48,32 @@ types::AttrValues Members(const VersionValue& block) {
   return block.ToObjectValue(none).Attributes();
 }
 
+// The block from a stored version, with `prior` (the plan's or the state's
+// block) deciding what the members' rules keep; a record that does not
+// convert gives a null block, beside its errors.
+VersionValue StoredVersion(const gen::LaunchTemplateVersion& r, const VersionValue& prior,
+                           tf::diag::Diagnostics& diags) {
+  tf::diag::Diagnostics local;
+  VersionValue got = resource_asg_launch_template::ReadVersion(Known(prior) ? prior : VersionValue(), r, local);
+  diags.Append(local);
+  if (local.HasError()) return VersionValue();
+  return got;
+}
+
+// The fields the copy reads, which gen::LaunchTemplate and
+// gen::LaunchTemplateWithVersion share.
+template <class To, class From>
+void CopyReadFields(To& to, const From& from) {
+  to.Arn = from.Arn;
+  to.DefaultVersionId = from.DefaultVersionId;
+  to.Description = from.Description;
+  to.Id = from.Id;
+  to.LatestVersionId = from.LatestVersionId;
+  to.Name = from.Name;
+  to.ProjectId = from.ProjectId;
+  to.Tags = from.Tags;
+}
+
 }  // namespace
 
 bool sameConfiguredBlueprint(const VersionValue& planned, const VersionValue& prior, const VersionValue& config) {
@@ -82,36 +106,6 @@ base::Result<gen::GetLaunchTemplateVersionResponse> refuseVersionUpdate(
   diags.AddError(resource_asg_launch_template_version::Frame::kUpdate, detail);
   return base::Fail(detail);
 }
-
-namespace {
-
-// The block from a stored version, with `prior` (the plan's or the state's
-// block) deciding what the members' rules keep; a record that does not
-// convert gives a null block, beside its errors.
-VersionValue StoredVersion(const gen::LaunchTemplateVersion& r, const VersionValue& prior,
-                           tf::diag::Diagnostics& diags) {
-  tf::diag::Diagnostics local;
-  VersionValue got = resource_asg_launch_template::ReadVersion(Known(prior) ? prior : VersionValue(), r, local);
-  diags.Append(local);
-  if (local.HasError()) return VersionValue();
-  return got;
-}
-
-// The fields the copy reads, which gen::LaunchTemplate and
-// gen::LaunchTemplateWithVersion share.
-template <class To, class From>
-void CopyReadFields(To& to, const From& from) {
-  to.Arn = from.Arn;
-  to.DefaultVersionId = from.DefaultVersionId;
-  to.Description = from.Description;
-  to.Id = from.Id;
-  to.LatestVersionId = from.LatestVersionId;
-  to.Name = from.Name;
-  to.ProjectId = from.ProjectId;
-  to.Tags = from.Tags;
-}
-
-}  // namespace
 
 common::CreatedObject<gen::LaunchTemplateWithVersion> createLaunchTemplate(const common::frameTools& t,
                                                                            const base::Context& ctx,

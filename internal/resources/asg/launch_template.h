@@ -1,10 +1,9 @@
 // The hooks of velmora_asg_launch_template, a launch template with the
-// blueprint of its current version, whose resource is generated
-// (codegen/asg_launch_template.yaml): the `version` block is read and sent
-// alone, and kept by the version's own calls, by its description (the
-// create's answer holds it, an import reads the current version, an update
-// of the blueprint makes a new one); this is the plan's rule, which tests
-// look at on its own.
+// blueprint of its current version (`version`), and of
+// velmora_asg_launch_template_version, whose resources are generated
+// (codegen/asg_launch_template*.yaml): the template's plan rule, its create
+// and the version's own calls that keep the block, and the version's
+// refused update.
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_H_
 
@@ -14,9 +13,7 @@
 #include "codegen/generated/resource_asg_launch_template.h"
 #include "codegen/generated/resource_asg_launch_template_version.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 

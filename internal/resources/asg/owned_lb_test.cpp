@@ -1,6 +1,6 @@
 // The owned front door's request from a planned block, and the block from what
 // the group reports.
-#include "internal/resources/asg/owned_lb.h"
+#include "internal/resources/asg/group.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,6 @@
 #include "internal/resources/common/derived_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
-#include "internal/resources/common/time_values.h"
 #include "internal/resources/db/util.h"
 #include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -23,15 +22,6 @@ using tf::tftypes::AttributePath;
 namespace {
 
 constexpr std::string_view kCompleted = "switchover-completed";
-
-}  // namespace
-
-void syncBlueGreen(blueGreenModel& m, const gen::DBBlueGreenDeployment& d, tf::diag::Diagnostics& diags) {
-  resource_db_blue_green_deployment::Sync(m, d, diags);
-  if (types::Known(m.Status) && m.Status.ValueString() == kCompleted) m.Switchover = types::BoolValue::Known(true);
-}
-
-namespace {
 
 // The state of a deployment the platform holds: nothing left unknown.
 void writeBlueGreen(blueGreenModel& model, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
@@ -84,6 +74,11 @@ blueGreenWaitResult switchBlueGreen(const common::frameTools& t, const base::Con
 }
 
 }  // namespace
+
+void syncBlueGreen(blueGreenModel& m, const gen::DBBlueGreenDeployment& d, tf::diag::Diagnostics& diags) {
+  resource_db_blue_green_deployment::Sync(m, d, diags);
+  if (types::Known(m.Status) && m.Status.ValueString() == kCompleted) m.Switchover = types::BoolValue::Known(true);
+}
 
 blueGreenWaitResult waitBlueGreenAvailable(const base::Context& ctx, const common::clientAPI& client,
                                            const velmoraclient::WaitClock& clock, const std::string& projectId,

@@ -7,12 +7,10 @@
 #define VELMORA_INTERNAL_RESOURCES_DB_BLUE_GREEN_H_
 
 #include <chrono>
-#include <optional>
 #include <string>
 
 #include "api/gen/database.gen.h"
 #include "base/context.h"
-#include "base/error.h"
 #include "codegen/generated/resource_db_blue_green_deployment.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"

@@ -7,7 +7,6 @@
 #define VELMORA_INTERNAL_RESOURCES_DB_INSTANCE_H_
 
 #include <chrono>
-#include <optional>
 #include <string>
 
 #include "api/gen/database.api.gen.h"
@@ -16,7 +15,6 @@
 #include "codegen/generated/resource_db_instance.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "framework/schema/schema.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/db/wait.h"
 

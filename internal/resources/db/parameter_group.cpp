@@ -1,11 +1,9 @@
 #include "internal/resources/db/parameter_group.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "api/gen/database.api.gen.h"
-#include "codegen/generated/resource_db_parameter_group_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/db/util.h"
@@ -23,6 +21,13 @@ ParameterMap entriesOf(const types::MapValue& map, tf::diag::Diagnostics& diags)
   if (map.IsNull() || map.IsUnknown()) return out;
   diags.Append(map.ElementsAs(out));
   return out;
+}
+
+// A known planned map is what the apply result must hold: a removed
+// parameter the platform keeps (it has no default) shows again on the next
+// refresh instead of breaking this apply.
+void keepPlannedParameters(parameterGroupModel& model, const types::MapValue& planned) {
+  if (!planned.IsUnknown()) model.Parameters = planned;
 }
 
 }  // namespace
@@ -88,17 +93,6 @@ tf::diag::Diagnostics readParameters(const base::Context& ctx, const common::cli
   setTags(ctx, model.Parameters, user, diags);
   return diags;
 }
-
-namespace {
-
-// A known planned map is what the apply result must hold: a removed
-// parameter the platform keeps (it has no default) shows again on the next
-// refresh instead of breaking this apply.
-void keepPlannedParameters(parameterGroupModel& model, const types::MapValue& planned) {
-  if (!planned.IsUnknown()) model.Parameters = planned;
-}
-
-}  // namespace
 
 void readGroupParameters(const common::frameTools& t, const base::Context& ctx, parameterGroupModel& model,
                          tf::diag::Diagnostics& diags) {

@@ -11,11 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "api/gen/database.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_db_parameter_group.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
 

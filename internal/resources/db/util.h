@@ -1,16 +1,13 @@
 // What the database resources share: the area's wait durations, tests of
 // framework values and the conversions between them and the API's optional
-// fields, the import identifier splitter, a sleep that ends early on
-// cancellation and the major part of an engine version. Nothing here keeps
-// state; everything is safe for concurrent use.
+// fields, the import identifier splitter and the major part of an engine
+// version. Nothing here keeps state; everything is safe for concurrent use.
 #ifndef VELMORA_INTERNAL_RESOURCES_DB_UTIL_H_
 #define VELMORA_INTERNAL_RESOURCES_DB_UTIL_H_
 
 #include <chrono>
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "api/gen/declarations.gen.h"
@@ -21,7 +18,6 @@
 #include "framework/types/primitive.h"
 #include "internal/resources/common/imported_id.h"
 #include "internal/resources/common/major_version.h"
-#include "internal/velmoraclient/wait_clock.h"
 
 namespace db {
 
