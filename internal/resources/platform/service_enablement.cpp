@@ -1,8 +1,5 @@
 #include "internal/resources/platform/service_enablement.h"
 
-#include <string>
-#include <utility>
-
 #include "codegen/generated/resource_service_enablement_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
