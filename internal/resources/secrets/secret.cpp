@@ -1,19 +1,10 @@
 #include "internal/resources/secrets/secret.h"
 
-#include <optional>
 #include <string>
-#include <utility>
 
-#include "api/gen/secrets.api.gen.h"
-#include "codegen/generated/resource_secrets_secret_api.h"
 #include "framework/planmodifier/standard.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace secrets {
 
