@@ -1,7 +1,8 @@
 // The frame of a data source: what every data source does the same way (its
 // type name, schema and Configure, and the read of the configuration with
 // the client required), filled from a "shape", a struct of what is the data
-// source's own: its model, schema and read.
+// source's own: its model, schema and read; and what it builds on, the
+// lookup data source's base and the state of one call's answer (ReadOne).
 //
 //   struct vpcShape {
 //     using Model = vpcModel;
@@ -40,13 +41,59 @@
 #ifndef VELMORA_INTERNAL_DATASOURCES_COMMON_DATASOURCE_FRAME_H_
 #define VELMORA_INTERNAL_DATASOURCES_COMMON_DATASOURCE_FRAME_H_
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "base/context.h"
 #include "framework/datasource/datasource.h"
-#include "internal/datasources/common/lookup.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace common {
+
+// Sets `convert(record, config, diags)` of the JSON200 record of `answer`
+// (a generated Get response) as the state. A call error, or an answer
+// without the record, adds `summary` with the error text (the HTTP error of
+// the status and body for the latter) and writes no state.
+template <typename Model, typename Answer, typename Convert>
+void ReadOne(const clientAPI& client, tf::datasource::ReadResponse& resp, const char* summary, const Answer& answer,
+             const Model& config, Convert&& convert) {
+  if (!answer) {
+    resp.diagnostics.AddError(summary, answer.error().Text());
+    return;
+  }
+  if (!answer->JSON200) {
+    resp.diagnostics.AddError(summary, client.HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  Model m = convert(*answer->JSON200, config, resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  resp.diagnostics.Append(resp.state.Set(m));
+}
+
+// A lookup data source over the client view: its type name is the
+// provider's with `suffix` ("_network_vpc"), and Configure sets `client`
+// (common::ConfigureClient).
+class LookupDataSource : public tf::datasource::DataSource {
+ public:
+  explicit LookupDataSource(std::string suffix) : suffix_(std::move(suffix)) {}
+
+  void Metadata(const base::Context&, const tf::datasource::MetadataRequest& req,
+                tf::datasource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + suffix_;
+  }
+  void Configure(const base::Context&, const tf::datasource::ConfigureRequest& req,
+                 tf::datasource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+ protected:
+  std::shared_ptr<const clientAPI> client;
+
+ private:
+  std::string suffix_;
+};
 
 template <class Shape>
 class dataSourceFrame final : public LookupDataSource {
