@@ -1,8 +1,8 @@
 #include "internal/resources/platform/project.h"
 
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api/gen/network.api.gen.h"
@@ -19,18 +19,6 @@ using resource_project::ProjectModel;
 using velmoraclient::StringOrEmpty;
 
 namespace {
-
-// What the default VPC record's `state` says of `default_vpc`; nullopt for
-// a state this provider does not know.
-std::optional<bool> DefaultVPCRequested(std::string_view state) {
-  using gen::ProjectDefaultVPCState;
-  if (state == ProjectDefaultVPCState::kCreating || state == ProjectDefaultVPCState::kAvailable ||
-      state == ProjectDefaultVPCState::kError) {
-    return true;
-  }
-  if (state == ProjectDefaultVPCState::kDeclined || state == ProjectDefaultVPCState::kDeleted) return false;
-  return std::nullopt;
-}
 
 class defaultVPCNotRemoved final : public tf::planmodifier::Modifier {
  public:
@@ -73,8 +61,14 @@ void readProjectDefaultVPC(const common::frameTools& t, const base::Context& ctx
   if (answer && (answer->StatusCode() == 403 || answer->StatusCode() == 404)) return;
   const gen::ProjectDefaultVPC* record = common::Record(t.client, answer, "Read project", diags);
   if (!record) return;
-  if (auto requested = DefaultVPCRequested(record->State.Value())) {
-    m.DefaultVpc = types::BoolValue::Known(*requested);
+  // A state this provider does not know leaves default_vpc as it is.
+  using gen::ProjectDefaultVPCState;
+  const std::string_view state = record->State.Value();
+  if (state == ProjectDefaultVPCState::kCreating || state == ProjectDefaultVPCState::kAvailable ||
+      state == ProjectDefaultVPCState::kError) {
+    m.DefaultVpc = types::BoolValue::Known(true);
+  } else if (state == ProjectDefaultVPCState::kDeclined || state == ProjectDefaultVPCState::kDeleted) {
+    m.DefaultVpc = types::BoolValue::Known(false);
   }
 }
 

@@ -1,13 +1,10 @@
 // velmora_project, the generated unit of codegen/project.yaml
-// (resource_project::NewResource): its hooks and the plan rule of its
-// default VPC (the owner's is owner.h's).
-//
-// `default_vpc` is true while the project has asked for its default VPC
-// (being built, built, or its build failed), false when the project
+// (resource_project::NewResource): its hooks and its default VPC's plan
+// rule. `default_vpc` is true while the project has asked for its default
+// VPC (being built, built, or its build failed), false when the project
 // declined it or the VPC was deleted. The network API keeps where it stands
-// (GetProjectDefaultVPC) and asks for one later (CreateDefaultVPC); it has
-// no call that takes one away, so the VPC is removed by deleting it, after
-// which the record reads "deleted".
+// and asks for one later; it has no call that takes one away, so the VPC is
+// removed by deleting it, after which the record reads "deleted".
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_PROJECT_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_PROJECT_H_
 
