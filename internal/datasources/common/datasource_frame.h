@@ -1,19 +1,8 @@
 // The frame of a data source: what every data source does the same way (its
 // type name, schema and Configure, and the read of the configuration with
 // the client required), filled from a "shape", a struct of what is the data
-// source's own: its model, schema and read.
-//
-//   struct vpcShape {
-//     using Model = vpcModel;
-//     static constexpr const char* kTypeSuffix = "_network_vpc";
-//     static constexpr auto Schema = data_source_network_vpc::NetworkVpcDataSourceSchema;
-//     static constexpr const char* kRead = "Read VPC";
-//     static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
-//       return c.network->GetVPCWithResponse(ctx, config.ProjectID.ValueString(), config.ID.ValueString());
-//     }
-//     static constexpr auto Sync = data_source_network_vpc::Sync;
-//   };
-//   using vpcDataSource = common::dataSourceFrame<vpcShape>;
+// source's own: its model, schema and read. tools/tfgen writes the shape of
+// each data source (datasource_emitter.cpp).
 //
 // What a shape holds, and what the frame makes of it:
 //

@@ -11,7 +11,6 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/types/attr.h"
 #include "internal/resources/common/keep_prior_plan.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/refused_beside.h"
 
 namespace observability {
@@ -74,7 +73,7 @@ void alarmPlanRules(const base::Context&, const tf::resource::ModifyPlanRequest&
 }
 
 std::string alarmKeyThreshold(const resource_alarm::AlarmModel& m) {
-  return tf::types::Known(m.Threshold) ? fmt::format("{}", m.Threshold.ValueFloat64()) : std::string();
+  return types::Known(m.Threshold) ? fmt::format("{}", m.Threshold.ValueFloat64()) : std::string();
 }
 
 tf::planmodifier::ModifierPtr replacedWhenRemoved(std::string description) {

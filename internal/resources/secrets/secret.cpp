@@ -8,7 +8,6 @@
 
 namespace secrets {
 
-namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
 tf::schema::Schema secretSchema(const base::Context& ctx) {
@@ -27,7 +26,7 @@ secretAddress secretAddressOf(SecretsSecretModel& model) {
   const std::string id = StringOrEmpty(model.Id);
   if (const auto slash = id.find('/'); slash != std::string::npos && id.starts_with("p-")) {
     secretAddress out{id.substr(0, slash), id.substr(slash + 1)};
-    model.ProjectId = types::StringValue::Known(out.project);
+    model.ProjectId = tf::types::StringValue::Known(out.project);
     return out;
   }
   return {StringOrEmpty(model.ProjectId), id};
