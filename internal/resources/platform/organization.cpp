@@ -8,7 +8,6 @@
 
 namespace platform {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_organization::BillingContactValue;
 using resource_organization::OrganizationModel;
