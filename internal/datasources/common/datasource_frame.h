@@ -1,19 +1,8 @@
 // The frame of a data source: what every data source does the same way (its
 // type name, schema and Configure, and the read of the configuration with
 // the client required), filled from a "shape", a struct of what is the data
-// source's own: its model, schema and read.
-//
-//   struct vpcShape {
-//     using Model = vpcModel;
-//     static constexpr const char* kTypeSuffix = "_network_vpc";
-//     static constexpr auto Schema = data_source_network_vpc::NetworkVpcDataSourceSchema;
-//     static constexpr const char* kRead = "Read VPC";
-//     static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
-//       return c.network->GetVPCWithResponse(ctx, config.ProjectID.ValueString(), config.ID.ValueString());
-//     }
-//     static constexpr auto Sync = data_source_network_vpc::Sync;
-//   };
-//   using vpcDataSource = common::dataSourceFrame<vpcShape>;
+// source's own: its model, schema and read. tools/tfgen writes the shape of
+// each data source (datasource_emitter.cpp).
 //
 // What a shape holds, and what the frame makes of it:
 //
@@ -28,8 +17,9 @@
 //   and the diagnostics, giving the model) or `Sync(model, record, diags)`
 //   (the generated state copy, into an empty model, or onto the
 //   configuration with `kSyncsOntoConfig` (true), for an input the answer
-//   does not carry), which ReadOne makes the state, `kRead` summing up its
-//   errors;
+//   does not carry), which the read makes the state; a call error, or an
+//   answer without the record (the HTTP error of its status and body), is
+//   `kRead` with the error text, and no state;
 //   or `Read(client, ctx, config, resp)`, the data source's own read, given
 //   the configuration once it was read and the client is there.
 // - Configure: common::ConfigureClient; with `kForgetsClientWithoutData`
@@ -40,20 +30,24 @@
 #ifndef VELMORA_INTERNAL_DATASOURCES_COMMON_DATASOURCE_FRAME_H_
 #define VELMORA_INTERNAL_DATASOURCES_COMMON_DATASOURCE_FRAME_H_
 
+#include <memory>
+
 #include "base/context.h"
 #include "framework/datasource/datasource.h"
-#include "internal/datasources/common/lookup.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace common {
 
 template <class Shape>
-class dataSourceFrame final : public LookupDataSource {
+class dataSourceFrame final : public tf::datasource::DataSource {
  public:
   using Model = typename Shape::Model;
 
-  dataSourceFrame() : LookupDataSource(Shape::kTypeSuffix) {}
+  void Metadata(const base::Context&, const tf::datasource::MetadataRequest& req,
+                tf::datasource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + Shape::kTypeSuffix;
+  }
 
   void Schema(const base::Context& ctx, const tf::datasource::SchemaRequest&,
               tf::datasource::SchemaResponse& resp) override {
@@ -73,24 +67,35 @@ class dataSourceFrame final : public LookupDataSource {
     }
   }
 
-  void Configure(const base::Context& ctx, const tf::datasource::ConfigureRequest& req,
+  void Configure(const base::Context&, const tf::datasource::ConfigureRequest& req,
                  tf::datasource::ConfigureResponse& resp) override {
     if constexpr (requires { Shape::kForgetsClientWithoutData; }) {
       static_assert(Shape::kForgetsClientWithoutData);
-      client = nullptr;
+      client_ = nullptr;
     }
-    LookupDataSource::Configure(ctx, req, resp);
+    ConfigureClient(req, resp, client_);
   }
 
   void Read(const base::Context& ctx, const tf::datasource::ReadRequest& req,
             tf::datasource::ReadResponse& resp) override {
     Model config;
     resp.diagnostics.Append(req.config.Get(config));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
     if constexpr (requires { Shape::kRead; }) {
-      ReadOne(*client, resp, Shape::kRead, Shape::Get(*client, ctx, config), config, Convert());
+      const auto answer = Shape::Get(*client_, ctx, config);
+      if (!answer) {
+        resp.diagnostics.AddError(Shape::kRead, answer.error().Text());
+        return;
+      }
+      if (!answer->JSON200) {
+        resp.diagnostics.AddError(Shape::kRead, client_->HTTPError(answer->StatusCode(), answer->Body).Text());
+        return;
+      }
+      Model m = Convert()(*answer->JSON200, config, resp.diagnostics);
+      if (resp.diagnostics.HasError()) return;
+      resp.diagnostics.Append(resp.state.Set(m));
     } else {
-      Shape::Read(*client, ctx, config, resp);
+      Shape::Read(*client_, ctx, config, resp);
     }
   }
 
@@ -114,6 +119,8 @@ class dataSourceFrame final : public LookupDataSource {
       };
     }
   }
+
+  std::shared_ptr<const clientAPI> client_;
 };
 
 }  // namespace common

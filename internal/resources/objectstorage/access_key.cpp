@@ -3,12 +3,8 @@
 #include <fmt/format.h>
 
 #include "api/gen/objectstorage.api.gen.h"
-#include "codegen/generated/resource_s3_access_key_api.h"
 #include "base/text.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/problem_answer.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/headers.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/resources/common/project_scoped_id.h"

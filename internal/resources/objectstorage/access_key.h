@@ -7,13 +7,11 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_ACCESS_KEY_H_
 #define VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_ACCESS_KEY_H_
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "api/gen/objectstorage.gen.h"
 #include "base/context.h"
-#include "base/error.h"
 #include "codegen/generated/resource_s3_access_key.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"

@@ -10,7 +10,6 @@
 
 namespace platform {
 
-namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
 namespace {
@@ -23,7 +22,7 @@ bool Listed(Model& m, std::optional<std::int64_t> limit,
             void (*sync)(Model&, const gen::OrganizationQuotaList&, tf::diag::Diagnostics&),
             const gen::OrganizationQuotaList& list) {
   if (!limit) return false;
-  m.Limit = types::Int64Value::Known(*limit);
+  m.Limit = tf::types::Int64Value::Known(*limit);
   tf::diag::Diagnostics none;
   sync(m, list, none);
   return true;

@@ -19,8 +19,6 @@
 
 namespace platform {
 
-// The three descriptions have the same attributes, so the model of one
-// reads and writes the state of every kind.
 using orgQuotaModel = resource_organization_quota::OrganizationQuotaModel;
 using orgQuotaDefaultModel = resource_organization_quota_default::OrganizationQuotaDefaultModel;
 using quotaAllocationModel = resource_quota_allocation::QuotaAllocationModel;

@@ -1,16 +1,13 @@
 #include "internal/resources/platform/organization.h"
 
-#include <string>
 #include <utility>
 
 #include "api/gen/types.h"
 #include "codegen/generated/resource_organization_api.h"
-#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 
 namespace platform {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_organization::BillingContactValue;
 using resource_organization::OrganizationModel;

@@ -8,7 +8,7 @@
 #include "codegen/generated/resource_project_resource.h"
 #include "framework/tfsdk/data.h"
 #include "internal/resources/common/test_values.h"
-#include "internal/resources/platform/platform.h"
+#include "internal/resources/platform/project.h"
 
 namespace platform {
 namespace {

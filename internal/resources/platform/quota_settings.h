@@ -6,7 +6,7 @@
 // None creates an object: each writes a setting with PUT, so Create and
 // Update are the same call, and no idempotency key is built. Each is a
 // generated unit (its description's write:), whose hooks these are; the
-// override has none (its description joins its id, "<project>/<dimension>").
+// override's is its import (its description joins its id).
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_QUOTA_SETTINGS_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_QUOTA_SETTINGS_H_
 
@@ -21,7 +21,6 @@
 #include "codegen/generated/resource_quota_enforcement.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "framework/types/primitive.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace platform {

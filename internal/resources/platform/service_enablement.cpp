@@ -1,15 +1,10 @@
 #include "internal/resources/platform/service_enablement.h"
 
-#include <string>
-#include <utility>
-
 #include "codegen/generated/resource_service_enablement_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 
 namespace platform {
-
-namespace types = tf::types;
 
 bool serviceNeedsSwitchOn(const gen::ServiceState& s) { return !s.Enabled && s.Available && s.Switchable; }
 
@@ -19,7 +14,7 @@ void switchServiceBackOn(const common::frameTools& t, const base::Context& ctx, 
   if (answer && answer->StatusCode() == 404) return;
   const auto* got = common::Record(t.client, answer, "Delete service enablement", diags);
   if (!got || !serviceNeedsSwitchOn(*got)) return;
-  model.Enabled = types::BoolValue::Known(true);
+  model.Enabled = tf::types::BoolValue::Known(true);
   // The state goes: nothing of the answer is kept.
   auto put = t.client.tenancy->UpdateServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()),
                                                          resource_service_enablement::UpdateBody(model, diags));

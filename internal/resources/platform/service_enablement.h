@@ -5,16 +5,10 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_SERVICE_ENABLEMENT_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_SERVICE_ENABLEMENT_H_
 
-#include <string>
-#include <string_view>
-
 #include "api/gen/tenancy.gen.h"
 #include "base/context.h"
-#include "base/error.h"
 #include "codegen/generated/resource_service_enablement.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
-#include "framework/types/primitive.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace platform {

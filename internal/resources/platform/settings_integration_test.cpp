@@ -20,7 +20,7 @@
 #include "codegen/generated/resource_service_enablement_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/platform/org_quota.h"
-#include "internal/resources/platform/platform.h"
+#include "internal/resources/platform/project.h"
 #include "internal/resources/platform/quota_settings.h"
 #include "internal/resources/platform/service_enablement.h"
 #include "tests/fakeapi/fake_platform.h"

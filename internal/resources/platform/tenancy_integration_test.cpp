@@ -19,7 +19,7 @@
 #include "codegen/generated/resource_organization_resource.h"
 #include "codegen/generated/resource_project_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/platform/platform.h"
+#include "internal/resources/platform/project.h"
 
 namespace platform {
 namespace {

@@ -1,23 +1,13 @@
 #include "internal/resources/secrets/secret.h"
 
-#include <optional>
 #include <string>
-#include <utility>
 
-#include "api/gen/secrets.api.gen.h"
-#include "codegen/generated/resource_secrets_secret_api.h"
 #include "framework/planmodifier/standard.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace secrets {
 
-namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
 tf::schema::Schema secretSchema(const base::Context& ctx) {
@@ -36,7 +26,7 @@ secretAddress secretAddressOf(SecretsSecretModel& model) {
   const std::string id = StringOrEmpty(model.Id);
   if (const auto slash = id.find('/'); slash != std::string::npos && id.starts_with("p-")) {
     secretAddress out{id.substr(0, slash), id.substr(slash + 1)};
-    model.ProjectId = types::StringValue::Known(out.project);
+    model.ProjectId = tf::types::StringValue::Known(out.project);
     return out;
   }
   return {StringOrEmpty(model.ProjectId), id};

@@ -1,11 +1,9 @@
 // velmora_secrets_secret: a secret's metadata (name, description, region,
 // recovery window, tags), never its value. The resource is the generated
-// unit (resource_secrets_secret::NewResource); these are its hooks, the
-// recovery window's attribute, the project a secret's address may name and
-// the create's judge of a live secret, and the steps the tests look at one
-// by one. The create and its key, the soft delete, the update (no key of
-// its own: the client gives the PATCH a random one) and the import are the
-// description's.
+// unit (resource_secrets_secret::NewResource); these are its hooks and the
+// steps the tests look at one by one. The create and its key, the soft
+// delete, the update (no key of its own: the client gives the PATCH a
+// random one) and the import are the description's.
 #ifndef VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_H_
 #define VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_H_
 

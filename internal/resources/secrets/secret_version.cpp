@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "api/gen/json.h"
 #include "framework/types/primitive.h"

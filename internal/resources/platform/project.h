@@ -1,19 +1,24 @@
-// The platform area's resources (organizations, projects, quota settings
-// and managed services), in the order the provider lists them.
-#ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_PLATFORM_H_
-#define VELMORA_INTERNAL_RESOURCES_PLATFORM_PLATFORM_H_
+// velmora_project, the generated unit of codegen/project.yaml
+// (resource_project::NewResource): its hooks and its default VPC's plan
+// rule. `default_vpc` is true while the project has asked for its default
+// VPC (being built, built, or its build failed), false when the project
+// declined it or the VPC was deleted. The network API keeps where it stands
+// and asks for one later; it has no call that takes one away, so the VPC is
+// removed by deleting it, after which the record reads "deleted".
+#ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_PROJECT_H_
+#define VELMORA_INTERNAL_RESOURCES_PLATFORM_PROJECT_H_
+
+#include <initializer_list>
+#include <string_view>
 
 #include "api/gen/tenancy.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_project.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/planmodifier/planmodifier.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace platform {
-
-// velmora_project, the generated unit of codegen/project.yaml
-// (resource_project::NewResource): its hooks (its plan rules, owner.h's and
-// default_vpc.h's, are its description's).
 
 // The created project's copy, a default_vpc the configuration left out the
 // one the platform builds.
@@ -22,7 +27,9 @@ void syncCreatedProject(const base::Context& ctx, resource_project::ProjectModel
 
 // After the read's copy: default_vpc follows where the platform's record
 // stands, so that an import plans nothing and a deleted default VPC shows
-// in the plan.
+// in the plan. Without a record (404: the install builds no default VPCs)
+// or the right to read it (403) it keeps what it holds, as it does for a
+// state not known here.
 void readProjectDefaultVPC(const common::frameTools& t, const base::Context& ctx, resource_project::ProjectModel& m,
                            tf::diag::Diagnostics& diags);
 
@@ -35,6 +42,11 @@ void askProjectDefaultVPC(const common::frameTools& t, const base::Context& ctx,
 // state held none) null.
 void syncUpdatedProject(resource_project::ProjectModel& m, const gen::Project& project, tf::diag::Diagnostics& diags);
 
+// The plan modifier of `default_vpc`: a configured false where the state
+// holds true is refused at the attribute, unless a configured change of
+// one of `replacing` replaces the project anyway.
+tf::planmodifier::ModifierPtr DefaultVPCNotRemoved(std::initializer_list<std::string_view> replacing);
+
 }  // namespace platform
 
-#endif  // VELMORA_INTERNAL_RESOURCES_PLATFORM_PLATFORM_H_
+#endif  // VELMORA_INTERNAL_RESOURCES_PLATFORM_PROJECT_H_

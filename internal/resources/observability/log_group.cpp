@@ -1,10 +1,9 @@
-// velmora_log_group's plan rule: a retention the configuration removes
-// replaces the group.
+#include "internal/resources/observability/log_group.h"
+
 #include <map>
 #include <string>
 
 #include "framework/tftypes/value.h"
-#include "internal/resources/observability/log_group.h"
 
 namespace observability {
 

@@ -1,15 +1,13 @@
-// velmora_quota_enforcement: quotas enforced install-wide or for one
-// service, a service's switch winning over the install-wide one. The
-// steps are the description's; these are its hooks.
+#include "internal/resources/platform/quota_settings.h"
+
 #include <string>
-#include <utility>
 
 #include "api/gen/tenancy.api.gen.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/platform/quota_settings.h"
-#include "internal/velmoraclient/idempotency.h"
+#include "internal/resources/common/pair_import.h"
 #include "internal/resources/common/project_scoped_id.h"
+#include "internal/velmoraclient/idempotency.h"
 
 namespace platform {
 
@@ -17,11 +15,47 @@ namespace types = tf::types;
 
 namespace {
 
+std::optional<gen::QuotaDefault> listedDefault(const gen::QuotaDefaultList& list, const std::string& dimension) {
+  for (const auto& item : list.Items) {
+    if (item.Dimension == dimension) return item;
+  }
+  return std::nullopt;
+}
+
 constexpr const char* kInstall = "install";
 
 std::string ServiceOf(const quotaEnforcementModel& m) { return velmoraclient::StringOrEmpty(m.Service); }
 
 }  // namespace
+
+std::optional<std::int64_t> quotaDefaultRestoreLimit(const std::optional<gen::QuotaDefault>& found) {
+  if (!found || found->Limit == found->BuiltinLimit) return std::nullopt;
+  return found->BuiltinLimit;
+}
+
+void restoreQuotaDefault(const common::frameTools& t, const base::Context& ctx, const quotaDefaultModel& m,
+                         tf::diag::Diagnostics& diags) {
+  auto answer = t.client.tenancy->ListQuotaDefaultsWithResponse(ctx);
+  const auto* got = common::Record(t.client, answer, "Read quota default", diags);
+  if (!got) return;
+  std::optional<std::int64_t> builtin = quotaDefaultRestoreLimit(listedDefault(*got, m.Dimension.ValueString()));
+  if (!builtin) return;
+  // The state goes: only a refusal of the write matters.
+  auto put = t.client.tenancy->PutQuotaDefaultWithResponse(ctx, m.Dimension.ValueString(),
+                                                           gen::PutQuotaDefaultRequest{.Limit = *builtin});
+  common::Record(t.client, put, "Delete quota default", diags);
+}
+
+void importQuotaOverride(const base::Context&, const tf::resource::ImportStateRequest& req,
+                         tf::resource::ImportStateResponse& resp, std::string_view) {
+  common::ImportPairAs(req, resp, {.first = "project_id",
+                                  .second = "dimension",
+                                  .expected = "import ID must be <project-id>/<dimension>, got ",
+                                  .separator = '/',
+                                  .summary = "Import velmora_quota_override",
+                                  .quoted = true,
+                                  .sets_id = true});
+}
 
 bool syncQuotaEnforcement(quotaEnforcementModel& m, const gen::QuotaEnforcement& answer) {
   const std::string service = ServiceOf(m);
