@@ -7,6 +7,7 @@
 
 #include "framework/types/collection.h"
 #include "internal/resources/common/certificate_names.h"
+#include "internal/resources/common/model_values.h"
 
 namespace acm {
 
@@ -14,7 +15,7 @@ namespace acm {
 using common::sameNames;
 
 // Strings as a known set of strings.
-tf::types::SetValue stringSet(const std::vector<std::string>& values);
+inline tf::types::SetValue stringSet(const std::vector<std::string>& values) { return common::StringSet(values); }
 
 }  // namespace acm
 

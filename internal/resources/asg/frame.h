@@ -25,7 +25,10 @@ using common::splitImportID;
 
 // A known list of strings as texts; nullopt for a null or unknown list (or
 // one that does not convert, with its diagnostics).
-std::optional<gen::List<std::string>> listStrings(const tf::types::ListValue& list, tf::diag::Diagnostics& diags);
+inline std::optional<gen::List<std::string>> listStrings(const tf::types::ListValue& list,
+                                                         tf::diag::Diagnostics& diags) {
+  return common::ListFromModel(list, diags);
+}
 // Texts as a known list of strings.
 inline tf::types::ListValue stringList(const std::vector<std::string>& items) { return common::StringList(items); }
 

@@ -48,6 +48,18 @@ types::ListValue StringList(const std::vector<std::string>& values) {
   return types::ListValue::Must(types::StringType(), std::move(elements));
 }
 
+types::SetValue StringSet(const std::vector<std::string>& values) {
+  std::vector<types::AnyValue> elements;
+  for (const auto& v : values) elements.emplace_back(types::StringValue::Known(v));
+  return types::SetValue::Must(types::StringType(), std::move(elements));
+}
+
+std::optional<gen::List<std::string>> ListFromModel(const types::ListValue& list, tf::diag::Diagnostics& diags) {
+  auto strings = StringsOf(list, diags);
+  if (!strings) return std::nullopt;
+  return gen::List<std::string>(std::move(*strings));
+}
+
 std::optional<gen::Tags> TagsFromModel(const types::MapValue& tags, tf::diag::Diagnostics& diags) {
   if (tags.IsNull() || tags.IsUnknown()) return std::nullopt;
   std::map<std::string, std::string> entries;

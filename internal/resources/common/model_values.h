@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "api/gen/declarations.gen.h"
@@ -40,6 +41,25 @@ tf::types::BoolValue NullableBool(const std::optional<bool>& value);
 tf::types::StringValue NullIfEmpty(const std::optional<std::string>& value);
 // Strings as a known list of strings, in their order.
 tf::types::ListValue StringList(const std::vector<std::string>& values);
+// Strings as a known set of strings.
+tf::types::SetValue StringSet(const std::vector<std::string>& values);
+
+// The strings of a known list or set; null or unknown, or a value that does
+// not convert (its diagnostics added): none.
+template <class V>
+std::optional<std::vector<std::string>> StringsOf(const V& v, tf::diag::Diagnostics& diags) {
+  if (v.IsNull() || v.IsUnknown()) return std::nullopt;
+  std::vector<std::string> out;
+  tf::diag::Diagnostics conversion = v.ElementsAs(out);
+  const bool failed = conversion.HasError();
+  diags.Append(std::move(conversion));
+  if (failed) return std::nullopt;
+  return out;
+}
+
+// A known list as the client's list (an empty list stays an empty, present
+// list, sent as []); null, unknown or not converting: absent.
+std::optional<gen::List<std::string>> ListFromModel(const tf::types::ListValue& list, tf::diag::Diagnostics& diags);
 
 // A known map as Tags (an empty map stays an empty, present map); null or
 // unknown: absent. A map that does not convert adds its diagnostics and

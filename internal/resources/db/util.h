@@ -18,6 +18,7 @@
 #include "framework/types/primitive.h"
 #include "internal/resources/common/imported_id.h"
 #include "internal/resources/common/major_version.h"
+#include "internal/resources/common/model_values.h"
 
 namespace db {
 
@@ -37,8 +38,10 @@ bool knownList(const tf::types::ListValue& v);
 // A known list or map as a present one, elements in order (a known empty
 // one stays present and empty); null or unknown: absent. Elements that do
 // not convert add their diagnostics and give absent.
-std::optional<gen::List<std::string>> listStrings(const base::Context& ctx, const tf::types::ListValue& v,
-                                                  tf::diag::Diagnostics& diags);
+inline std::optional<gen::List<std::string>> listStrings(const base::Context&, const tf::types::ListValue& v,
+                                                         tf::diag::Diagnostics& diags) {
+  return common::ListFromModel(v, diags);
+}
 std::optional<gen::Tags> mapStrings(const base::Context& ctx, const tf::types::MapValue& v,
                                     tf::diag::Diagnostics& diags);
 

@@ -21,10 +21,7 @@ namespace types = tf::types;
 
 // The projects of a set; null or unknown: none.
 std::vector<std::string> ProjectsOf(const types::SetValue& set, tf::diag::Diagnostics& diags) {
-  std::vector<std::string> out;
-  if (set.IsNull() || set.IsUnknown()) return out;
-  diags.Append(set.ElementsAs(out));
-  return out;
+  return common::StringsOf(set, diags).value_or(std::vector<std::string>{});
 }
 
 // A known set of `projects`, sorted.

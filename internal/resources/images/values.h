@@ -7,11 +7,12 @@
 
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/model_values.h"
 
 namespace images {
 
 // A known set of strings with `items` as members (empty: a known empty set).
-tf::types::SetValue stringSet(const std::vector<std::string>& items);
+inline tf::types::SetValue stringSet(const std::vector<std::string>& items) { return common::StringSet(items); }
 
 }  // namespace images
 

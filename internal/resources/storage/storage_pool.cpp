@@ -26,10 +26,7 @@ bool IsTrue(const types::BoolValue& v) { return types::Known(v) && v.ValueBool()
 
 // The texts of a list attribute; null or unknown: none.
 std::vector<std::string> stringList(const types::ListValue& list, tf::diag::Diagnostics& diags) {
-  std::vector<std::string> out;
-  if (list.IsNull() || list.IsUnknown()) return out;
-  diags.Append(list.ElementsAs(out));
-  return out;
+  return common::StringsOf(list, diags).value_or(std::vector<std::string>{});
 }
 
 }  // namespace
