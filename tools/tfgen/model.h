@@ -341,18 +341,6 @@ struct Api {
     std::optional<std::string> detail;
   };
   std::vector<DeleteWarning> delete_warnings;
-  // The statuses a delete answers with an error of its own
-  // (tools/tfgen/delete_refusals.cpp): its summary, and C++ expressions of
-  // the texts before and after the platform's error text.
-  struct DeleteRefusal {
-    int status = 0;
-    std::string summary;
-    bool with_error = false;
-    std::string before;
-    std::string after;
-    std::string when;  // the field of a bool attribute that must be true, "" for always
-  };
-  std::vector<DeleteRefusal> delete_refusals;
   // An association held by its parent's record (tools/tfgen/association.cpp):
   // the fields its id joins, the record's member that holds it (a list of
   // strings, or a text) and the field of the value it holds.

@@ -87,4 +87,12 @@ base::Result<gen::DeleteDBInstanceResponse> deleteInstance(const common::frameTo
                               });
 }
 
+std::optional<common::deleteRefusal> refusedInstanceDelete(const instanceModel& model, int status) {
+  if (status != 409 || !tf::types::Known(model.DeletionProtection) || !model.DeletionProtection.ValueBool()) {
+    return std::nullopt;
+  }
+  return common::deleteRefusal{
+      "Delete db instance", "", true, " — the instance has deletion_protection on; set it to false and apply first"};
+}
+
 }  // namespace db
