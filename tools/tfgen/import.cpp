@@ -95,22 +95,6 @@ std::optional<std::string> ReadImport(const YAML::Node& n, const Resource& r, Ap
     allowed.insert("pattern");
     return std::ranges::includes(allowed, keys);
   };
-  // A singleton's one fixed id.
-  if (p.Scalar().find('{') == std::string::npos) {
-    if (!only({"summary", "detail"}) || summary.empty() || detail.empty() || StringAttribute(r, "id") == nullptr) {
-      return "import: a fixed id, a pattern of no part, is a singleton's string id: it takes the summary and the "
-             "detail of its refusal";
-    }
-    api.import_fixed_id = p.Scalar();
-    api.includes.push_back("internal/resources/common/project_scoped_id.h");
-    api.import_lines = fmt::format(
-        "  static void Import(const base::Context& ctx, const tf::resource::ImportStateRequest& req,\n"
-        "                     tf::resource::ImportStateResponse& resp, std::string_view) {{\n"
-        "    common::ImportSingleton(ctx, req, resp, {}, {}, {});\n"
-        "  }}\n",
-        CppString(p.Scalar()), CppString(summary), CppString(detail));
-    return std::nullopt;
-  }
   std::vector<std::string> names;
   char separator = '/';
   if (auto refused = Parse(p.Scalar(), r, names, separator)) return refused;
@@ -219,17 +203,6 @@ std::optional<std::string> ReadImport(const YAML::Node& n, const Resource& r, Ap
                                            "                           {});\n",
                                            Names(names), type_summary, CppString(empty)));
   return std::nullopt;
-}
-
-std::string FixedIdLine(const Resource& r, const Api& api) {
-  if (api.import_fixed_id.empty() || api.record.empty()) return "";
-  for (const auto& a : r.attributes) {
-    // An id of no answer's field can only ever be the one fixed id.
-    if (a.name == "id" && a.kind == Kind::kString && a.computed && !a.optional && !a.api) {
-      return fmt::format("  m.{} = tf::types::StringValue::Known({});", a.field, CppString(api.import_fixed_id));
-    }
-  }
-  return "";
 }
 
 }  // namespace tfgen

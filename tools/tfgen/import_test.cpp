@@ -118,27 +118,6 @@ TEST(TfgenImport, AnIdentifierKeptWholeIsTakenApartByTheRead) {
   EXPECT_EQ(ImportThingHeader(*plain).find("Imported"), std::string::npos);
 }
 
-TEST(TfgenImport, ASingletonsFixedIdIsImportedAndSetByTheCopy) {
-  const std::string import = "  import: {pattern: the-setting, summary: Import setting, detail: \"a singleton\"}\n";
-  auto r = LoadImportThing(import);
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = ImportThingHeader(*r);
-  EXPECT_NE(h.find("  static void Import(const base::Context& ctx, const tf::resource::ImportStateRequest& req,\n"
-                   "                     tf::resource::ImportStateResponse& resp, std::string_view) {\n"
-                   "    common::ImportSingleton(ctx, req, resp, \"the-setting\", \"Import setting\", \"a singleton\");\n"
-                   "  }\n"),
-            std::string::npos)
-      << h;
-  EXPECT_NE(h.find("  m.Id = tf::types::StringValue::Known(\"the-setting\");\n}\n"), std::string::npos) << h;
-  // An id the answer carries is the answer's.
-  auto answered = LoadImportThing(import, "  id: {kind: string, computed: true, api: id}\n"
-                                          "  group_id: {kind: string, required: true}\n"
-                                          "  name: {kind: string, required: true}\n"
-                                          "  project_id: {kind: string, required: true}\n");
-  ASSERT_TRUE(answered.has_value()) << answered.error().Text();
-  EXPECT_EQ(ImportThingHeader(*answered).find("StringValue::Known(\"the-setting\")"), std::string::npos);
-}
-
 TEST(TfgenImport, RefusesAPatternOrARuleThatDoesNotFit) {
   const struct {
     std::string import;
@@ -164,7 +143,6 @@ TEST(TfgenImport, RefusesAPatternOrARuleThatDoesNotFit) {
       {"{pattern: \"{id}\", id: true}", "which no part names"},
       {"{pattern: \"{group_id}/{name}\", id: true, empty: E}", "the rules are into"},
       {"{pattern: \"{name}\", prefix: p}", "the rules are into"},
-      {"{pattern: fixed, summary: S}", "a fixed id, a pattern of no part"},
   };
   for (const auto& c : cases) {
     auto r = LoadImportThing("  import: " + c.import + "\n");

@@ -312,7 +312,6 @@ struct Api {
   std::vector<std::string> import_parts;       // names after project_id in an import identifier
   std::string import_attribute;                // or the one attribute an identifier is
   std::string import_lines;                    // or the Frame's Import (tools/tfgen/import.h), or Imported
-  std::string import_fixed_id;                 // a singleton's one id, "" for none
   std::vector<std::string> includes;           // the area's headers that declare the hooks it names
   // The generated unit (tools/tfgen/unit_emitter.h, datasource_emitter.h):
   // the area whose library it is compiled into ("backup"), "" for none; the
