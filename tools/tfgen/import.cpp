@@ -68,7 +68,7 @@ std::optional<std::string> ReadImport(const YAML::Node& n, const Resource& r, Ap
            "rules";
   }
   std::set<std::string> keys;
-  std::string into, summary, detail, prefix, empty;
+  std::string into, summary, detail, prefix;
   bool sets_id = false;
   for (const auto& kv : n.IsMap() ? n : YAML::Node()) {
     const std::string key = kv.first.Scalar();
@@ -83,10 +83,9 @@ std::optional<std::string> ReadImport(const YAML::Node& n, const Resource& r, Ap
                         : key == "summary" ? &summary
                         : key == "detail"  ? &detail
                         : key == "prefix"  ? &prefix
-                        : key == "empty"   ? &empty
                                            : nullptr;
     if (text == nullptr) {
-      return fmt::format("import: {} is none of pattern, into, summary, detail, prefix, id or empty", key);
+      return fmt::format("import: {} is none of pattern, into, summary, detail, prefix or id", key);
     }
     if (!v.IsScalar() || v.Scalar().empty()) return fmt::format("import: {}: is a text", key);
     *text = v.Scalar();
@@ -187,21 +186,14 @@ std::optional<std::string> ReadImport(const YAML::Node& n, const Resource& r, Ap
                                               CppString(summary), CppString(detail), CppString(prefix)));
     return std::nullopt;
   }
-  if (!sets_id || !only({"id", "empty"}) || (!empty.empty() && names.size() != 1)) {
-    return "import: the rules are into, summary and detail (and prefix), id (and empty)";
-  }
-  const std::string type_summary = CppString("Import " + r.type_name);
+  if (!sets_id || !only({"id"})) return "import: the rules are into, summary and detail (and prefix), id";
   if (names.size() > 1) {
     api.import_lines = ImportOf(fmt::format("    common::ImportSplit(req, resp, {{{}}}, {});\n", Names(names),
-                                            type_summary));
+                                            CppString("Import " + r.type_name)));
     return std::nullopt;
   }
   names.push_back("id");
-  api.import_lines =
-      ImportOf(empty.empty() ? fmt::format("    common::ImportWholeID(req, resp, {{{}}});\n", Names(names))
-                             : fmt::format("    common::ImportWholeKey(req, resp, {{{}}}, {},\n"
-                                           "                           {});\n",
-                                           Names(names), type_summary, CppString(empty)));
+  api.import_lines = ImportOf(fmt::format("    common::ImportWholeID(req, resp, {{{}}});\n", Names(names)));
   return std::nullopt;
 }
 

@@ -13,8 +13,7 @@
 // - `summary` of a pattern ending in an int64 `id`: common::ImportProjectAndInteger;
 // - `detail` of "{a}:{b}": common::ImportPair, with `id: true` ImportPairAs
 //   setting `id` to the whole identifier too;
-// - `id: true` of "{a}": common::ImportWholeID of a and `id`, with
-//   `empty: D` common::ImportWholeKey refusing the empty identifier;
+// - `id: true` of "{a}": common::ImportWholeID of a and `id`;
 // - `id: true` of "{a}/{b}/...": common::ImportSplit.
 // What no pattern says is the type's `Import` hook.
 #ifndef VELMORA_TOOLS_TFGEN_IMPORT_H_

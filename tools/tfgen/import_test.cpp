@@ -78,10 +78,6 @@ TEST(TfgenImport, EachPatternIsTheFrameImportOrTheRuleItNames) {
        "pair_import.h"},
       {"{pattern: \"{name}\", id: true}", kImportThingAttributes, FrameImportOf("common::ImportWholeID(req, resp, {\"name\", \"id\"});"),
        "project_scoped_id.h"},
-      {"{pattern: \"{name}\", id: true, empty: \"import ID must be a name\"}", kImportThingAttributes,
-       FrameImportOf("common::ImportWholeKey(req, resp, {\"name\", \"id\"}, \"Import velmora_thing\",\n"
-                "                           \"import ID must be a name\");"),
-       "project_scoped_id.h"},
       {"{pattern: \"{group_id}/{name}\", id: true}", kImportThingAttributes,
        FrameImportOf("common::ImportSplit(req, resp, {\"group_id\", \"name\"}, \"Import velmora_thing\");"),
        "project_scoped_id.h"},
@@ -141,7 +137,6 @@ TEST(TfgenImport, RefusesAPatternOrARuleThatDoesNotFit) {
       {"{pattern: \"{project_id}/{name}\", summary: S, detail: D}", "the refusal's of \"{project_id}/{id}\""},
       {"{pattern: \"{project_id}/{id}\", summary: S}", "the refusal's of \"{project_id}/{id}\""},
       {"{pattern: \"{id}\", id: true}", "which no part names"},
-      {"{pattern: \"{group_id}/{name}\", id: true, empty: E}", "the rules are into"},
       {"{pattern: \"{name}\", prefix: p}", "the rules are into"},
   };
   for (const auto& c : cases) {

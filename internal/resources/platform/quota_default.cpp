@@ -11,6 +11,7 @@
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/platform/quota_settings.h"
 #include "internal/resources/common/pair_import.h"
+#include "internal/resources/common/project_scoped_id.h"
 
 namespace platform {
 
@@ -53,6 +54,12 @@ void importQuotaOverride(const base::Context&, const tf::resource::ImportStateRe
                                   .summary = "Import velmora_quota_override",
                                   .quoted = true,
                                   .sets_id = true});
+}
+
+void importQuotaDefault(const base::Context&, const tf::resource::ImportStateRequest& req,
+                        tf::resource::ImportStateResponse& resp, std::string_view) {
+  common::ImportWholeKey(req, resp, {"dimension", "id"}, "Import velmora_quota_default",
+                         "import ID must be the dimension key, e.g. network.vpcs.count");
 }
 
 }  // namespace platform
