@@ -365,7 +365,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       any = true;
       EachLine(text, line);
     };
-    for (const std::string& id : {IdFromLine(r, api), FixedIdLine(r, api)}) copy_lines(id.empty() ? id : id + "\n");
+    if (const std::string id = IdFromLine(r, api); !id.empty()) copy_lines(id + "\n");
     copy_lines(SyncDefaultLines(r));
     copy_lines(EmptyTextLines(r));
     if (!any) line("  (void)m, (void)r, (void)diags;");

@@ -20,8 +20,6 @@ const std::array kTable = {
          nullptr, [](const Api& a) { return a.import_lines; }},
     Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadWarnings>("delete", n, r, a); }, nullptr,
          WarningLines},
-    Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadRefusals>("delete", n, r, a); }, nullptr,
-         RefusalLines},
     Form{"association", [](const YAML::Node& n, Resource& r, Api& a) { return ReadAssociation(n, r, a); },
          [](const Resource&, const Api& a) { return CheckDeleteBody(a); }, AssociationLines},
     Form{"identifier_alias", [](const YAML::Node& n, Resource& r, Api& a) { return ReadIdentifierAlias(n, r, a); },

@@ -227,25 +227,6 @@ std::string DataSourceLookupHeader(const Resource& r, const std::string& origin)
 // model as the state.
 std::string DataSourceLookupReadLines(const Resource& r);
 
-// ---- delete_refusals.cpp
-// A delete that turns a chosen status into an error of its own
-// (`delete: {..., refuse: {409: {summary: S, detail: D}}}`), as
-// codegen/README.md ("A delete that refuses with a text of its own")
-// describes it: the Frame's `Refuses(model, status)`, which
-// common::resourceFrame's delete (common::DeleteOrRefuse) asks about an
-// answer its `Gone` does not take.
-
-// Reads `refuse` of the delete `n` (its statuses 400 to 599, each a mapping
-// of its `summary` and `detail`, whose "{attribute}" parts are the texts of
-// top-level string attributes and whose one "{error}" is the platform's
-// error text) into `api`; the error's text when it does not fit: a delete
-// that refuses waits for nothing, does not also warn, and refuses no status
-// its `gone` takes.
-std::optional<std::string> ReadRefusals(const YAML::Node& n, const Resource& r, Api& api);
-
-// The Frame's `Refuses`, or "".
-std::string RefusalLines(const Api& api);
-
 // ---- delete_warnings.cpp
 // A delete that, on the statuses it names, warns instead of failing
 // (`delete: {..., warn: {409: {summary: S, detail: D}}}`), as

@@ -68,7 +68,7 @@ std::optional<std::string> ReadImport(const YAML::Node& n, const Resource& r, Ap
            "rules";
   }
   std::set<std::string> keys;
-  std::string into, summary, detail, prefix, empty;
+  std::string into, summary, detail, prefix;
   bool sets_id = false;
   for (const auto& kv : n.IsMap() ? n : YAML::Node()) {
     const std::string key = kv.first.Scalar();
@@ -83,10 +83,9 @@ std::optional<std::string> ReadImport(const YAML::Node& n, const Resource& r, Ap
                         : key == "summary" ? &summary
                         : key == "detail"  ? &detail
                         : key == "prefix"  ? &prefix
-                        : key == "empty"   ? &empty
                                            : nullptr;
     if (text == nullptr) {
-      return fmt::format("import: {} is none of pattern, into, summary, detail, prefix, id or empty", key);
+      return fmt::format("import: {} is none of pattern, into, summary, detail, prefix or id", key);
     }
     if (!v.IsScalar() || v.Scalar().empty()) return fmt::format("import: {}: is a text", key);
     *text = v.Scalar();
@@ -95,22 +94,6 @@ std::optional<std::string> ReadImport(const YAML::Node& n, const Resource& r, Ap
     allowed.insert("pattern");
     return std::ranges::includes(allowed, keys);
   };
-  // A singleton's one fixed id.
-  if (p.Scalar().find('{') == std::string::npos) {
-    if (!only({"summary", "detail"}) || summary.empty() || detail.empty() || StringAttribute(r, "id") == nullptr) {
-      return "import: a fixed id, a pattern of no part, is a singleton's string id: it takes the summary and the "
-             "detail of its refusal";
-    }
-    api.import_fixed_id = p.Scalar();
-    api.includes.push_back("internal/resources/common/project_scoped_id.h");
-    api.import_lines = fmt::format(
-        "  static void Import(const base::Context& ctx, const tf::resource::ImportStateRequest& req,\n"
-        "                     tf::resource::ImportStateResponse& resp, std::string_view) {{\n"
-        "    common::ImportSingleton(ctx, req, resp, {}, {}, {});\n"
-        "  }}\n",
-        CppString(p.Scalar()), CppString(summary), CppString(detail));
-    return std::nullopt;
-  }
   std::vector<std::string> names;
   char separator = '/';
   if (auto refused = Parse(p.Scalar(), r, names, separator)) return refused;
@@ -203,33 +186,15 @@ std::optional<std::string> ReadImport(const YAML::Node& n, const Resource& r, Ap
                                               CppString(summary), CppString(detail), CppString(prefix)));
     return std::nullopt;
   }
-  if (!sets_id || !only({"id", "empty"}) || (!empty.empty() && names.size() != 1)) {
-    return "import: the rules are into, summary and detail (and prefix), id (and empty)";
-  }
-  const std::string type_summary = CppString("Import " + r.type_name);
+  if (!sets_id || !only({"id"})) return "import: the rules are into, summary and detail (and prefix), id";
   if (names.size() > 1) {
     api.import_lines = ImportOf(fmt::format("    common::ImportSplit(req, resp, {{{}}}, {});\n", Names(names),
-                                            type_summary));
+                                            CppString("Import " + r.type_name)));
     return std::nullopt;
   }
   names.push_back("id");
-  api.import_lines =
-      ImportOf(empty.empty() ? fmt::format("    common::ImportWholeID(req, resp, {{{}}});\n", Names(names))
-                             : fmt::format("    common::ImportWholeKey(req, resp, {{{}}}, {},\n"
-                                           "                           {});\n",
-                                           Names(names), type_summary, CppString(empty)));
+  api.import_lines = ImportOf(fmt::format("    common::ImportWholeID(req, resp, {{{}}});\n", Names(names)));
   return std::nullopt;
-}
-
-std::string FixedIdLine(const Resource& r, const Api& api) {
-  if (api.import_fixed_id.empty() || api.record.empty()) return "";
-  for (const auto& a : r.attributes) {
-    // An id of no answer's field can only ever be the one fixed id.
-    if (a.name == "id" && a.kind == Kind::kString && a.computed && !a.optional && !a.api) {
-      return fmt::format("  m.{} = tf::types::StringValue::Known({});", a.field, CppString(api.import_fixed_id));
-    }
-  }
-  return "";
 }
 
 }  // namespace tfgen

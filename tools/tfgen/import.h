@@ -13,12 +13,8 @@
 // - `summary` of a pattern ending in an int64 `id`: common::ImportProjectAndInteger;
 // - `detail` of "{a}:{b}": common::ImportPair, with `id: true` ImportPairAs
 //   setting `id` to the whole identifier too;
-// - `id: true` of "{a}": common::ImportWholeID of a and `id`, with
-//   `empty: D` common::ImportWholeKey refusing the empty identifier;
+// - `id: true` of "{a}": common::ImportWholeID of a and `id`;
 // - `id: true` of "{a}/{b}/...": common::ImportSplit.
-// - `summary` and `detail` of a fixed id (a pattern of no part, a
-//   singleton's): common::ImportSingleton, and the copy of the record sets
-//   that id.
 // What no pattern says is the type's `Import` hook.
 #ifndef VELMORA_TOOLS_TFGEN_IMPORT_H_
 #define VELMORA_TOOLS_TFGEN_IMPORT_H_
@@ -39,9 +35,6 @@ std::optional<std::string> ReadImport(const YAML::Node& import, const Resource& 
 // The top-level string attribute `name` of `r`, or null when there is no
 // such attribute or it is of another kind.
 const Attribute* StringAttribute(const Resource& r, const std::string& name);
-
-// The copy's line that sets a singleton's fixed id (without its newline), or "".
-std::string FixedIdLine(const Resource& r, const Api& api);
 
 }  // namespace tfgen
 

@@ -78,10 +78,6 @@ TEST(TfgenImport, EachPatternIsTheFrameImportOrTheRuleItNames) {
        "pair_import.h"},
       {"{pattern: \"{name}\", id: true}", kImportThingAttributes, FrameImportOf("common::ImportWholeID(req, resp, {\"name\", \"id\"});"),
        "project_scoped_id.h"},
-      {"{pattern: \"{name}\", id: true, empty: \"import ID must be a name\"}", kImportThingAttributes,
-       FrameImportOf("common::ImportWholeKey(req, resp, {\"name\", \"id\"}, \"Import velmora_thing\",\n"
-                "                           \"import ID must be a name\");"),
-       "project_scoped_id.h"},
       {"{pattern: \"{group_id}/{name}\", id: true}", kImportThingAttributes,
        FrameImportOf("common::ImportSplit(req, resp, {\"group_id\", \"name\"}, \"Import velmora_thing\");"),
        "project_scoped_id.h"},
@@ -118,27 +114,6 @@ TEST(TfgenImport, AnIdentifierKeptWholeIsTakenApartByTheRead) {
   EXPECT_EQ(ImportThingHeader(*plain).find("Imported"), std::string::npos);
 }
 
-TEST(TfgenImport, ASingletonsFixedIdIsImportedAndSetByTheCopy) {
-  const std::string import = "  import: {pattern: the-setting, summary: Import setting, detail: \"a singleton\"}\n";
-  auto r = LoadImportThing(import);
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = ImportThingHeader(*r);
-  EXPECT_NE(h.find("  static void Import(const base::Context& ctx, const tf::resource::ImportStateRequest& req,\n"
-                   "                     tf::resource::ImportStateResponse& resp, std::string_view) {\n"
-                   "    common::ImportSingleton(ctx, req, resp, \"the-setting\", \"Import setting\", \"a singleton\");\n"
-                   "  }\n"),
-            std::string::npos)
-      << h;
-  EXPECT_NE(h.find("  m.Id = tf::types::StringValue::Known(\"the-setting\");\n}\n"), std::string::npos) << h;
-  // An id the answer carries is the answer's.
-  auto answered = LoadImportThing(import, "  id: {kind: string, computed: true, api: id}\n"
-                                          "  group_id: {kind: string, required: true}\n"
-                                          "  name: {kind: string, required: true}\n"
-                                          "  project_id: {kind: string, required: true}\n");
-  ASSERT_TRUE(answered.has_value()) << answered.error().Text();
-  EXPECT_EQ(ImportThingHeader(*answered).find("StringValue::Known(\"the-setting\")"), std::string::npos);
-}
-
 TEST(TfgenImport, RefusesAPatternOrARuleThatDoesNotFit) {
   const struct {
     std::string import;
@@ -162,9 +137,7 @@ TEST(TfgenImport, RefusesAPatternOrARuleThatDoesNotFit) {
       {"{pattern: \"{project_id}/{name}\", summary: S, detail: D}", "the refusal's of \"{project_id}/{id}\""},
       {"{pattern: \"{project_id}/{id}\", summary: S}", "the refusal's of \"{project_id}/{id}\""},
       {"{pattern: \"{id}\", id: true}", "which no part names"},
-      {"{pattern: \"{group_id}/{name}\", id: true, empty: E}", "the rules are into"},
       {"{pattern: \"{name}\", prefix: p}", "the rules are into"},
-      {"{pattern: fixed, summary: S}", "a fixed id, a pattern of no part"},
   };
   for (const auto& c : cases) {
     auto r = LoadImportThing("  import: " + c.import + "\n");

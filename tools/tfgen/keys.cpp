@@ -18,8 +18,8 @@ const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras", "seale
 
 // The text `a` gives a fingerprint, as velmoraclient and common write it
 // for its kind; "" when its kind has none.
-std::string TextOf(const Attribute& a, const std::string& holder = "m") {
-  const std::string v = holder + "." + a.field;
+std::string TextOf(const Attribute& a) {
+  const std::string v = "m." + a.field;
   switch (a.kind) {
     case Kind::kString:
       return fmt::format("velmoraclient::StringOrEmpty({})", v);
@@ -84,12 +84,6 @@ class KeyReader {
       return std::unexpected(where_ + ": fingerprint lists the attributes of its inputs, in order");
     }
     for (const auto& e : fingerprint) {
-      if (e.IsMap()) {
-        auto texts = MemberInputs(e);
-        if (!texts) return std::unexpected(texts.error());
-        key.fingerprint.insert(key.fingerprint.end(), texts->begin(), texts->end());
-        continue;
-      }
       auto a = Input(e, "fingerprint");
       if (!a) return std::unexpected(a.error());
       key.fingerprint.push_back(Text(**a));
@@ -176,61 +170,6 @@ class KeyReader {
       if (b.name == step) return true;
     }
     return false;
-  }
-
-  // Inputs of the fingerprint given as a single nested attribute mapped to
-  // its members, `{attribute: [members]}`: each member in that order, in the
-  // text of its kind (the members of a null or unknown object are null).
-  std::expected<std::vector<std::string>, std::string> MemberInputs(const YAML::Node& e) {
-    auto mapped = MappedMembers(e, "fingerprint", Kind::kSingleNested, "single nested",
-                                "a single nested attribute's entry maps it to its members, in order");
-    if (!mapped) return std::unexpected(mapped.error());
-    std::vector<std::string> texts;
-    for (const Attribute* member : mapped->members) texts.push_back(TextOf(*member, "m." + mapped->holder->field));
-    return texts;
-  }
-
-  // A nested attribute of `kind` (its `noun`) and the members it is mapped
-  // to by an entry `{attribute: [members]}` of `part`: each a string, bool
-  // or int64 member, in order, the attribute and its members no secret;
-  // `shape` words the refusal of an entry of another form.
-  struct NestedMembers {
-    const Attribute* holder = nullptr;
-    std::vector<const Attribute*> members;
-  };
-  std::expected<NestedMembers, std::string> MappedMembers(const YAML::Node& e, const char* part, Kind kind,
-                                                          const char* noun, const char* shape) {
-    const std::string where = where_ + ": " + part;
-    if (e.size() != 1 || !e.begin()->second.IsSequence() || e.begin()->second.size() == 0) {
-      return std::unexpected(where + ": " + shape);
-    }
-    auto a = Find(e.begin()->first.Scalar(), part);
-    if (!a) return std::unexpected(a.error());
-    const Attribute& at = **a;
-    if (at.kind != kind || at.pair < 0) {
-      return std::unexpected(fmt::format("{}: {} is not a {} attribute", where, at.name, noun));
-    }
-    if (at.sensitive || at.write_only) {
-      return std::unexpected(fmt::format("{}: {} is a secret; a key that holds one is sealed by hand, or leaves it out",
-                                         where, at.name));
-    }
-    const Pair& pair = resource_.pairs[static_cast<std::size_t>(at.pair)];
-    // The members' list is held here: the iterator that reaches it is a
-    // temporary, gone before a loop over what it points at would end.
-    const YAML::Node listed = e.begin()->second;
-    NestedMembers out{.holder = &at, .members = {}};
-    for (const auto& m : listed) {
-      const Attribute* member = nullptr;
-      for (const auto& candidate : pair.members) {
-        if (candidate.name == m.Scalar()) member = &candidate;
-      }
-      if (member == nullptr || !IsScalarKind(member->kind) || member->sensitive || member->write_only) {
-        return std::unexpected(fmt::format("{}: {}: {:?} is not a string, bool or int64 member", where, at.name,
-                                           m.Scalar()));
-      }
-      out.members.push_back(member);
-    }
-    return out;
   }
 
   // The scope's literal parts and {attribute} parts, in order.

@@ -25,7 +25,7 @@ namespace tfgen {
 // attribute when one does not fit (no such attribute, a nested kind, a kind
 // with no conversion, a sensitive value). A key may also be of a create's
 // body of `bodies:` (a key of each of several creates: from_instance gives
-// FromInstanceKey) and take a single nested attribute's members.
+// FromInstanceKey).
 std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n, const Resource& r);
 
 // Refuses an update's key that leaves out an attribute the update's body

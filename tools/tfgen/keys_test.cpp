@@ -91,31 +91,6 @@ TEST(TfgenKeys, RefusesWhatAKeyCannotHold) {
   }
 }
 
-TEST(TfgenKeys, ASingleNestedAttributeGivesTheFingerprintItsMembers) {
-  auto r = LoadKeys("    create: {scope: \"t/{name}\", fingerprint: [name, {spec: [size]}]}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  EXPECT_EQ(r->api->keys[0].fingerprint, (std::vector<std::string>{"velmoraclient::StringOrEmpty(m.Name)",
-                                                                   "velmoraclient::Int64OrZero(m.Spec.Size)"}));
-  const struct {
-    std::string keys;
-    std::string error;
-  } cases[] = {
-      {"    create: {scope: \"t/{name}\", fingerprint: [{name: [size]}]}\n",
-       "api: keys: create: fingerprint: name is not a single nested attribute"},
-      {"    create: {scope: \"t/{name}\", fingerprint: [{spec: [nope]}]}\n",
-       "api: keys: create: fingerprint: spec: \"nope\" is not a string, bool or int64 member"},
-      {"    create: {scope: \"t/{name}\", fingerprint: [{spec: []}]}\n",
-       "api: keys: create: fingerprint: a single nested attribute's entry maps it to its members, in order"},
-  };
-  for (const auto& c : cases) {
-    auto bad = LoadKeys(c.keys);
-    ASSERT_FALSE(bad.has_value()) << c.keys;
-    EXPECT_TRUE(bad.error().Text().starts_with("thing.yaml: api: keys: ")) << bad.error().Text();
-    EXPECT_NE(bad.error().Text().find(c.error), std::string::npos) << c.keys << ": " << bad.error().Text();
-  }
-}
-
-
 TEST(TfgenKeys, WritesEachKeyAsAFunctionOfTheModel) {
   auto r = LoadKeys(R"(    create: {scope: "velmora_thing/{project_id}/{name}", fingerprint: [project_id, name]}
     update: {scope: "velmora_thing/update/{id}", fingerprint: [name], extras: [enabled, tags]}
@@ -320,11 +295,11 @@ TEST(TfgenKeys, AnUpdatesKeyHoldsEachInputItsBodySendsOrNamesItLeftOut) {
   } cases[] = {
       // Each input the update sends is in the key: its fingerprint, extras or
       // scope; the create's name is no update's input.
-      {"      {scope: \"t/{id}\", fingerprint: [description, {spec: [size]}], extras: [size]}\n", ""},
-      {"      {scope: \"t/{id}/{description}\", fingerprint: [size, {spec: [size]}]}\n", ""},
+      {"      {scope: \"t/{id}\", fingerprint: [description, spec], extras: [size], texts: {spec: t::specText}}\n", ""},
+      {"      {scope: \"t/{id}/{description}\", fingerprint: [size, spec], texts: {spec: t::specText}}\n", ""},
       // A description the update sends and its key leaves out: a replay of an
       // update that changed only it would answer the earlier one.
-      {"      {scope: \"t/{id}\", fingerprint: [size, {spec: [size]}]}\n",
+      {"      {scope: \"t/{id}\", fingerprint: [size, spec], texts: {spec: t::specText}}\n",
        "api: keys: update: the update's body \"update\" sends description, which its key leaves out"},
       {"      {scope: \"t/{id}\", fingerprint: [description]}\n", "sends size, spec, which its key leaves out"},
       // Left out on purpose, by name and with the reason.
@@ -335,11 +310,14 @@ TEST(TfgenKeys, AnUpdatesKeyHoldsEachInputItsBodySendsOrNamesItLeftOut) {
        "not_in_key: spec: the reason it is left out is a text"},
       {"      {scope: \"t/{id}\", fingerprint: [description, size], not_in_key: [spec]}\n",
        "not_in_key: maps each input left out to the reason"},
-      {"      {scope: \"t/{id}\", fingerprint: [description, size, {spec: [size]}], not_in_key: {size: x}}\n",
+      {"      {scope: \"t/{id}\", fingerprint: [description, size, spec], texts: {spec: t::specText},\n"
+       "       not_in_key: {size: x}}\n",
        "not_in_key: size is in the key"},
-      {"      {scope: \"t/{id}\", fingerprint: [description, size, {spec: [size]}], not_in_key: {name: x}}\n",
+      {"      {scope: \"t/{id}\", fingerprint: [description, size, spec], texts: {spec: t::specText},\n"
+       "       not_in_key: {name: x}}\n",
        "not_in_key: the update sends no name"},
-      {"      {scope: \"t/{id}\", fingerprint: [description, size, {spec: [size]}], not_in_key: {nope: x}}\n",
+      {"      {scope: \"t/{id}\", fingerprint: [description, size, spec], texts: {spec: t::specText},\n"
+       "       not_in_key: {nope: x}}\n",
        "not_in_key: no attribute \"nope\""},
   };
   for (const auto& c : cases) {

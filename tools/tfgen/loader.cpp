@@ -50,7 +50,7 @@ const std::set<std::string>& ApiKeys() {
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
 const std::set<std::string> kCallKeys = {"call", "path", "summary", "body", "gone", "noun", "key", "status", "answer",
                                          "settle", "project", "inputs", "what", "gone_text", "settle_failed", "wait",
-                                         "at", "params", "warn", "gone_answer", "refuse", "accepted", "before",
+                                         "at", "params", "warn", "gone_answer", "accepted", "before",
                                          "alive", "desired", "copies", "query", "missing"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},

@@ -312,7 +312,6 @@ struct Api {
   std::vector<std::string> import_parts;       // names after project_id in an import identifier
   std::string import_attribute;                // or the one attribute an identifier is
   std::string import_lines;                    // or the Frame's Import (tools/tfgen/import.h), or Imported
-  std::string import_fixed_id;                 // a singleton's one id, "" for none
   std::vector<std::string> includes;           // the area's headers that declare the hooks it names
   // The generated unit (tools/tfgen/unit_emitter.h, datasource_emitter.h):
   // the area whose library it is compiled into ("backup"), "" for none; the
@@ -341,18 +340,6 @@ struct Api {
     std::optional<std::string> detail;
   };
   std::vector<DeleteWarning> delete_warnings;
-  // The statuses a delete answers with an error of its own
-  // (tools/tfgen/delete_refusals.cpp): its summary, and C++ expressions of
-  // the texts before and after the platform's error text.
-  struct DeleteRefusal {
-    int status = 0;
-    std::string summary;
-    bool with_error = false;
-    std::string before;
-    std::string after;
-    std::string when;  // the field of a bool attribute that must be true, "" for always
-  };
-  std::vector<DeleteRefusal> delete_refusals;
   // An association held by its parent's record (tools/tfgen/association.cpp):
   // the fields its id joins, the record's member that holds it (a list of
   // strings, or a text) and the field of the value it holds.

@@ -34,8 +34,8 @@ const std::set<std::string, std::less<>> kHookStatics = {
     "AfterCreateStep", "UpdateStep", "DeleteStep", "AfterRead",
     // The resource's own steps around the frame's update's copy (after_update.cpp).
     "SettleUpdated", "AfterUpdate",
-    // A delete's refusal in the area's text, which may read the platform (resource_frame.h).
-    "RefusedBy"};
+    // A delete's refusal in the area's text, which may read the platform, or of the model alone (resource_frame.h).
+    "RefusedBy", "Refuses"};
 
 // The body whose function a body hook stands for.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHooks = {
@@ -81,7 +81,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
                            "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, SyncAnswer, Forgets, "
                            "ValidateConfig, AfterCreate, Find, AfterCreateStep, UpdateStep, AfterRead, SettleUpdated, "
-                           "AfterUpdate, RefusedBy)",
+                           "AfterUpdate, RefusedBy, Refuses)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {

@@ -10,12 +10,15 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/project_scoped_id.h"
 
 namespace acm {
 
 namespace types = tf::types;
 
 namespace {
+
+constexpr const char* kSettingsId = "acm-settings";  // the singleton's one id
 
 bool given(const auto& v) { return !v.IsNull() && !v.IsUnknown(); }
 
@@ -104,6 +107,7 @@ tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsMode
                                        bool all) {
   tf::diag::Diagnostics diags;
   resource_acm_settings::SyncAnswer(m, s, all ? common::AnswerTo::kRead : common::AnswerTo::kWrite, diags);
+  m.Id = types::StringValue::Known(kSettingsId);
   std::map<std::string, types::AnyValue> sources;
   for (const sourcedSetting& setting : sourcedSettings(s, {})) {
     sources.emplace(std::string(setting.name), types::StringValue::Known(setting.source));
@@ -121,6 +125,12 @@ tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsMode
 void syncACMSettings(const base::Context& ctx, acmSettingsModel& m, const gen::AcmSettings& s,
                      tf::diag::Diagnostics& diags) {
   diags.Append(applyACMSettings(ctx, m, s, true));
+}
+
+void importACMSettings(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                       tf::resource::ImportStateResponse& resp, std::string_view) {
+  common::ImportSingleton(ctx, req, resp, kSettingsId, "Import ACME settings",
+                          "the ACME settings are a singleton: import them");
 }
 
 bool writeACMSettings(const common::frameTools& t, const base::Context& ctx, acmSettingsModel& m,

@@ -46,6 +46,10 @@ bool sameZone(const tf::types::StringValue& model, std::string_view api);
 void syncACMSettings(const base::Context& ctx, acmSettingsModel& model, const gen::AcmSettings& settings,
                      tf::diag::Diagnostics& diags);
 
+// The import (the frame's Import): the one fixed id "acm-settings".
+void importACMSettings(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                       tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
 // The write of an apply: the settings as they stand, then the one PUT
 // (acmSettingsRequest), whose answer is copied into `model`; false after
 // an error, the PUT's headed `summary`.

@@ -7,11 +7,26 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_DNS_CREDENTIAL_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_DNS_CREDENTIAL_H_
 
+#include <optional>
+
 #include "codegen/generated/resource_acm_dns_credential.h"
+#include "internal/resources/common/delete_refusal.h"
+#include "internal/velmoraclient/idempotency.h"
 
 namespace acm {
 
 using dnsCredentialModel = resource_acm_dns_credential::AcmDnsCredentialModel;
+
+// The delete's 409 (the frame's Refuses): a domain binding or a certificate
+// request still has the credential as its solver.
+inline std::optional<common::deleteRefusal> refusedCredentialDelete(const dnsCredentialModel& m, int status) {
+  if (status != 409) return std::nullopt;
+  return common::deleteRefusal{"DNS credential is still in use",
+                               "credential " + velmoraclient::StringOrEmpty(m.Id) +
+                                   " is still the solver of a domain binding (velmora_acm_domain) or of a certificate "
+                                   "request: ",
+                               true, ". Remove those first."};
+}
 
 }  // namespace acm
 

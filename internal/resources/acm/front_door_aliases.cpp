@@ -6,8 +6,14 @@
 
 #include "codegen/generated/resource_front_door_aliases_api.h"
 #include "internal/resources/common/api_fields.h"
+#include "internal/resources/common/project_scoped_id.h"
 
 namespace acm {
+namespace {
+
+constexpr const char* kAliasesId = "front-door-aliases";  // the singleton's one id
+
+}  // namespace
 
 void syncFrontDoorAliases(resource_front_door_aliases::FrontDoorAliasesModel& m, const gen::FrontDoorAliases& r,
                           tf::diag::Diagnostics& diags) {
@@ -15,6 +21,7 @@ void syncFrontDoorAliases(resource_front_door_aliases::FrontDoorAliasesModel& m,
   using common::fields::ReadRule;
   using tf::types::StringValue;
   resource_front_door_aliases::Sync(m, r, diags);
+  m.Id = StringValue::Known(kAliasesId);
   std::map<std::string, tf::types::AnyValue> states;
   std::map<std::string, tf::types::AnyValue> reasons;
   for (const auto& alias : r.Aliases) {
@@ -27,6 +34,12 @@ void syncFrontDoorAliases(resource_front_door_aliases::FrontDoorAliasesModel& m,
   }
   m.States = tf::types::MapValue::New(tf::types::StringType(), std::move(states), diags);
   m.StateReasons = tf::types::MapValue::New(tf::types::StringType(), std::move(reasons), diags);
+}
+
+void importFrontDoorAliases(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                            tf::resource::ImportStateResponse& resp, std::string_view) {
+  common::ImportSingleton(ctx, req, resp, kAliasesId, "Import front door aliases",
+                          "the front door alias list is a singleton: import it");
 }
 
 }  // namespace acm

@@ -156,4 +156,11 @@ void updateBlueGreen(const common::frameTools& t, const base::Context& ctx, blue
   writeBlueGreen(plan, state, diags);
 }
 
+std::string blueGreenKeyTarget(const blueGreenModel& m) {
+  return velmoraclient::Fingerprint(
+      {velmoraclient::Int64OrZero(m.Target.AllocatedStorage), velmoraclient::StringOrEmpty(m.Target.EngineVersion),
+       velmoraclient::StringOrEmpty(m.Target.InstanceClass), velmoraclient::StringOrEmpty(m.Target.ParameterGroupName),
+       velmoraclient::StringOrEmpty(m.Target.StorageClass)});
+}
+
 }  // namespace db

@@ -40,6 +40,10 @@ blueGreenWaitResult waitBlueGreenAvailable(const base::Context& ctx, const commo
 // switchover completed and otherwise as the copy left it.
 void syncBlueGreen(blueGreenModel& model, const gen::DBBlueGreenDeployment& deployment, tf::diag::Diagnostics& diags);
 
+// The target in the create's key (its `texts:`): each member the create
+// sends, in name order, an input of the fingerprint.
+std::string blueGreenKeyTarget(const blueGreenModel& model);
+
 // The plan rules (the frame's PlanRules): a switchover opens
 // green_instance_id; when no input changes once the attribute rules have
 // run (a bare major met by the running version), the values the framework

@@ -271,4 +271,12 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, insta
   diags.Append(state.Set(model));
 }
 
+std::optional<common::deleteRefusal> refusedInstanceDelete(const instanceModel& model, int status) {
+  if (status != 409 || !tf::types::Known(model.DeletionProtection) || !model.DeletionProtection.ValueBool()) {
+    return std::nullopt;
+  }
+  return common::deleteRefusal{
+      "Delete db instance", "", true, " — the instance has deletion_protection on; set it to false and apply first"};
+}
+
 }  // namespace db

@@ -15,6 +15,7 @@
 #include "codegen/generated/resource_db_instance.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
+#include "internal/resources/common/delete_refusal.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/db/wait.h"
 
@@ -79,6 +80,10 @@ instanceWaitResult waitInstanceGone(const base::Context& ctx, const common::clie
 // at most kDeleteTimeout), whose error is the delete's.
 base::Result<gen::DeleteDBInstanceResponse> deleteInstance(const common::frameTools& t, const base::Context& ctx,
                                                            const instanceModel& model);
+
+// The delete's 409 while `model` has deletion_protection on (the frame's
+// Refuses): the platform's error, and how to let the delete through.
+std::optional<common::deleteRefusal> refusedInstanceDelete(const instanceModel& model, int status);
 
 // The update (the frame's UpdateStep, the plan and the prior state read and
 // the client there): nothing sent when nothing changed, else one modify,

@@ -5,6 +5,7 @@
 #include "api/gen/types.h"
 #include "codegen/generated/resource_organization_api.h"
 #include "internal/resources/common/kept_values.h"
+#include "internal/velmoraclient/idempotency.h"
 
 namespace platform {
 
@@ -59,6 +60,11 @@ void syncOrgStateFromAPI(const base::Context& ctx, OrganizationModel& model, con
                          tf::diag::Diagnostics& diags) {
   resource_organization::Sync(model, org, diags);
   model.BillingContact = buildBillingContactValue(ctx, model.BillingContact, org.BillingContact, diags);
+}
+
+std::string billingContactKeyText(const OrganizationModel& m) {
+  return velmoraclient::Fingerprint(
+      {velmoraclient::StringOrEmpty(m.BillingContact.Email), velmoraclient::StringOrEmpty(m.BillingContact.Name)});
 }
 
 }  // namespace platform

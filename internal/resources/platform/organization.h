@@ -5,6 +5,7 @@
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_ORGANIZATION_H_
 
 #include <optional>
+#include <string>
 
 #include "api/gen/tenancy.gen.h"
 #include "base/context.h"
@@ -21,6 +22,10 @@ namespace platform {
 resource_organization::BillingContactValue buildBillingContactValue(
     const base::Context& ctx, const resource_organization::BillingContactValue& current,
     const std::optional<gen::OrganizationBillingContact>& answer, tf::diag::Diagnostics& diags);
+
+// The billing contact in the update's key (its `texts:`): its e-mail and
+// name, each an input of the fingerprint.
+std::string billingContactKeyText(const resource_organization::OrganizationModel& model);
 
 // Copies an organization answer into `model` (all but `id`).
 void syncOrgStateFromAPI(const base::Context& ctx, resource_organization::OrganizationModel& model,

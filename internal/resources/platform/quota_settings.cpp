@@ -111,4 +111,10 @@ void importQuotaEnforcement(const base::Context&, const tf::resource::ImportStat
                                 "import ID must be a service, e.g. compute, or install", "install");
 }
 
+void importQuotaDefault(const base::Context&, const tf::resource::ImportStateRequest& req,
+                        tf::resource::ImportStateResponse& resp, std::string_view) {
+  common::ImportWholeKey(req, resp, {"dimension", "id"}, "Import velmora_quota_default",
+                         "import ID must be the dimension key, e.g. network.vpcs.count");
+}
+
 }  // namespace platform

@@ -75,6 +75,11 @@ void importQuotaEnforcement(const base::Context&, const tf::resource::ImportStat
 void importQuotaOverride(const base::Context&, const tf::resource::ImportStateRequest& req,
                          tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
+// The import of velmora_quota_default (the frame's Import): the dimension's
+// key, also the id; an empty one refused.
+void importQuotaDefault(const base::Context&, const tf::resource::ImportStateRequest& req,
+                        tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
 }  // namespace platform
 
 #endif  // VELMORA_INTERNAL_RESOURCES_PLATFORM_QUOTA_SETTINGS_H_

@@ -3,6 +3,7 @@
 #include "codegen/generated/resource_service_enablement_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/project_scoped_id.h"
 
 namespace platform {
 
@@ -19,6 +20,12 @@ void switchServiceBackOn(const common::frameTools& t, const base::Context& ctx, 
   auto put = t.client.tenancy->UpdateServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()),
                                                          resource_service_enablement::UpdateBody(model, diags));
   common::Record(t.client, put, "Delete service enablement", diags);
+}
+
+void importServiceEnablement(const base::Context&, const tf::resource::ImportStateRequest& req,
+                             tf::resource::ImportStateResponse& resp, std::string_view) {
+  common::ImportWholeKey(req, resp, {"key", "id"}, "Import velmora_service_enablement",
+                         "import ID must be the service key, e.g. db");
 }
 
 }  // namespace platform

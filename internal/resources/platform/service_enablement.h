@@ -25,6 +25,11 @@ bool serviceNeedsSwitchOn(const gen::ServiceState& state);
 void switchServiceBackOn(const common::frameTools& t, const base::Context& ctx, serviceEnablementModel& model,
                          tf::diag::Diagnostics& diags);
 
+// The import (the frame's Import): the service's key, also the id; an empty
+// one refused.
+void importServiceEnablement(const base::Context&, const tf::resource::ImportStateRequest& req,
+                             tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
 }  // namespace platform
 
 #endif  // VELMORA_INTERNAL_RESOURCES_PLATFORM_SERVICE_ENABLEMENT_H_
