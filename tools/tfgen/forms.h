@@ -416,9 +416,7 @@ std::string IdentifierAliasLines(const Api& api);
 // in place (common::SendJSONMembers).
 
 // Reads `json` of the `api:` mapping `n` of the attribute `a` (a member of
-// a nested object when `member`) into `f`: `object`, `{headers: NAME}`
-// for an object whose top-level member NAME holds HTTP headers, or
-// `members`. The error's text when the attribute is no top-level string (or,
+// a nested object when `member`) into `f`: `object` or `members`. The error's text when the attribute is no top-level string (or,
 // for `members`, is computed alone), or when a read or send rule stands
 // beside it.
 std::optional<std::string> ReadJSONText(const YAML::Node& n, const Attribute& a, bool member, ApiField& f);

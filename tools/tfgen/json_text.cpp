@@ -12,12 +12,8 @@ std::optional<std::string> ReadJSONText(const YAML::Node& n, const Attribute& a,
   } else if (json.IsScalar() && json.Scalar() == "members") {
     f.json = "";
     f.json_members = true;
-  } else if (json.IsMap() && json.size() == 1 && json["headers"] && json["headers"].IsScalar() &&
-             !json["headers"].Scalar().empty()) {
-    f.json = json["headers"].Scalar();
   } else {
-    return "object, or {headers: NAME} for an object whose member NAME holds HTTP headers, or members for a "
-           "document the platform completes";
+    return "object, or members for a document the platform completes";
   }
   if (a.kind != Kind::kString || member) return "only a top-level string attribute holds a JSON text";
   if (f.json_members && a.computed && !a.optional) {
@@ -39,8 +35,7 @@ std::optional<std::string> JSONReadLine(const Attribute& a) {
     return fmt::format("  if (to == common::AnswerTo::kRead) m.{0} = common::ReadJSONMembers(m.{0}, r.{1});", a.field,
                        a.api->member);
   }
-  const std::string headers = a.api->json->empty() ? "" : fmt::format(", {:?}", *a.api->json);
-  return fmt::format("  m.{0} = common::ReadJSONText(m.{0}, r.{1}{2});", a.field, a.api->member, headers);
+  return fmt::format("  m.{0} = common::ReadJSONText(m.{0}, r.{1});", a.field, a.api->member);
 }
 
 std::vector<std::string> JSONSendLines(const Attribute& a) {

@@ -47,16 +47,6 @@ TEST(TfgenJSONText, TheCopyKeepsTheHeldTextAndEveryBodySendsTheObjectFirst) {
   }
 }
 
-TEST(TfgenJSONText, HTTPHeadersAreNamedByTheirMember) {
-  auto r = LoadBoard("  config_json: {kind: string, required: true, sensitive: true,\n"
-                     "                api: {field: config, json: {headers: headers}, send: [create]}}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = Emit(*r, "codegen/board.yaml").at("resource_board_api.h");
-  EXPECT_NE(h.find("  m.ConfigJson = common::ReadJSONText(m.ConfigJson, r.Config, \"headers\");\n"), std::string::npos)
-      << h;
-  EXPECT_EQ(h.find("SendJSONObject"), h.rfind("SendJSONObject")) << "the create's body alone sends it\n" << h;
-}
-
 TEST(TfgenJSONText, RefusesAnotherKindAnotherRuleAndAnotherForm) {
   struct Case {
     std::string attribute, error;
@@ -65,9 +55,9 @@ TEST(TfgenJSONText, RefusesAnotherKindAnotherRuleAndAnotherForm) {
            {"  n: {kind: int64, optional: true, api: {field: n, json: object}}\n",
             "board.yaml: attribute n: api: json: only a top-level string attribute holds a JSON text"},
            {"  b: {kind: string, optional: true, api: {field: b, json: text}}\n",
-            "board.yaml: attribute b: api: json: object, or {headers: NAME}"},
+            "board.yaml: attribute b: api: json: object, or members"},
            {"  b: {kind: string, optional: true, api: {field: b, json: {names: x}}}\n",
-            "board.yaml: attribute b: api: json: object, or {headers: NAME}"},
+            "board.yaml: attribute b: api: json: object, or members"},
            {"  b: {kind: string, optional: true, api: {field: b, json: object, read: ignore_case}}\n",
             "board.yaml: attribute b: api: json: a JSON text is read by its own rule"},
            {"  b: {kind: string, optional: true, api: {field: b, json: object, send_rule: or_empty}}\n",
@@ -123,8 +113,7 @@ TEST(TfgenJSONText, ADocumentThePlatformCompletesIsAnInput) {
            {"  c: {kind: string, optional: true, api: {field: c, json: members, send_rule: non_empty}}\n",
             "board.yaml: attribute c: api: json: a JSON text is sent by its own rule"},
            {"  c: {kind: string, optional: true, api: {field: c, json: {members: true}}}\n",
-            "board.yaml: attribute c: api: json: object, or {headers: NAME} for an object whose member NAME holds "
-            "HTTP headers, or members"},
+            "board.yaml: attribute c: api: json: object, or members for a document the platform completes"},
        }) {
     auto r = LoadBoard(c.attribute);
     ASSERT_FALSE(r.has_value()) << c.attribute;

@@ -40,8 +40,7 @@ struct ApiField {
   // The bodies that send it, by name, each with its common::fields::SendRule
   // constant ("kAsPlanned").
   std::vector<std::pair<std::string, std::string>> sends;
-  // A text holding a JSON object (tools/tfgen/json_text.cpp): "" for a plain
-  // one, else the member that holds its HTTP headers.
+  // A text holding a JSON object (tools/tfgen/json_text.cpp).
   std::optional<std::string> json;
   // `json: members`: a document the platform completes, kept while its
   // members agree (json_text.cpp).
