@@ -40,8 +40,6 @@ struct ApiField {
   // The bodies that send it, by name, each with its common::fields::SendRule
   // constant ("kAsPlanned").
   std::vector<std::pair<std::string, std::string>> sends;
-  // A text holding a JSON object (tools/tfgen/json_text.cpp).
-  std::optional<std::string> json;
   // `json: members`: a document the platform completes, kept while its
   // members agree (json_text.cpp).
   bool json_members = false;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "codegen/generated/resource_dashboard_api.h"
 #include "codegen/generated/resource_notification_channel_api.h"
 #include "internal/resources/common/json_text.h"
 
@@ -39,6 +40,21 @@ gen::CreateNotificationChannelRequest channelCreateBody(const channelModel& plan
 gen::UpdateNotificationChannelRequest channelUpdateBody(const channelModel& plan, tf::diag::Diagnostics& diags) {
   return withObject("config_json", plan.ConfigJson, &gen::UpdateNotificationChannelRequest::Config,
                     resource_notification_channel::UpdateBody, plan, diags);
+}
+
+void syncDashboard(dashboardModel& m, const gen::Dashboard& r, tf::diag::Diagnostics& diags) {
+  resource_dashboard::Sync(m, r, diags);
+  m.BodyJson = common::ReadJSONText(m.BodyJson, r.Body);
+}
+
+gen::CreateDashboardRequest dashboardCreateBody(const dashboardModel& plan, tf::diag::Diagnostics& diags) {
+  return withObject("body_json", plan.BodyJson, &gen::CreateDashboardRequest::Body, resource_dashboard::CreateBody,
+                    plan, diags);
+}
+
+gen::UpdateDashboardRequest dashboardUpdateBody(const dashboardModel& plan, tf::diag::Diagnostics& diags) {
+  return withObject("body_json", plan.BodyJson, &gen::UpdateDashboardRequest::Body, resource_dashboard::UpdateBody,
+                    plan, diags);
 }
 
 }  // namespace observability

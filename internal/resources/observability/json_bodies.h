@@ -7,12 +7,14 @@
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_JSON_BODIES_H_
 
 #include "api/gen/observability.gen.h"
+#include "codegen/generated/resource_dashboard.h"
 #include "codegen/generated/resource_notification_channel.h"
 #include "framework/diag/diagnostics.h"
 
 namespace observability {
 
 using channelModel = resource_notification_channel::NotificationChannelModel;
+using dashboardModel = resource_dashboard::DashboardModel;
 
 // The copy (the frame's Sync): the description's, then config_json, the
 // header values the platform hides put back and header names in their
@@ -22,6 +24,11 @@ void syncChannel(channelModel& model, const gen::NotificationChannel& channel, t
 // object, else the description's with the object.
 gen::CreateNotificationChannelRequest channelCreateBody(const channelModel& plan, tf::diag::Diagnostics& diags);
 gen::UpdateNotificationChannelRequest channelUpdateBody(const channelModel& plan, tf::diag::Diagnostics& diags);
+
+// The same of a dashboard and its body_json, which has no headers.
+void syncDashboard(dashboardModel& model, const gen::Dashboard& dashboard, tf::diag::Diagnostics& diags);
+gen::CreateDashboardRequest dashboardCreateBody(const dashboardModel& plan, tf::diag::Diagnostics& diags);
+gen::UpdateDashboardRequest dashboardUpdateBody(const dashboardModel& plan, tf::diag::Diagnostics& diags);
 
 }  // namespace observability
 
