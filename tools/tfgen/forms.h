@@ -770,25 +770,6 @@ std::optional<std::string> ReadTextedDelete(const YAML::Node& n, const std::stri
 // The Frame's `kDelete` and `DeleteStep`.
 std::vector<std::string> TextedDeleteLines(const Resource& r);
 
-// ---- unread_setting.cpp
-// A setting the platform never answers with (`read: none` in a
-// description's `write:` mapping, codegen/README.md, "A setting written
-// whole"): there is nothing to read, so no drift to see, and the Frame's
-// `kReadKeepsState` makes common::writtenFrame's read leave the state as it
-// stands (a password, which the platform never returns).
-
-// True when the `write:` mapping `n` reads nothing (`read: none`).
-bool Unread(const YAML::Node& n);
-
-// Reads `read: none` of the `write:` mapping `n` into `w.unread`; the
-// error's text when the frame's read, a Get or a Holds hook reads it
-// after all.
-std::optional<std::string> ReadUnread(const YAML::Node& n, const Api& api, ApiWrite& w);
-
-// The Frame's `kReadKeepsState` for a write that reads nothing, each line
-// without its newline; none otherwise.
-std::vector<std::string> EmitUnread(const ApiWrite& w);
-
 // ---- wait_steps.cpp
 // The steps that wait, as a description's `api:` section names them
 // (codegen/README.md, "Steps that wait"): a delete that waits until the

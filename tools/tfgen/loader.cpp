@@ -372,8 +372,8 @@ class Loader {
     // record, nor a resource whose steps are its own but its keys.
     const bool own_read = data_source_ && n["hooks"] && n["hooks"].IsMap() && n["hooks"]["Read"];
     const bool keys_only = !data_source_ && n["keys"];
-    // Nor a setting the platform never answers with, whose write is a hook.
-    const bool unread = !data_source_ && n["write"] && n["write"].IsMap() && Unread(n["write"]);
+    // Nor a setting the platform never answers with, whose write and read are hooks.
+    const bool unread = !data_source_ && n["hooks"] && n["hooks"].IsMap() && n["hooks"]["ReadStep"];
     if (api.record.empty() && api.bodies.empty() && !own_read && !keys_only && !unread) {
       FailAt("api", "name a record, a body or keys");
     }
@@ -448,6 +448,8 @@ class Loader {
       Refused(ReadFoundSetting(write["read"], resource_), "api: write");
     } else if (Hooked(api, "Write") || Hooked(api, "Holds") || Hooked(api, "Reset") || Hooked(api, "Kept")) {
       FailAt("api", "hooks: Write, Holds, Reset and Kept are steps of write:");
+    } else if (Hooked(api, "ReadStep")) {
+      FailAt("api", "hooks: ReadStep is a step of write:");
     }
     if (!n["write"] && Hooked(api, "SyncWritten")) {
       FailAt("api", "hooks: SyncWritten copies the answer of write:'s call");

@@ -234,9 +234,6 @@ struct ApiWrite {
   std::string reset_body, reset_list, reset_summary;
   std::string reset_answer = "JSON200";  // the answer's field that holds the record
   bool reset_missing_is_error = false;   // a 404 is the reset's error, not done
-  // The platform never answers with the setting (`read: none`): the read
-  // leaves the state as it stands.
-  bool unread = false;
   // The answer's record is required and not copied (`settle: planned`,
   // tools/tfgen/planned_write.cpp); the write first refuses a value of the
   // int64 field below the bound (`refuse:`), "" for none, with the detail.
