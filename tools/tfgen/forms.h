@@ -269,17 +269,17 @@ std::string WarningLines(const Api& api);
 
 // ---- desired_state.cpp
 // A create that takes no state of its own, followed by an update of the
-// desired one (`create: {..., desired: {attribute: A, summary: S, copy: C}}`),
-// as codegen/README.md ("A create followed by a desired-state update")
-// describes it: the Frame's `kDesired`, `Desires` and `UpdateDesired` (and,
-// with `copy: attribute`, `SyncDesired`), which common::resourceFrame's
-// create calls once the created object is written.
+// desired one (`create: {..., desired: {attribute: A, summary: S}}`), as
+// codegen/README.md ("A create accepted, read back alive, or followed by its
+// desired state") describes it: the Frame's `kDesired`, `Desires` and
+// `UpdateDesired`, which common::resourceFrame's create calls once the
+// created object is written (its answer copied as the create's, or by a
+// `SyncDesired` hook).
 
 // Reads `desired` of the create `n` into `c`: `attribute` (the planned
-// attribute the create does not take), optionally `summary` (the update's
-// error summary; the create's when left out) and `copy` (`record`, the
-// update's answer copied as the create's was, or `attribute`, the attribute
-// alone). The error's text when it does not fit.
+// attribute the create does not take) and optionally `summary` (the
+// update's error summary; the create's when left out). The error's text
+// when it does not fit.
 std::optional<std::string> ReadDesiredState(const YAML::Node& n, ApiCall& c);
 
 // The error's text when the desired attribute is not an optional, computed

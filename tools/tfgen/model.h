@@ -176,10 +176,8 @@ struct ApiCall {
   // attributes, each with the attribute's model field (model_query.cpp).
   std::vector<std::pair<std::string, std::string>> query;
   // create: the attribute it does not take, which an update of it alone
-  // follows with (desired_state.cpp), that update's error summary, and
-  // whether its answer copies that attribute alone.
+  // follows with (desired_state.cpp), and that update's error summary.
   std::string desired, desired_summary;
-  bool desired_copies_attribute = false;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),

@@ -34,6 +34,8 @@ const std::set<std::string, std::less<>> kHookStatics = {
     "AfterCreateStep", "UpdateStep", "DeleteStep", "AfterRead",
     // The resource's own steps around the frame's update's copy (after_update.cpp).
     "SettleUpdated", "AfterUpdate",
+    // The copy of the answer to a create's desired-state update (desired_state.cpp).
+    "SyncDesired",
     // A delete's refusal in the area's text, which may read the platform (resource_frame.h).
     "RefusedBy"};
 
@@ -81,7 +83,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
                            "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, ReadStep, SyncAnswer, Forgets, "
                            "ValidateConfig, AfterCreate, Find, AfterCreateStep, UpdateStep, AfterRead, SettleUpdated, "
-                           "AfterUpdate, RefusedBy)",
+                           "AfterUpdate, SyncDesired, RefusedBy)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {
