@@ -272,9 +272,6 @@ struct ApiListing {
   std::vector<std::pair<std::string, std::string>> match;
   std::string missing;            // a 404 of the listing: "kGone" or "kError"
   std::string summary;            // the read's error summary
-  // The listing's query parameters ("Region") and the model's string
-  // members that fill them while they hold a text, in order.
-  std::vector<std::pair<std::string, std::string>> query;
 };
 
 // A wait on the record's state (tools/tfgen/state_waits.cpp).

@@ -1,7 +1,6 @@
 // velmora_admin_meta_fip_pool (codegen/admin_meta_fip_pool.yaml): an
 // operator's supply of public floating-IP space for one region. The area's
-// steps of it (its read, of the region's pools, is the description's):
-// only `state` changes in place (a PATCH, also after a create that
+// steps of it: its read, of the region's pools; only `state` changes in place (a PATCH, also after a create that
 // plans another state than the platform's first), and destroying drains the
 // pool and forgets it, never deleting it.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_META_FIP_POOL_H_
@@ -24,6 +23,11 @@ using metaFipPoolModel = resource_admin_meta_fip_pool::AdminMetaFipPoolModel;
 // The state a PATCH asks for: "draining" for exactly a known "draining",
 // "active" for anything else (null and unknown included).
 std::string metaFipPoolTargetState(const tf::types::StringValue& planned);
+
+// The read (the frame's Find): the pool among those of the state's region,
+// every pool for none; a 404 of the listing is the read's error.
+base::Result<std::optional<gen::MetaFipPool>> findMetaFipPool(const common::frameTools& t, const base::Context& ctx,
+                                                             const metaFipPoolModel& m);
 
 // PATCHes the pool's state to what the plan asks for.
 base::Result<gen::UpdateMetaFipPoolResponse> setMetaFipPoolState(const common::frameTools& t, const base::Context& ctx,
