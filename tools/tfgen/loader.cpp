@@ -37,7 +37,7 @@ const std::set<std::string> kAttributeKeys = {
 const std::set<std::string>& ApiKeys() {
   static const std::set<std::string> keys = [] {
     std::set<std::string> own = {"file", "record", "bodies", "read", "delete", "update", "create", "include", "area",
-                                 "hooks", "keep_prior_when_inputs_unchanged", "keys", "model",
+                                 "hooks", "keep_prior_when_inputs_unchanged", "keys",
                                  "forgets_client_without_data", "syncs_onto_config", "write", "waits", "lookup"};
     for (const Form& form : Forms()) {
       if (!form.key.empty()) own.emplace(form.key);
@@ -397,8 +397,8 @@ class Loader {
       api.keys = std::move(*read);
     }
     if (data_source_) ReadDataSourceHooks(n, api);
-    if (!data_source_ && (n["model"] || n["forgets_client_without_data"] || n["syncs_onto_config"])) {
-      FailAt("api", "model, forgets_client_without_data and syncs_onto_config are a data source's");
+    if (!data_source_ && (n["forgets_client_without_data"] || n["syncs_onto_config"])) {
+      FailAt("api", "forgets_client_without_data and syncs_onto_config are a data source's");
     }
     // A read that walks the parent's listing (listing.cpp) is no call's.
     if (ListsRead(n["read"])) {
@@ -542,12 +542,6 @@ class Loader {
       }
       api.area = area.Scalar();
     }
-    if (const YAML::Node model = n["model"]) {
-      if (!model.IsScalar() || !IsHookName(model.Scalar())) {
-        FailAt("api", "model names the area's C++ type of the read's model");
-      }
-      api.model = model.Scalar();
-    }
     if (const YAML::Node forgets = n["forgets_client_without_data"]) {
       if (!forgets.IsScalar() || forgets.Scalar() != "true") {
         FailAt("api", "forgets_client_without_data is true or left out");
@@ -580,11 +574,8 @@ class Loader {
     if (!api.hooks.empty() && !api.read && !own_read && !looked_up) {
       FailAt("api", "hooks are of a data source's read");
     }
-    if ((!api.model.empty() || api.forgets_client) && api.area.empty()) {
-      FailAt("api", "model and forgets_client_without_data are of a data source generated whole");
-    }
-    if (!api.model.empty() && api.read && !Hooked(api, "Convert")) {
-      FailAt("api", "a model of the area's own takes a Convert hook");
+    if (api.forgets_client && api.area.empty()) {
+      FailAt("api", "forgets_client_without_data is of a data source generated whole");
     }
   }
 

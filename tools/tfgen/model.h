@@ -312,10 +312,8 @@ struct Api {
   std::vector<std::pair<std::string, std::string>> hooks;
   bool keep_prior = false;              // kKeepPriorWhenInputsUnchanged
   std::vector<ApiKey> keys;                    // the idempotency keys it gives
-  // A data source generated whole: the area's own model type its read gives
-  // ("platform::projectQuotasModel"), "" for the generated one; and whether
-  // its Configure drops the client first (kForgetsClientWithoutData).
-  std::string model;
+  // A data source generated whole: whether its Configure drops the client
+  // first (kForgetsClientWithoutData).
   bool forgets_client = false;
   bool syncs_onto_config = false;  // a data source's copy starts from its configuration
   std::optional<ApiWrite> write;               // create and update as one write, or none
