@@ -49,7 +49,7 @@ const std::set<std::string>& ApiKeys() {
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
 const std::set<std::string> kCallKeys = {"call", "path", "summary", "body", "gone", "noun", "key", "status", "answer",
-                                         "settle", "project", "inputs", "what", "gone_text", "settle_failed", "wait",
+                                         "settle", "project", "what", "gone_text", "settle_failed", "wait",
                                          "at", "params", "warn", "gone_answer", "refuse", "accepted", "before",
                                          "alive", "desired", "copies", "query", "missing"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
@@ -657,16 +657,9 @@ class Loader {
       }
       c.keyed = it->second;
     }
-    c.inputs = text("inputs");
-    if (!c.inputs.empty() && !IsHookName(c.inputs)) {
-      FailAt("api: " + step, "inputs names a C++ function");
-    }
     // A create whose key the description gives takes it from CreateKey, an
     // update at its update time from UpdateKey.
     const bool given = (step == "create" || (step == "update" && n["at"])) && HasKey(step);
-    if (given && !c.inputs.empty()) {
-      FailAt("api: " + step, "its key is given under keys; it names no inputs");
-    }
     if (given && step == "update") c.inputs = "UpdateKey";
     // A sealed create sends under the description's key, sealed while it
     // holds its secret (sealed_key.cpp).
@@ -689,7 +682,7 @@ class Loader {
       FailAt("api: " + step, "its key is sealed while it holds a secret; the area's step sends under it");
     }
     if (!n["at"] && (c.keyed == "kDeterministic") != !c.inputs.empty()) {
-      FailAt("api: " + step, "a deterministic key, and it alone, names the hook of its inputs");
+      FailAt("api: " + step, "a deterministic key is given under keys");
     }
     c.what = text("what");
     c.gone_text = text("gone_text");

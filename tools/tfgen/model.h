@@ -107,7 +107,7 @@ struct ApiCall {
   // create only: the CreateCall and its answer.
   std::string noun;               // "backup vault"
   std::string keyed;              // "kDeterministic", "kOwnRandom" or "kClientRandom"
-  std::string inputs;             // deterministic: the hook giving the key's inputs ("obs::logGroupKey")
+  std::string inputs;             // deterministic: the function of the key's inputs ("CreateKey", "UpdateKey")
   bool inputs_sealed = false;     // `inputs` takes the client too (sealed_key.cpp)
   bool missing_error = false;     // read: a 404 is its error (tools/tfgen/missing_read.cpp)
   std::string what;               // the CreateCall's log name, or ""
