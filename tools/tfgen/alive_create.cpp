@@ -27,7 +27,6 @@ std::optional<std::string> ReadSealedKey(const YAML::Node& n, const std::string&
   if (n["settle"] && n["settle"].IsMap()) return "key: sealed is the frame's create's, not a waiting helper's";
   // The description's key, sealed while it holds its secret (the loader
   // checks that keys: gives one).
-  if (n["inputs"]) return "key: sealed sends under the description's key: it names no inputs";
   c.keyed = "kDeterministic";
   c.sealed_key = true;
   return std::nullopt;

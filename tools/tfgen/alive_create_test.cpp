@@ -22,8 +22,9 @@ base::Result<Resource> LoadAliveCreate(const std::string& create,
 std::string AliveHeader(const Resource& r) { return Emit(r, "codegen/thing.yaml").at("resource_thing_api.h"); }
 
 constexpr const char* kAliveCreateHead =
+    "  keys: {create: {scope: \"velmora_thing/{name}\", fingerprint: [name]}}\n"
     "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,\n"
-    "           key: deterministic, inputs: area::thingKey, what: velmora_thing create, answer: JSON201,\n"
+    "           key: deterministic, what: velmora_thing create, answer: JSON201,\n"
     "           project: project_id,\n";
 
 TEST(TfgenAliveCreate, TheObjectReadBackIsJudgedAliveByTheArea) {
@@ -31,7 +32,7 @@ TEST(TfgenAliveCreate, TheObjectReadBackIsJudgedAliveByTheArea) {
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = AliveHeader(*r);
   EXPECT_NE(h.find("    return common::CreateUnderKey(t.client, t.logger, {.what = \"velmora_thing create\", "
-                   ".key = area::thingKey(m), .noun = \"thing\"},\n"
+                   ".key = CreateKey(m), .noun = \"thing\"},\n"
                    "        [&](const ::gen::RequestEditorFn& editor) {\n"
                    "          return t.client.things->CreateThingWithResponse(ctx, m.ProjectId.ValueString(), body, "
                    "{editor});\n"
@@ -88,11 +89,10 @@ TEST(TfgenAliveCreate, RefusesAnAliveCreateOrASealedKeyThatDoesNotFit) {
        "  read: {summary: Read thing}\n  area: area\n  include: [internal/resources/area/thing.h]\n"
        "  hooks: {Get: area::getThing}\n",
        "api: create: alive reads back by the read's call"},
-      {"  update: {call: UpdateThing, path: [project_id, id], body: create, summary: Update thing, key: sealed,\n"
-       "           inputs: area::thingKey}\n",
+      {"  update: {call: UpdateThing, path: [project_id, id], body: create, summary: Update thing, key: sealed}\n",
        "", "api: update: key: sealed is a create's"},
       {"  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing,\n"
-       "           key: sealed, inputs: area::thingKey, what: velmora_thing create, answer: JSON202,\n"
+       "           key: sealed, what: velmora_thing create, answer: JSON202,\n"
        "           settle: {wait: kThing, helper: area::createAwaited}}\n",
        "", "api: create: key: sealed is the frame's create's"},
   };

@@ -301,7 +301,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line(fmt::format("#include \"codegen/generated/{}.h\"", r.module));
   line("#include \"framework/diag/diagnostics.h\"");
   line("#include \"internal/resources/common/api_fields.h\"");
-  if (std::ranges::any_of(r.attributes, [](const Attribute& a) { return a.api && a.api->json; })) {
+  if (std::ranges::any_of(r.attributes, [](const Attribute& a) { return a.api && a.api->json_members; })) {
     line("#include \"internal/resources/common/json_text.h\"");
   }
   if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");

@@ -450,37 +450,6 @@ attributes:
 }
 
 
-TEST(TfgenApi, ACreateUnderADeterministicKeyNamesTheHookOfItsInputs) {
-  auto load = [](const std::string& create) {
-    return LoadResource({.file = "thing.yaml", .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
-                                                       "  include: [internal/resources/things/thing.h]\n"
-                                                       "  bodies: {create: CreateThingRequest}\n  create: " +
-                                                           create + "\nattributes:\n"
-                                                                    "  name: {kind: string, required: true, api: name}\n"});
-  };
-  auto r = load(
-      "{call: CreateThing, body: create, summary: Create thing, noun: thing, key: deterministic, "
-      "inputs: things::thingKey, what: velmora_thing create, answer: JSON201, gone_text: \"thing {id} is gone\", "
-      "settle_failed: \"\"}");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
-  EXPECT_NE(h.find("#include \"internal/resources/things/thing.h\""), std::string::npos) << h;
-  EXPECT_NE(h.find("common::CreateUnderKey(t.client, t.logger, {.what = \"velmora_thing create\", "
-                   ".key = things::thingKey(m), .noun = \"thing\", .gone = \"thing {id} is gone\", "
-                   ".settle_failed = \"\"},"),
-            std::string::npos)
-      << h;
-  for (const char* refused : {"{call: CreateThing, body: create, summary: S, noun: n, key: deterministic, answer: JSON201}",
-                              "{call: CreateThing, body: create, summary: S, noun: n, key: own_random, answer: JSON201, "
-                              "inputs: things::thingKey}",
-                              "{call: CreateThing, body: create, summary: S, noun: n, key: deterministic, answer: JSON201, "
-                              "inputs: \"things::thingKey(m); evil()\"}"}) {
-    EXPECT_FALSE(load(refused).has_value()) << refused;
-  }
-}
-
-// A list sent with its known elements only, and the path a nested list's
-// send reports a stray element at.
 TEST(TfgenKnownElements, AListAndANestedListTakeTheRulesInTheirBodies) {
   auto r = LoadWithApi(R"(  rules:
     kind: list_nested

@@ -79,8 +79,8 @@ std::string DataSourceUnit(const Resource& r, const std::string& origin) {
     line("// the state.");
   }
   line("struct Shape {");
-  line(api.model.empty() ? fmt::format("  using Model = {}Model;", r.camel)
-                         : fmt::format("  using Model = ::{};", api.model));
+  // An own read's model is the one it takes.
+  if (!own_read) line(fmt::format("  using Model = {}Model;", r.camel));
   line(fmt::format("  static constexpr const char* kTypeSuffix = {};", CppString(r.type_name.substr(7))));
   if (api.forgets_client) line("  static constexpr bool kForgetsClientWithoutData = true;");
   if (api.syncs_onto_config) line("  static constexpr bool kSyncsOntoConfig = true;");

@@ -54,11 +54,7 @@ TEST(TfgenDataSource, RefusesWhatItCannotGenerate) {
        "a Read hook is the whole read; name no read"},
       {"  area: things\n  hooks: {Read: things::read, Convert: things::f}\n", "a Read hook takes no other hook"},
       {"  area: things\n  read: {summary: Read thing}\n", "name its call and summary"},
-      {"  area: things\n  read: {call: GetThing, path: [id], summary: Read thing}\n  model: things::thingModel\n",
-       "a model of the area's own takes a Convert hook"},
-      {"  area: things\n  hooks: {Read: things::read}\n  model: \"things::m; evil\"\n",
-       "model names the area's C++ type"},
-      {"  model: things::thingModel\n", "model and forgets_client_without_data are of a data source generated whole"},
+      {"  forgets_client_without_data: true\n", "forgets_client_without_data is of a data source generated whole"},
       {"  area: things\n  hooks: {Read: things::read}\n  forgets_client_without_data: false\n",
        "forgets_client_without_data is true or left out"},
       {"  area: things\n  read: {call: GetThing, summary: Read thing}\n  syncs_onto_config: false\n",
@@ -135,24 +131,6 @@ TEST(TfgenDataSource, ACallWithoutAPathAndAConvertHook) {
   EXPECT_EQ(u.find("Sync"), std::string::npos) << u;
 }
 
-TEST(TfgenDataSource, AGetHookAndAModelOfTheAreasOwn) {
-  auto r = LoadWholeDataSource(
-      "  area: things\n  read: {summary: List things}\n  model: things::thingsModel\n"
-      "  include: [internal/datasources/things/things.h]\n"
-      "  hooks: {Get: things::listThings, Convert: things::thingsFromAPI}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  EXPECT_EQ(r->api->model, "things::thingsModel");
-  const std::string u = Emit(*r, "codegen/data_sources/thing.yaml").at("data_source_thing_datasource.cpp");
-  EXPECT_NE(u.find("struct Shape {\n  using Model = ::things::thingsModel;\n"
-                   "  static constexpr const char* kTypeSuffix = \"_thing\";\n"
-                   "  static constexpr auto Schema = ThingDataSourceSchema;\n"
-                   "  static constexpr const char* kRead = \"List things\";\n"
-                   "  static constexpr auto Get = ::things::listThings;\n"
-                   "  static constexpr auto Convert = things::thingsFromAPI;\n};"),
-            std::string::npos)
-      << u;
-}
-
 TEST(TfgenDataSource, AReadOfTheAreasOwn) {
   auto r = LoadWholeDataSource(
       "  area: things\n  forgets_client_without_data: true\n"
@@ -160,7 +138,8 @@ TEST(TfgenDataSource, AReadOfTheAreasOwn) {
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   EXPECT_TRUE(r->api->forgets_client);
   const std::string u = Emit(*r, "codegen/data_sources/thing.yaml").at("data_source_thing_datasource.cpp");
-  EXPECT_NE(u.find("struct Shape {\n  using Model = ThingModel;\n"
+  // Its model is the one the Read hook takes (common::dataSourceFrame).
+  EXPECT_NE(u.find("struct Shape {\n"
                    "  static constexpr const char* kTypeSuffix = \"_thing\";\n"
                    "  static constexpr bool kForgetsClientWithoutData = true;\n"
                    "  static constexpr auto Schema = ThingDataSourceSchema;\n"

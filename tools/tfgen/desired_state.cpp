@@ -28,17 +28,14 @@ const Attribute* TopAttribute(const Resource& r, const std::string& name) {
 std::optional<std::string> ReadDesiredState(const YAML::Node& n, ApiCall& c) {
   const YAML::Node desired = n["desired"];
   if (!desired) return std::nullopt;
-  if (!desired.IsMap()) return "desired: a mapping of attribute, summary and copy";
-  if (auto key = UnknownKey(desired, {"attribute", "summary", "copy"})) {
+  if (!desired.IsMap()) return "desired: a mapping of attribute and summary";
+  if (auto key = UnknownKey(desired, {"attribute", "summary"})) {
     return fmt::format("desired: unknown key {:?}", *key);
   }
   c.desired = ScalarText(desired["attribute"]);
   if (c.desired.empty()) return "desired: name the attribute the create does not take";
   c.desired_summary = desired["summary"] ? ScalarText(desired["summary"]) : c.summary;
   if (c.desired_summary.empty()) return "desired: the summary is a text";
-  const std::string copy = desired["copy"] ? ScalarText(desired["copy"]) : "record";
-  if (copy != "record" && copy != "attribute") return "desired: copy is record or attribute";
-  c.desired_copies_attribute = copy == "attribute";
   return std::nullopt;
 }
 
@@ -85,13 +82,6 @@ std::string DesiredStateLines(const Resource& r) {
   line(fmt::format("    body.{}.emplace(plan.{}.ValueString());", a.api->member, a.field));
   line(fmt::format("    return t.client.{}->{}WithResponse(ctx{}, body);", api.file, u.call, path));
   line("  }");
-  if (c.desired_copies_attribute) {
-    line(fmt::format("  static void SyncDesired(Model& m, const ::gen::{}& r, tf::diag::Diagnostics& diags) {{",
-                     api.record));
-    line(fmt::format("    m.{0} = common::fields::Read<common::fields::ReadRule::{1}>(m.{0}, r.{2}, diags);", a.field,
-                     a.api->read, a.api->member));
-    line("  }");
-  }
   return o;
 }
 

@@ -15,17 +15,6 @@
 namespace tfgen {
 namespace {
 
-// True when an attribute, or a member however deep, plans with `code`.
-bool UsesPlanModifier(const Resource& r, const std::vector<Attribute>& attributes, const std::string& code) {
-  for (const auto& a : attributes) {
-    for (const auto& m : a.plan_modifiers) {
-      if (m == code) return true;
-    }
-    if (a.pair >= 0 && UsesPlanModifier(r, r.pairs[static_cast<std::size_t>(a.pair)].members, code)) return true;
-  }
-  return false;
-}
-
 // The generated code names its own classes with the namespace in front, so
 // that a field spelled like a class (a member `health_check_value` next to
 // the pair HealthCheckValue) never hides it.
@@ -521,9 +510,6 @@ std::string SourceFile(const Resource& r, const std::string& origin) {
   o.Line("#include \"framework/validator/collection_validators.h\"");
   o.Line("#include \"framework/validator/number_validators.h\"");
   o.Line("#include \"framework/validator/string_validators.h\"");
-  if (UsesPlanModifier(r, r.attributes, "common::majorMetByRunningVersion()")) {
-    o.Line("#include \"internal/resources/common/major_version.h\"");
-  }
   if (r.uses_shared_plan_modifiers) o.Line("#include \"internal/resources/common/same_members.h\"");
   if (r.uses_shared_validators) o.Line("#include \"internal/validators/validators.h\"");
   o.Line();

@@ -250,17 +250,17 @@ std::string WarningLines(const Api& api);
 
 // ---- desired_state.cpp
 // A create that takes no state of its own, followed by an update of the
-// desired one (`create: {..., desired: {attribute: A, summary: S, copy: C}}`),
-// as codegen/README.md ("A create followed by a desired-state update")
-// describes it: the Frame's `kDesired`, `Desires` and `UpdateDesired` (and,
-// with `copy: attribute`, `SyncDesired`), which common::resourceFrame's
-// create calls once the created object is written.
+// desired one (`create: {..., desired: {attribute: A, summary: S}}`), as
+// codegen/README.md ("A create accepted, read back alive, or followed by its
+// desired state") describes it: the Frame's `kDesired`, `Desires` and
+// `UpdateDesired`, which common::resourceFrame's create calls once the
+// created object is written (its answer copied as the create's, or by a
+// `SyncDesired` hook).
 
 // Reads `desired` of the create `n` into `c`: `attribute` (the planned
-// attribute the create does not take), optionally `summary` (the update's
-// error summary; the create's when left out) and `copy` (`record`, the
-// update's answer copied as the create's was, or `attribute`, the attribute
-// alone). The error's text when it does not fit.
+// attribute the create does not take) and optionally `summary` (the
+// update's error summary; the create's when left out). The error's text
+// when it does not fit.
 std::optional<std::string> ReadDesiredState(const YAML::Node& n, ApiCall& c);
 
 // The error's text when the desired attribute is not an optional, computed
@@ -385,23 +385,17 @@ std::optional<std::string> ReadIdentifierAlias(const YAML::Node& n, const Resour
 std::string IdentifierAliasLines(const Api& api);
 
 // ---- json_text.cpp
-// A text attribute that holds a JSON object (`json:` in an attribute's
-// `api:` mapping, codegen/README.md, "A JSON text"): the copy keeps the
-// held text while the answer's document means the same value
-// (common::ReadJSONText), and each body that sends it sends the object the
-// text holds (common::SendJSONObject), a text that holds none ending the
-// body there. `json: members` is a document the platform completes
-// ("A document the platform completes"): the copy, told what the answer is
-// to, keeps the planned text after a write and the held one after a read
-// while its members agree (common::ReadJSONMembers), and the bodies send it
-// in place (common::SendJSONMembers).
+// A text attribute that holds a JSON document the platform completes
+// (`json: members` in an attribute's `api:` mapping, codegen/README.md, "A
+// text that holds JSON"): the copy, told what the answer is to, keeps the
+// planned text after a write and the held one after a read while its
+// members agree (common::ReadJSONMembers), and the bodies send it in place
+// (common::SendJSONMembers).
 
 // Reads `json` of the `api:` mapping `n` of the attribute `a` (a member of
-// a nested object when `member`) into `f`: `object`, `{headers: NAME}`
-// for an object whose top-level member NAME holds HTTP headers, or
-// `members`. The error's text when the attribute is no top-level string (or,
-// for `members`, is computed alone), or when a read or send rule stands
-// beside it.
+// a nested object when `member`) into `f`. The error's text when it is not
+// `members`, the attribute is no top-level string input, or a read or send
+// rule stands beside it.
 std::optional<std::string> ReadJSONText(const YAML::Node& n, const Attribute& a, bool member, ApiField& f);
 
 // The copy's line of a JSON text attribute, without its newline; none for
@@ -756,25 +750,6 @@ std::optional<std::string> ReadTextedDelete(const YAML::Node& n, const std::stri
 
 // The Frame's `kDelete` and `DeleteStep`.
 std::vector<std::string> TextedDeleteLines(const Resource& r);
-
-// ---- unread_setting.cpp
-// A setting the platform never answers with (`read: none` in a
-// description's `write:` mapping, codegen/README.md, "A setting written
-// whole"): there is nothing to read, so no drift to see, and the Frame's
-// `kReadKeepsState` makes common::writtenFrame's read leave the state as it
-// stands (a password, which the platform never returns).
-
-// True when the `write:` mapping `n` reads nothing (`read: none`).
-bool Unread(const YAML::Node& n);
-
-// Reads `read: none` of the `write:` mapping `n` into `w.unread`; the
-// error's text when the frame's read, a Get or a Holds hook reads it
-// after all.
-std::optional<std::string> ReadUnread(const YAML::Node& n, const Api& api, ApiWrite& w);
-
-// The Frame's `kReadKeepsState` for a write that reads nothing, each line
-// without its newline; none otherwise.
-std::vector<std::string> EmitUnread(const ApiWrite& w);
 
 // ---- wait_steps.cpp
 // The steps that wait, as a description's `api:` section names them

@@ -7,20 +7,10 @@ namespace tfgen {
 std::optional<std::string> ReadJSONText(const YAML::Node& n, const Attribute& a, bool member, ApiField& f) {
   if (!n.IsMap() || !n["json"]) return std::nullopt;
   const YAML::Node json = n["json"];
-  if (json.IsScalar() && json.Scalar() == "object") {
-    f.json = "";
-  } else if (json.IsScalar() && json.Scalar() == "members") {
-    f.json = "";
-    f.json_members = true;
-  } else if (json.IsMap() && json.size() == 1 && json["headers"] && json["headers"].IsScalar() &&
-             !json["headers"].Scalar().empty()) {
-    f.json = json["headers"].Scalar();
-  } else {
-    return "object, or {headers: NAME} for an object whose member NAME holds HTTP headers, or members for a "
-           "document the platform completes";
-  }
+  if (!json.IsScalar() || json.Scalar() != "members") return "members, a document the platform completes";
+  f.json_members = true;
   if (a.kind != Kind::kString || member) return "only a top-level string attribute holds a JSON text";
-  if (f.json_members && a.computed && !a.optional) {
+  if (a.computed && !a.optional) {
     return "members: a document the configuration writes: an input, not a computed attribute";
   }
   if (n["read"] && n["read"].IsScalar() && n["read"].Scalar() != "none") {
@@ -33,29 +23,15 @@ std::optional<std::string> ReadJSONText(const YAML::Node& n, const Attribute& a,
 }
 
 std::optional<std::string> JSONReadLine(const Attribute& a) {
-  if (!a.api || !a.api->json) return std::nullopt;
-  if (a.api->json_members) {
-    // A write keeps the text as planned: it is what was sent.
-    return fmt::format("  if (to == common::AnswerTo::kRead) m.{0} = common::ReadJSONMembers(m.{0}, r.{1});", a.field,
-                       a.api->member);
-  }
-  const std::string headers = a.api->json->empty() ? "" : fmt::format(", {:?}", *a.api->json);
-  return fmt::format("  m.{0} = common::ReadJSONText(m.{0}, r.{1}{2});", a.field, a.api->member, headers);
+  if (!a.api || !a.api->json_members) return std::nullopt;
+  // A write keeps the text as planned: it is what was sent.
+  return fmt::format("  if (to == common::AnswerTo::kRead) m.{0} = common::ReadJSONMembers(m.{0}, r.{1});", a.field,
+                     a.api->member);
 }
 
 std::vector<std::string> JSONSendLines(const Attribute& a) {
-  if (!a.api || !a.api->json) return {};
-  if (a.api->json_members) {
-    return {fmt::format("  common::SendJSONMembers({:?}, plan.{}, body.{}, diags);", a.name, a.field, a.api->member)};
-  }
-  return {
-      "  // A text that holds no JSON object ends the body: nothing after it is converted.",
-      fmt::format("  if (!common::SendJSONObject(tf::tftypes::AttributePath().WithAttributeName(\"{}\"), plan.{}, "
-                  "body.{}, diags)) {{",
-                  a.name, a.field, a.api->member),
-      "    return {};",
-      "  }",
-  };
+  if (!a.api || !a.api->json_members) return {};
+  return {fmt::format("  common::SendJSONMembers({:?}, plan.{}, body.{}, diags);", a.name, a.field, a.api->member)};
 }
 
 }  // namespace tfgen

@@ -1,4 +1,4 @@
-// A text attribute that holds a JSON object.
+// A text attribute that holds a JSON document the platform completes.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -26,54 +26,19 @@ base::Result<Resource> LoadBoard(const std::string& attributes) {
   return LoadResource({.file = "board.yaml", .text = kBoardApi + attributes});
 }
 
-TEST(TfgenJSONText, TheCopyKeepsTheHeldTextAndEveryBodySendsTheObjectFirst) {
-  auto r = LoadBoard("  body_json: {kind: string, required: true, api: {field: body, json: object}}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = Emit(*r, "codegen/board.yaml").at("resource_board_api.h");
-  EXPECT_NE(h.find("#include \"internal/resources/common/json_text.h\"\n"), std::string::npos) << h;
-  EXPECT_NE(h.find("  m.BodyJson = common::ReadJSONText(m.BodyJson, r.Body);\n"), std::string::npos) << h;
-  const std::string send =
-      "  ::gen::{}Request body;\n"
-      "  // A text that holds no JSON object ends the body: nothing after it is converted.\n"
-      "  if (!common::SendJSONObject(tf::tftypes::AttributePath().WithAttributeName(\"body_json\"), plan.BodyJson, "
-      "body.Body, diags)) {\n"
-      "    return {};\n"
-      "  }\n"
-      "  common::fields::Send<common::fields::SendRule::kAsPlanned>(plan.Tags, plan.Tags, body.Tags, diags);\n";
-  for (const char* body : {"CreateBoard", "UpdateBoard"}) {
-    std::string want = send;
-    want.replace(want.find("{}"), 2, body);
-    EXPECT_NE(h.find(want), std::string::npos) << body << "\n" << h;
-  }
-}
-
-TEST(TfgenJSONText, HTTPHeadersAreNamedByTheirMember) {
-  auto r = LoadBoard("  config_json: {kind: string, required: true, sensitive: true,\n"
-                     "                api: {field: config, json: {headers: headers}, send: [create]}}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = Emit(*r, "codegen/board.yaml").at("resource_board_api.h");
-  EXPECT_NE(h.find("  m.ConfigJson = common::ReadJSONText(m.ConfigJson, r.Config, \"headers\");\n"), std::string::npos)
-      << h;
-  EXPECT_EQ(h.find("SendJSONObject"), h.rfind("SendJSONObject")) << "the create's body alone sends it\n" << h;
-}
-
 TEST(TfgenJSONText, RefusesAnotherKindAnotherRuleAndAnotherForm) {
   struct Case {
     std::string attribute, error;
   };
   for (const Case& c : std::initializer_list<Case>{
-           {"  n: {kind: int64, optional: true, api: {field: n, json: object}}\n",
+           {"  n: {kind: int64, optional: true, api: {field: n, json: members}}\n",
             "board.yaml: attribute n: api: json: only a top-level string attribute holds a JSON text"},
-           {"  b: {kind: string, optional: true, api: {field: b, json: text}}\n",
-            "board.yaml: attribute b: api: json: object, or {headers: NAME}"},
+           {"  b: {kind: string, optional: true, api: {field: b, json: object}}\n",
+            "board.yaml: attribute b: api: json: members, a document the platform completes"},
            {"  b: {kind: string, optional: true, api: {field: b, json: {names: x}}}\n",
-            "board.yaml: attribute b: api: json: object, or {headers: NAME}"},
-           {"  b: {kind: string, optional: true, api: {field: b, json: object, read: ignore_case}}\n",
-            "board.yaml: attribute b: api: json: a JSON text is read by its own rule"},
-           {"  b: {kind: string, optional: true, api: {field: b, json: object, send_rule: or_empty}}\n",
-            "board.yaml: attribute b: api: json: a JSON text is sent by its own rule"},
+            "board.yaml: attribute b: api: json: members, a document the platform completes"},
            {"  o:\n    kind: single_nested\n    optional: true\n    api: o\n    attributes:\n"
-            "      b: {kind: string, optional: true, api: {field: b, json: object}}\n",
+            "      b: {kind: string, optional: true, api: {field: b, json: members}}\n",
             "board.yaml: attribute o.b: api: json: only a top-level string attribute holds a JSON text"},
        }) {
     auto r = LoadBoard(c.attribute);
@@ -123,8 +88,7 @@ TEST(TfgenJSONText, ADocumentThePlatformCompletesIsAnInput) {
            {"  c: {kind: string, optional: true, api: {field: c, json: members, send_rule: non_empty}}\n",
             "board.yaml: attribute c: api: json: a JSON text is sent by its own rule"},
            {"  c: {kind: string, optional: true, api: {field: c, json: {members: true}}}\n",
-            "board.yaml: attribute c: api: json: object, or {headers: NAME} for an object whose member NAME holds "
-            "HTTP headers, or members"},
+            "board.yaml: attribute c: api: json: members, a document the platform completes"},
        }) {
     auto r = LoadBoard(c.attribute);
     ASSERT_FALSE(r.has_value()) << c.attribute;

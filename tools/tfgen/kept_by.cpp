@@ -13,7 +13,7 @@ std::optional<std::string> ReadKeptBy(const YAML::Node& n, bool top, ApiField& f
     return "kept_by: names the area's function (area::function) that keeps the held value";
   }
   if (!top) return "kept_by: only a top-level attribute is kept by the area's function";
-  if (f.read.empty() || f.unanswered || f.json) {
+  if (f.read.empty() || f.unanswered || f.json_members) {
     return "kept_by: keeps what the copy reads: the attribute is read by a rule (not none, unanswered or json)";
   }
   f.kept_by = by.Scalar();

@@ -74,7 +74,7 @@ TEST(TfgenKeptBy, AWrongUseIsRefusedWithTheFileAndTheAttribute) {
             "rule_set.yaml: attribute note: api: kept_by: keeps what the copy reads"},
            {"  note: {kind: string, optional: true, api: {field: note, read: unanswered, kept_by: things::keepNote}}\n",
             "rule_set.yaml: attribute note: api: kept_by: keeps what the copy reads"},
-           {"  note: {kind: string, optional: true, api: {field: note, read: none, json: object, "
+           {"  note: {kind: string, optional: true, api: {field: note, read: none, json: members, "
             "kept_by: things::keepNote}}\n",
             "rule_set.yaml: attribute note: api: kept_by: keeps what the copy reads"},
            {"  o:\n    kind: single_nested\n    optional: true\n    api: o\n    attributes:\n"

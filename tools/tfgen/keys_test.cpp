@@ -202,11 +202,16 @@ TEST(TfgenKeys, ACreateUnderAGivenKeyTakesItFromCreateKey) {
       << h;
   // The key comes before the frame that calls it.
   EXPECT_LT(h.find("CreateKey(const ThingModel& m)"), h.find("struct Frame"));
-  auto both = LoadKeys(key,
-                       "{call: CreateThing, body: create, summary: S, noun: n, key: deterministic, answer: JSON201, "
-                       "inputs: things::thingKey}");
-  ASSERT_FALSE(both.has_value());
-  EXPECT_NE(both.error().Text().find("its key is given under keys"), std::string::npos) << both.error().Text();
+  // A deterministic create takes its key from keys: alone.
+  auto none = LoadResource({.file = "thing.yaml",
+                            .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
+                                    "  bodies: {create: CreateThingRequest}\n"
+                                    "  create: {call: CreateThing, body: create, summary: S, noun: n, "
+                                    "key: deterministic, answer: JSON201}\n"
+                                    "attributes:\n  name: {kind: string, required: true, api: name}\n"});
+  ASSERT_FALSE(none.has_value());
+  EXPECT_NE(none.error().Text().find("a deterministic key is given under keys"), std::string::npos)
+      << none.error().Text();
 }
 
 TEST(TfgenKeys, AResourceWhoseStepsAreItsOwnMayGiveItsKeysAlone) {

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "tools/apigen/naming.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/text_lines.h"
@@ -13,7 +12,7 @@
 namespace tfgen {
 namespace {
 
-const std::set<std::string> kListingKeys = {"list", "path", "pages", "match", "missing", "summary", "query"};
+const std::set<std::string> kListingKeys = {"list", "path", "pages", "match", "missing", "summary"};
 
 std::string ListingGuard(const Resource& r) { return GeneratedGuard(r.module, "_LISTING_H_"); }
 
@@ -74,17 +73,6 @@ std::optional<std::string> ReadListing(const YAML::Node& n, Resource& r) {
   } else {
     return "missing is gone or error: what a 404 of the listing is";
   }
-  if (const YAML::Node query = n["query"]) {
-    if (!query.IsMap() || query.size() == 0) return "query maps each parameter's JSON name to a string attribute";
-    for (const auto& kv : query) {
-      const Attribute* a = kv.second.IsScalar() ? TopAttribute(r, kv.second.Scalar()) : nullptr;
-      if (a == nullptr || a->kind != Kind::kString) {
-        return fmt::format("query: {}: {:?} is not a string attribute", kv.first.Scalar(), kv.second.Scalar());
-      }
-      if (l.pages) return "query: a listing that pages sends its page token alone";
-      l.query.emplace_back(apigen::UpperCamel(kv.first.Scalar()), a->field);
-    }
-  }
   api.listing = std::move(l);
   return std::nullopt;
 }
@@ -127,16 +115,6 @@ std::string ListingHeader(const Resource& r, const std::string& origin) {
     line("        params.PageToken = token;");
     line(fmt::format("        return client.{}->{}WithResponse(c{}, &params);", api.file, l.call, path));
     line("      },");
-  } else if (!l.query.empty()) {
-    // Each parameter is sent while its attribute holds a text.
-    line(fmt::format("  ::gen::{}Params params;", l.call));
-    for (const auto& [param, field] : l.query) {
-      line(fmt::format("  if (!m.{0}.IsNull() && !m.{0}.ValueString().empty()) params.{1} = m.{0}.ValueString();",
-                       field, param));
-    }
-    line(fmt::format("  return common::FindListed(client, client.{}->{}WithResponse(ctx{}, &params),", api.file, l.call,
-                     path));
-    line(fmt::format("      common::ListMissing::{},", l.missing));
   } else {
     line(fmt::format("  return common::FindListed(client, client.{}->{}WithResponse(ctx{}),", api.file, l.call, path));
     line(fmt::format("      common::ListMissing::{},", l.missing));

@@ -104,37 +104,6 @@ TEST(TfgenListing, TheUnitIsOnTheListedFrame) {
   EXPECT_EQ(Generated(*r, "resource_thing_api.h").find("kRead"), std::string::npos);
 }
 
-// An unpaged listing may send query parameters of the model's texts.
-TEST(TfgenListing, AQueryParameterIsSentWhileItsAttributeHoldsAText) {
-  auto r = LoadWithRead("  read: {list: ListThings, query: {parentId: parent_id}, match: [id], missing: error, "
-                        "summary: Read thing}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = Generated(*r, "resource_thing_listing.h");
-  EXPECT_NE(h.find("  ::gen::ListThingsParams params;\n"
-                   "  if (!m.ParentId.IsNull() && !m.ParentId.ValueString().empty()) params.ParentId = "
-                   "m.ParentId.ValueString();\n"
-                   "  return common::FindListed(client, client.things->ListThingsWithResponse(ctx, &params),\n"),
-            std::string::npos)
-      << h;
-  struct Case {
-    const char* api;
-    const char* error;
-  };
-  for (const Case& c : std::initializer_list<Case>{
-           {"  read: {list: ListThings, query: {port: port}, match: [id], missing: error, summary: R}\n",
-            "thing.yaml: api: read: query: port: \"port\" is not a string attribute"},
-           {"  read: {list: ListThings, query: {parentId: parent_id}, pages: true, match: [id], missing: error, "
-            "summary: R}\n",
-            "thing.yaml: api: read: query: a listing that pages sends its page token alone"},
-           {"  read: {list: ListThings, query: [parent_id], match: [id], missing: error, summary: R}\n",
-            "thing.yaml: api: read: query maps each parameter's JSON name to a string attribute"},
-       }) {
-    auto bad = LoadWithRead(c.api);
-    ASSERT_FALSE(bad.has_value()) << c.api;
-    EXPECT_NE(bad.error().Text().find(c.error), std::string::npos) << bad.error().Text();
-  }
-}
-
 TEST(TfgenListing, RefusesWhatDoesNotFitNamingFileAndKey) {
   struct Case {
     const char* api;

@@ -37,7 +37,7 @@ const std::set<std::string> kAttributeKeys = {
 const std::set<std::string>& ApiKeys() {
   static const std::set<std::string> keys = [] {
     std::set<std::string> own = {"file", "record", "bodies", "read", "delete", "update", "create", "include", "area",
-                                 "hooks", "keep_prior_when_inputs_unchanged", "keys", "model",
+                                 "hooks", "keep_prior_when_inputs_unchanged", "keys",
                                  "forgets_client_without_data", "syncs_onto_config", "write", "waits", "lookup"};
     for (const Form& form : Forms()) {
       if (!form.key.empty()) own.emplace(form.key);
@@ -49,7 +49,7 @@ const std::set<std::string>& ApiKeys() {
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Listed", "Read"};
 const std::set<std::string> kCallKeys = {"call", "path", "summary", "body", "gone", "noun", "key", "status", "answer",
-                                         "settle", "project", "inputs", "what", "gone_text", "settle_failed", "wait",
+                                         "settle", "project", "what", "gone_text", "settle_failed", "wait",
                                          "at", "params", "warn", "gone_answer", "accepted", "before",
                                          "alive", "desired", "copies", "query", "missing"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
@@ -372,8 +372,8 @@ class Loader {
     // record, nor a resource whose steps are its own but its keys.
     const bool own_read = data_source_ && n["hooks"] && n["hooks"].IsMap() && n["hooks"]["Read"];
     const bool keys_only = !data_source_ && n["keys"];
-    // Nor a setting the platform never answers with, whose write is a hook.
-    const bool unread = !data_source_ && n["write"] && n["write"].IsMap() && Unread(n["write"]);
+    // Nor a setting the platform never answers with, whose write and read are hooks.
+    const bool unread = !data_source_ && n["hooks"] && n["hooks"].IsMap() && n["hooks"]["ReadStep"];
     if (api.record.empty() && api.bodies.empty() && !own_read && !keys_only && !unread) {
       FailAt("api", "name a record, a body or keys");
     }
@@ -397,8 +397,8 @@ class Loader {
       api.keys = std::move(*read);
     }
     if (data_source_) ReadDataSourceHooks(n, api);
-    if (!data_source_ && (n["model"] || n["forgets_client_without_data"] || n["syncs_onto_config"])) {
-      FailAt("api", "model, forgets_client_without_data and syncs_onto_config are a data source's");
+    if (!data_source_ && (n["forgets_client_without_data"] || n["syncs_onto_config"])) {
+      FailAt("api", "forgets_client_without_data and syncs_onto_config are a data source's");
     }
     // A read that walks the parent's listing (listing.cpp) is no call's.
     if (ListsRead(n["read"])) {
@@ -448,6 +448,8 @@ class Loader {
       Refused(ReadFoundSetting(write["read"], resource_), "api: write");
     } else if (Hooked(api, "Write") || Hooked(api, "Holds") || Hooked(api, "Reset") || Hooked(api, "Kept")) {
       FailAt("api", "hooks: Write, Holds, Reset and Kept are steps of write:");
+    } else if (Hooked(api, "ReadStep")) {
+      FailAt("api", "hooks: ReadStep is a step of write:");
     }
     if (!n["write"] && Hooked(api, "SyncWritten")) {
       FailAt("api", "hooks: SyncWritten copies the answer of write:'s call");
@@ -540,12 +542,6 @@ class Loader {
       }
       api.area = area.Scalar();
     }
-    if (const YAML::Node model = n["model"]) {
-      if (!model.IsScalar() || !IsHookName(model.Scalar())) {
-        FailAt("api", "model names the area's C++ type of the read's model");
-      }
-      api.model = model.Scalar();
-    }
     if (const YAML::Node forgets = n["forgets_client_without_data"]) {
       if (!forgets.IsScalar() || forgets.Scalar() != "true") {
         FailAt("api", "forgets_client_without_data is true or left out");
@@ -578,11 +574,8 @@ class Loader {
     if (!api.hooks.empty() && !api.read && !own_read && !looked_up) {
       FailAt("api", "hooks are of a data source's read");
     }
-    if ((!api.model.empty() || api.forgets_client) && api.area.empty()) {
-      FailAt("api", "model and forgets_client_without_data are of a data source generated whole");
-    }
-    if (!api.model.empty() && api.read && !Hooked(api, "Convert")) {
-      FailAt("api", "a model of the area's own takes a Convert hook");
+    if (api.forgets_client && api.area.empty()) {
+      FailAt("api", "forgets_client_without_data is of a data source generated whole");
     }
   }
 
@@ -664,16 +657,9 @@ class Loader {
       }
       c.keyed = it->second;
     }
-    c.inputs = text("inputs");
-    if (!c.inputs.empty() && !IsHookName(c.inputs)) {
-      FailAt("api: " + step, "inputs names a C++ function");
-    }
     // A create whose key the description gives takes it from CreateKey, an
     // update at its update time from UpdateKey.
     const bool given = (step == "create" || (step == "update" && n["at"])) && HasKey(step);
-    if (given && !c.inputs.empty()) {
-      FailAt("api: " + step, "its key is given under keys; it names no inputs");
-    }
     if (given && step == "update") c.inputs = "UpdateKey";
     // A sealed create sends under the description's key, sealed while it
     // holds its secret (sealed_key.cpp).
@@ -696,7 +682,7 @@ class Loader {
       FailAt("api: " + step, "its key is sealed while it holds a secret; the area's step sends under it");
     }
     if (!n["at"] && (c.keyed == "kDeterministic") != !c.inputs.empty()) {
-      FailAt("api: " + step, "a deterministic key, and it alone, names the hook of its inputs");
+      FailAt("api: " + step, "a deterministic key is given under keys");
     }
     c.what = text("what");
     c.gone_text = text("gone_text");

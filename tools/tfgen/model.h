@@ -40,9 +40,6 @@ struct ApiField {
   // The bodies that send it, by name, each with its common::fields::SendRule
   // constant ("kAsPlanned").
   std::vector<std::pair<std::string, std::string>> sends;
-  // A text holding a JSON object (tools/tfgen/json_text.cpp): "" for a plain
-  // one, else the member that holds its HTTP headers.
-  std::optional<std::string> json;
   // `json: members`: a document the platform completes, kept while its
   // members agree (json_text.cpp).
   bool json_members = false;
@@ -110,7 +107,7 @@ struct ApiCall {
   // create only: the CreateCall and its answer.
   std::string noun;               // "backup vault"
   std::string keyed;              // "kDeterministic", "kOwnRandom" or "kClientRandom"
-  std::string inputs;             // deterministic: the hook giving the key's inputs ("obs::logGroupKey")
+  std::string inputs;             // deterministic: the function of the key's inputs ("CreateKey", "UpdateKey")
   bool inputs_sealed = false;     // `inputs` takes the client too (sealed_key.cpp)
   bool missing_error = false;     // read: a 404 is its error (tools/tfgen/missing_read.cpp)
   std::string what;               // the CreateCall's log name, or ""
@@ -179,10 +176,8 @@ struct ApiCall {
   // attributes, each with the attribute's model field (model_query.cpp).
   std::vector<std::pair<std::string, std::string>> query;
   // create: the attribute it does not take, which an update of it alone
-  // follows with (desired_state.cpp), that update's error summary, and
-  // whether its answer copies that attribute alone.
+  // follows with (desired_state.cpp), and that update's error summary.
   std::string desired, desired_summary;
-  bool desired_copies_attribute = false;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),
@@ -237,9 +232,6 @@ struct ApiWrite {
   std::string reset_body, reset_list, reset_summary;
   std::string reset_answer = "JSON200";  // the answer's field that holds the record
   bool reset_missing_is_error = false;   // a 404 is the reset's error, not done
-  // The platform never answers with the setting (`read: none`): the read
-  // leaves the state as it stands.
-  bool unread = false;
   // The answer's record is required and not copied (`settle: planned`,
   // tools/tfgen/planned_write.cpp); the write first refuses a value of the
   // int64 field below the bound (`refuse:`), "" for none, with the detail.
@@ -280,9 +272,6 @@ struct ApiListing {
   std::vector<std::pair<std::string, std::string>> match;
   std::string missing;            // a 404 of the listing: "kGone" or "kError"
   std::string summary;            // the read's error summary
-  // The listing's query parameters ("Region") and the model's string
-  // members that fill them while they hold a text, in order.
-  std::vector<std::pair<std::string, std::string>> query;
 };
 
 // A wait on the record's state (tools/tfgen/state_waits.cpp).
@@ -322,10 +311,8 @@ struct Api {
   std::vector<std::pair<std::string, std::string>> hooks;
   bool keep_prior = false;              // kKeepPriorWhenInputsUnchanged
   std::vector<ApiKey> keys;                    // the idempotency keys it gives
-  // A data source generated whole: the area's own model type its read gives
-  // ("platform::projectQuotasModel"), "" for the generated one; and whether
-  // its Configure drops the client first (kForgetsClientWithoutData).
-  std::string model;
+  // A data source generated whole: whether its Configure drops the client
+  // first (kForgetsClientWithoutData).
   bool forgets_client = false;
   bool syncs_onto_config = false;  // a data source's copy starts from its configuration
   std::optional<ApiWrite> write;               // create and update as one write, or none

@@ -100,8 +100,8 @@ TEST(TfgenPlanRules, AWrongUseIsRefusedWithTheFileAndTheKey) {
       {"  plan_rules: {add: []}\n", "api: plan_rules: add is a mapping of attributes to their modifiers"},
       {"  plan_rules: {add: {size: [requires_replace]}}\n", "api: plan_rules: add: \"size\" is no top-level attribute"},
       {"  plan_rules: {add: {zone: requires_replace}}\n", "api: plan_rules: add: zone: the modifiers are a sequence"},
-      {"  plan_rules: {add: {zone: [major_met_by_running_version]}}\n",
-       "api: plan_rules: add: zone: a modifier the generated schema can name goes in the attribute's plan_modifiers"},
+      {"  plan_rules: {add: {tags: [requires_replace_empty_is_null]}}\n",
+       "api: plan_rules: add: tags: a modifier the generated schema can name goes in the attribute's plan_modifiers"},
       {"  plan_rules: {add: {zone: [keep]}}\n", "api: plan_rules: add: zone: unknown plan modifier"},
       {"  include: [internal/compute/x.h]\n  hooks: {Schema: x::schema}\n"
        "  plan_rules: {add: {zone: [use_state_for_unknown]}}\n",

@@ -396,14 +396,6 @@ base::Result<ResolvedPlanModifier> ResolvePlanModifier(const YAML::Node& entry, 
     }
     return ResolvedPlanModifier{.code = "common::sameMembersKeepState()", .shared = true};
   }
-  if (name && *name == "major_met_by_running_version") {
-    if (target.kind != Kind::kString) {
-      return base::Fail(fmt::format(
-          "plan modifier major_met_by_running_version applies to a string, not to a {} attribute",
-          KindName(target.kind)));
-    }
-    return ResolvedPlanModifier{.code = "common::majorMetByRunningVersion()", .shared = true};
-  }
   if (name && *name == "requires_replace_empty_is_null") {
     if (target.kind != Kind::kList && target.kind != Kind::kSet && target.kind != Kind::kMap) {
       return base::Fail(fmt::format(
@@ -416,7 +408,7 @@ base::Result<ResolvedPlanModifier> ResolvePlanModifier(const YAML::Node& entry, 
   if (it == kModifiers.end()) {
     return base::Fail(fmt::format(
         "unknown plan modifier {}: use use_state_for_unknown, requires_replace, "
-        "requires_replace_empty_is_null, same_members_keep_state or major_met_by_running_version",
+        "requires_replace_empty_is_null or same_members_keep_state",
         Describe(entry)));
   }
   return ResolvedPlanModifier{.code = it->second};

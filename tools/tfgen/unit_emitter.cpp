@@ -20,7 +20,7 @@ const std::set<std::string, std::less<>> kHookStatics = {
     "Sync",  "Get",    "Delete",    "Create",    "Update",      "Import",      "PlanRules",
     "Found", "ReadsGone", "Gone",   "SyncCreated", "SyncUpdated", "Schema", "CreateBody", "UpdateBody",
     // The steps of a setting written whole (write_steps.cpp).
-    "Write", "Holds", "Reset", "Kept", "SyncWritten",
+    "Write", "Holds", "Reset", "Kept", "SyncWritten", "ReadStep",
     // One copy of the answer after a read and a write (answer_sync.cpp).
     "SyncAnswer",
     // A state the delete forgets with nothing sent (resource_frame.h).
@@ -34,6 +34,8 @@ const std::set<std::string, std::less<>> kHookStatics = {
     "AfterCreateStep", "UpdateStep", "DeleteStep", "AfterRead",
     // The resource's own steps around the frame's update's copy (after_update.cpp).
     "SettleUpdated", "AfterUpdate",
+    // The copy of the answer to a create's desired-state update (desired_state.cpp).
+    "SyncDesired",
     // A delete's refusal in the area's text, which may read the platform, or of the model alone (resource_frame.h).
     "RefusedBy", "Refuses"};
 
@@ -79,9 +81,9 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
       if (!kHookStatics.contains(name)) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
-                           "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, SyncAnswer, Forgets, "
+                           "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, ReadStep, SyncAnswer, Forgets, "
                            "ValidateConfig, AfterCreate, Find, AfterCreateStep, UpdateStep, AfterRead, SettleUpdated, "
-                           "AfterUpdate, RefusedBy, Refuses)",
+                           "AfterUpdate, SyncDesired, RefusedBy, Refuses)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {

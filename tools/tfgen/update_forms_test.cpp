@@ -45,7 +45,6 @@ TEST(TfgenDesiredState, TheFrameFollowsTheCreateWithAnUpdateOfTheDesiredAttribut
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   EXPECT_EQ(r->api->create->desired, "state");
   EXPECT_EQ(r->api->create->desired_summary, "Set thing state");
-  EXPECT_FALSE(r->api->create->desired_copies_attribute);
   const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
   EXPECT_NE(h.find("  static constexpr const char* kDesired = \"Set thing state\";"), std::string::npos) << h;
   EXPECT_NE(h.find("    return common::DesiredDiffers(plan.State, made.State);"), std::string::npos) << h;
@@ -57,15 +56,10 @@ TEST(TfgenDesiredState, TheFrameFollowsTheCreateWithAnUpdateOfTheDesiredAttribut
   EXPECT_EQ(h.find("SyncDesired"), std::string::npos) << h;
 }
 
-TEST(TfgenDesiredState, TheSummaryIsTheCreatesAndTheCopyMayTakeTheAttributeAlone) {
-  auto r = LoadDesired("desired: {attribute: state, copy: attribute}");
+TEST(TfgenDesiredState, TheSummaryIsTheCreates) {
+  auto r = LoadDesired("desired: {attribute: state}");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   EXPECT_EQ(r->api->create->desired_summary, "Create thing");
-  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
-  EXPECT_NE(
-      h.find("    m.State = common::fields::Read<common::fields::ReadRule::kAsAnswered>(m.State, r.State, diags);"),
-      std::string::npos)
-      << h;
 }
 
 TEST(TfgenDesiredState, RefusesADesiredAttributeTheStepsDoNotFit) {
@@ -84,8 +78,6 @@ TEST(TfgenDesiredState, RefusesADesiredAttributeTheStepsDoNotFit) {
   } cases[] = {
       {"desired: {attribute: status}", kDesiredAttributes,
        "thing.yaml: api: create: desired: no attribute \"status\""},
-      {"desired: {attribute: state, copy: all}", kDesiredAttributes,
-       "thing.yaml: api: create: desired: copy is record or attribute"},
       {"desired: {attribute: state, wait: true}", kDesiredAttributes,
        "thing.yaml: api: create: desired: unknown key \"wait\""},
       {"desired: {summary: Set thing state}", kDesiredAttributes,

@@ -128,8 +128,9 @@ TEST(TfgenWaits, ADeleteWaitInItsOwnTimeCallsWaitNotFoundWithItsTimesTextsAndJud
 }
 
 TEST(TfgenWaits, AnUpdateAtItsUpdateTimeSendsThroughSendAtUpdateTime) {
-  auto r = LoadSteps("  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing, "
-                     "at: update_time, what: velmora_thing update, inputs: things::thingUpdateKey}\n");
+  auto r = LoadSteps("  keys: {update: {scope: \"velmora_thing/update/{id}\", fingerprint: [note]}}\n"
+                     "  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing, "
+                     "at: update_time, what: velmora_thing update}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = Header(*r);
   for (const char* want : {
@@ -142,7 +143,7 @@ TEST(TfgenWaits, AnUpdateAtItsUpdateTimeSendsThroughSendAtUpdateTime) {
            "    using Answer = decltype(t.client.things->UpdateThingWithResponse(ctx, plan.ProjectId.ValueString(), "
            "plan.Id.ValueString(), body));\n"
            "    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));\n"
-           "    const common::IdempotencyInputs key = things::thingUpdateKey(plan);\n"
+           "    const common::IdempotencyInputs key = UpdateKey(plan);\n"
            "    return velmoraclient::SendAtUpdateTime(\n"
            "        {.what = \"velmora_thing update\", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,\n"
            "        [&] { return t.client.things->GetThingWithResponse(ctx, plan.ProjectId.ValueString(), "
@@ -159,8 +160,9 @@ TEST(TfgenWaits, AnUpdateAtItsUpdateTimeSendsThroughSendAtUpdateTime) {
 
 TEST(TfgenWaits, ACreateThatSettlesByAWaitCallsTheAreasHelper) {
   auto r = LoadSteps(
+      "  keys: {create: {scope: \"velmora_thing/{project_id}\", fingerprint: [note]}}\n"
       "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, key: deterministic,\n"
-      "           inputs: things::thingKey, what: velmora_thing create, answer: JSON202,\n"
+      "           what: velmora_thing create, answer: JSON202,\n"
       "           settle: {wait: kThing, helper: things::createAwaited}, project: project_id}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = Header(*r);
@@ -172,7 +174,7 @@ TEST(TfgenWaits, ACreateThatSettlesByAWaitCallsTheAreasHelper) {
                    "    const ::gen::CreateThingRequest body = CreateBody(m, diags);\n"
                    "    if (diags.HasError()) return common::CreatedObject<::gen::Thing>{};\n"
                    "    return things::createAwaited(\n"
-                   "        t, ctx, \"velmora_thing create\", things::thingKey(m), velmoraclient::waits::kThing,\n"
+                   "        t, ctx, \"velmora_thing create\", CreateKey(m), velmoraclient::waits::kThing,\n"
                    "        [&](const ::gen::RequestEditorFn& editor) {\n"
                    "          return t.client.things->CreateThingWithResponse(ctx, m.ProjectId.ValueString(), body, "
                    "{editor});\n"
@@ -220,26 +222,30 @@ TEST(TfgenWaits, RefusesAWaitThatDoesNotFitItsStep) {
        "params is none"},
       {"  update: {call: UpdateThing, path: [id], body: update, summary: S, wait: {noun: n, accepted: typed}}\n",
        "wait is a delete's"},
-      {"  update: {call: UpdateThing, path: [id], body: update, summary: S, at: revision, what: w, inputs: a::b}\n",
+      {"  update: {call: UpdateThing, path: [id], body: update, summary: S, at: revision, what: w}\n",
        "at is update_time"},
       {"  update: {call: UpdateThing, path: [id], body: update, summary: S, at: update_time}\n",
        "an update at its update time names what and inputs"},
-      {"  create: {call: CreateThing, body: create, summary: S, key: deterministic, inputs: a::b, what: w,\n"
+      {"  keys: {create: {scope: t, fingerprint: [note]}}\n"
+       "  create: {call: CreateThing, body: create, summary: S, key: deterministic, what: w,\n"
        "           answer: JSON202, settle: {wait: kThing, helper: createAwaited}}\n",
        "settle: helper names the area's wait helper"},
-      {"  create: {call: CreateThing, body: create, summary: S, key: deterministic, inputs: a::b, what: w,\n"
+      {"  keys: {create: {scope: t, fingerprint: [note]}}\n"
+       "  create: {call: CreateThing, body: create, summary: S, key: deterministic, what: w,\n"
        "           answer: JSON202, settle: {wait: \"kThing; evil()\", helper: a::c}}\n",
        "settle: wait names the velmoraclient::waits options"},
       {"  create: {call: CreateThing, body: create, summary: S, key: client_random, what: w,\n"
        "           answer: JSON202, settle: {wait: kThing, helper: a::c}}\n",
        "a create that waits goes under a deterministic key"},
-      {"  create: {call: CreateThing, body: create, summary: S, key: deterministic, inputs: a::b, what: w, noun: n,\n"
+      {"  keys: {create: {scope: t, fingerprint: [note]}}\n"
+       "  create: {call: CreateThing, body: create, summary: S, key: deterministic, what: w, noun: n,\n"
        "           answer: JSON202, settle: {wait: kThing, helper: a::c}}\n",
        "takes its status, noun and texts from its helper"},
       {"  update: {call: UpdateThing, path: [id], body: update, summary: S, before: things::growThing}\n",
        "before is an update's that is sent at its update time or revision"},
       {"  delete: {call: DeleteThing, path: [id], summary: S, before: things::growThing}\n", "before is an update's"},
-      {"  update: {call: UpdateThing, path: [id], body: update, summary: S, at: update_time, what: w, inputs: a::b, "
+      {"  keys: {update: {scope: t, fingerprint: [note]}}\n"
+       "  update: {call: UpdateThing, path: [id], body: update, summary: S, at: update_time, what: w, "
        "before: \"grow(); evil\"}\n",
        "before names the area's function"},
   };
@@ -262,9 +268,9 @@ attributes:
 }
 
 TEST(TfgenWaits, AnUpdateWithAStepBeforeItRunsTheAreasStepFirst) {
-  auto r = LoadSteps("  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing, "
-                     "at: update_time, what: velmora_thing update, inputs: things::thingUpdateKey, "
-                     "before: things::growThing}\n");
+  auto r = LoadSteps("  keys: {update: {scope: \"velmora_thing/update/{id}\", fingerprint: [note]}}\n"
+                     "  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing, "
+                     "at: update_time, what: velmora_thing update, before: things::growThing}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = Header(*r);
   const std::string want =

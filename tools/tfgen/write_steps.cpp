@@ -76,8 +76,10 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
     return "a Write hook is the call: no path, body or answer";
   }
   if (auto refused = ReadWrittenQuery(n, w.call, w.query, path_value)) return *refused;
-  if (Unread(n)) {
-    if (auto refused = ReadUnread(n, api, w)) return refused;
+  if (Hooked(api, "ReadStep")) {
+    if (n["read"] || api.read || api.listing || Hooked(api, "Get") || Hooked(api, "Holds")) {
+      return "a ReadStep hook is the whole read: no read, Get or Holds hook";
+    }
   } else if (const YAML::Node read = n["read"]) {
     if (!read.IsMap()) return "read: a mapping of the call and its summary";
     if (auto key = UnknownKey(read, kReadKeys)) return fmt::format("read: unknown key {:?}", *key);
@@ -177,7 +179,6 @@ std::vector<std::string> EmitWriteShape(const Resource& r) {
   }
   for (const auto& l : FoundSettingLines(w)) o.push_back(l);
   for (const auto& l : EmptyResetLines(api, w)) o.push_back(l);
-  for (const auto& l : EmitUnread(w)) o.push_back(l);
   o.push_back("};");
   return o;
 }

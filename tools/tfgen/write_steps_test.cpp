@@ -117,6 +117,20 @@ TEST(TfgenWrite, TheCreateFillsTheProjectTheDescriptionNames) {
       << level.error().Text();
 }
 
+// A setting the platform never answers with: its read is the type's own,
+// and a write hook's unit needs no record.
+TEST(TfgenWrite, AReadStepHookIsTheWholeRead) {
+  auto r = LoadResource({.file = "dial.yaml", .text = std::string("type: velmora_dial\napi:\n  file: dials\n"
+                                                                  "  area: dials\n  write: {create: C, update: U}\n"
+                                                                  "  hooks: {Write: dials::setDial, ReadStep: "
+                                                                  "dials::readDial}\n") +
+                                                      "attributes:\n  value: {kind: string, required: true}\n"});
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/dial.yaml").at("resource_dial_api.h");
+  EXPECT_NE(h.find("  static constexpr auto ReadStep = ::dials::readDial;\n"), std::string::npos) << h;
+  EXPECT_EQ(Emit(*r, "codegen/dial.yaml").at("resource_dial_resource.cpp").find("kReadSetting"), std::string::npos);
+}
+
 TEST(TfgenWrite, RefusesWhatDoesNotFitTheForm) {
   struct Case {
     const char* api;
@@ -143,6 +157,10 @@ TEST(TfgenWrite, RefusesWhatDoesNotFitTheForm) {
             "dial.yaml: api: write: read: name its call, or a Get hook"},
            {"  hooks: {Reset: dials::resetDial}\n",
             "dial.yaml: api: hooks: Write, Holds, Reset and Kept are steps of write:"},
+           {"  write: {create: C, update: U, call: PutDial, body: put, read: {call: GetDial, summary: Read dial}}\n"
+            "  hooks: {ReadStep: dials::readDial}\n",
+            "dial.yaml: api: write: a ReadStep hook is the whole read: no read, Get or Holds hook"},
+           {"  hooks: {ReadStep: dials::readDial}\n", "dial.yaml: api: hooks: ReadStep is a step of write:"},
        }) {
     auto r = LoadDial(c.api);
     ASSERT_FALSE(r.has_value()) << c.api;

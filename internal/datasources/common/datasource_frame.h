@@ -6,7 +6,8 @@
 //
 // What a shape holds, and what the frame makes of it:
 //
-// - Always: `Model`; `kTypeSuffix`, appended to the provider's type name;
+// - Always: `Model` (with `Read`, the model it takes); `kTypeSuffix`,
+//   appended to the provider's type name;
 //   the schema, from `Schema(ctx)` (the whole schema: the generated one of
 //   codegen/data_sources, `static constexpr auto Schema =
 //   data_source_<name>::<Camel>DataSourceSchema;`), `Schema()` or
@@ -31,6 +32,7 @@
 #define VELMORA_INTERNAL_DATASOURCES_COMMON_DATASOURCE_FRAME_H_
 
 #include <memory>
+#include <type_traits>
 
 #include "base/context.h"
 #include "framework/datasource/datasource.h"
@@ -39,10 +41,31 @@
 
 namespace common {
 
+namespace datasource_detail {
+
+// The model of a shape: its `Model`, or the one its own Read takes.
+template <class Read>
+struct readModel;
+template <class M>
+struct readModel<void (*)(const clientAPI&, const base::Context&, M&, tf::datasource::ReadResponse&)> {
+  using type = std::remove_const_t<M>;
+};
+template <class Shape>
+struct modelOf {
+  using type = typename readModel<std::remove_cv_t<decltype(Shape::Read)>>::type;
+};
+template <class Shape>
+  requires requires { typename Shape::Model; }
+struct modelOf<Shape> {
+  using type = typename Shape::Model;
+};
+
+}  // namespace datasource_detail
+
 template <class Shape>
 class dataSourceFrame final : public tf::datasource::DataSource {
  public:
-  using Model = typename Shape::Model;
+  using Model = typename datasource_detail::modelOf<Shape>::type;
 
   void Metadata(const base::Context&, const tf::datasource::MetadataRequest& req,
                 tf::datasource::MetadataResponse& resp) override {

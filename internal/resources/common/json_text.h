@@ -2,8 +2,9 @@
 // channel's configuration): sent as the object it holds, and read back as
 // the configured text while the answer means the same JSON value, so that a
 // configured spelling (white space, member order, 1.0 for 1) survives.
-// codegen's `json:` mapping (codegen/README.md, "A JSON text") writes the
-// copy's and the bodies' lines through ReadJSONText and SendJSONObject.
+// The dashboard's and the channel's hooks call ReadJSONText and
+// SendJSONObject; codegen's `json: members` writes the lines of a document
+// the platform completes.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_JSON_TEXT_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_JSON_TEXT_H_
 

@@ -20,8 +20,9 @@
 //   the model's setting (and copied it into the model), false removing the
 //   resource; or, without `Holds`, `Sync` (SyncModel's forms). The model is
 //   then the state.
-// - With `kReadKeepsState` (true) instead, Read leaves the state as it
-//   stands, for a setting the platform never answers with (a password).
+// - With `ReadStep(ctx, req, resp)` instead, the whole read, the shape's own
+//   (a setting the platform never answers with, a password, leaves the state
+//   as it stands).
 // - Delete, when the shape has `Reset(tools, ctx, model, diags)`: the state
 //   read into the model; `Kept(model)`, when the shape has it, true for a
 //   setting destroy leaves as it is (nothing is sent, and no client is
@@ -118,12 +119,15 @@ class withSettingRead : public Base {
 };
 
 template <class Base>
-class withStateKept : public Base {
+class withReadStep : public Base {
  public:
   using Base::Base;
+  using Shape = typename Base::Shape;
 
-  // The platform never answers with the setting: there is no drift to see.
-  void Read(const base::Context&, const tf::resource::ReadRequest&, tf::resource::ReadResponse&) override {}
+  void Read(const base::Context& ctx, const tf::resource::ReadRequest& req,
+            tf::resource::ReadResponse& resp) override {
+    Shape::ReadStep(ctx, req, resp);
+  }
 };
 
 template <class Base>
@@ -158,7 +162,7 @@ class withKeptOnly : public Base {
 template <class S, class C>
 using readLayers = frame_detail::layerIf<
     frame_detail::layerIf<withWrite<resourceFrame<S, C>>, requires { S::kReadSetting; }, withSettingRead>,
-    requires { S::kReadKeepsState; }, withStateKept>;
+    requires { &S::ReadStep; }, withReadStep>;
 
 template <class S, class C>
 using layers = frame_detail::layerIf<readLayers<S, C>, requires { &S::Reset; }, withReset>;

@@ -114,7 +114,7 @@ struct settingShape : settingWrite {
 // A setting the platform never answers with, which destroy leaves.
 struct unreadShape : settingWrite {
   static constexpr const char* kTypeSuffix = "_unread";
-  static constexpr bool kReadKeepsState = true;
+  static void ReadStep(const base::Context&, const tf::resource::ReadRequest&, tf::resource::ReadResponse&) {}
   static bool Kept(const Model&) { return true; }
 };
 

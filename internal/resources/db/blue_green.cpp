@@ -1,11 +1,13 @@
 #include "internal/resources/db/blue_green.h"
 
+#include <memory>
 #include <string>
 
 #include "api/gen/database.api.gen.h"
 #include "base/text.h"
 #include "codegen/generated/resource_db_blue_green_deployment_api.h"
 #include "internal/resources/common/derived_plan.h"
+#include "internal/resources/common/major_version.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/db/util.h"
@@ -74,6 +76,16 @@ blueGreenWaitResult switchBlueGreen(const common::frameTools& t, const base::Con
 }
 
 }  // namespace
+
+tf::schema::Schema blueGreenSchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_db_blue_green_deployment::DbBlueGreenDeploymentResourceSchema(ctx);
+  auto& nested = s.attributes.at("target").nested.attributes;
+  tf::schema::Attributes target = *nested;
+  auto& rules = target.at("engine_version").options.plan_modifiers;
+  rules.insert(rules.begin(), common::majorMetByRunningVersion());
+  nested = std::make_shared<const tf::schema::Attributes>(std::move(target));
+  return s;
+}
 
 void syncBlueGreen(blueGreenModel& m, const gen::DBBlueGreenDeployment& d, tf::diag::Diagnostics& diags) {
   resource_db_blue_green_deployment::Sync(m, d, diags);

@@ -44,6 +44,11 @@ void syncBlueGreen(blueGreenModel& model, const gen::DBBlueGreenDeployment& depl
 // sends, in name order, an input of the fingerprint.
 std::string blueGreenKeyTarget(const blueGreenModel& model);
 
+// The schema (the frame's Schema): the description's, with a bare major of
+// target.engine_version met by the running version before its other rules
+// (common::majorMetByRunningVersion), so that it neither plans nor replaces.
+tf::schema::Schema blueGreenSchema(const base::Context& ctx);
+
 // The plan rules (the frame's PlanRules): a switchover opens
 // green_instance_id; when no input changes once the attribute rules have
 // run (a bare major met by the running version), the values the framework

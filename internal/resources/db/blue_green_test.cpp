@@ -61,6 +61,23 @@ TEST(BlueGreenSync, TargetEngineVersionKeepsAConfiguredVersionOfTheSameMajor) {
   }
 }
 
+// A bare major of the running version plans the running version before the
+// target's other rules run, so that neither UseStateForUnknown nor
+// RequiresReplace sees a change.
+TEST(BlueGreenSchema, ABareMajorOfTheRunningTargetVersionPlansItFirst) {
+  const tf::schema::Schema s = blueGreenSchema(base::Context::Background());
+  const auto& rules = s.attributes.at("target").nested.attributes->at("engine_version").options.plan_modifiers;
+  ASSERT_EQ(rules.size(), 3U);
+  EXPECT_FALSE(rules[0]->MayRequireReplace());
+  EXPECT_TRUE(rules[2]->MayRequireReplace());
+  const auto running = tf::tftypes::Value::String("16.4");
+  tf::planmodifier::Request req{.config_value = tf::tftypes::Value::String("16"), .state_value = running,
+                                .plan_value = tf::tftypes::Value::String("16")};
+  tf::planmodifier::Response resp{.plan_value = req.plan_value};
+  rules[0]->PlanModify(base::Context::Background(), req, resp);
+  EXPECT_TRUE(resp.plan_value == running);
+}
+
 TEST(BlueGreenSync, SwitchoverIsTrueOnceCompletedAndOtherwiseKept) {
   const base::Context ctx = base::Context::Background();
   struct Case {

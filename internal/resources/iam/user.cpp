@@ -58,6 +58,10 @@ void syncCreatedUser(UserModel& model, const gen::User& created) {
   model.State = types::StringValue::Known(created.State.Value());
 }
 
+void syncDesiredUser(UserModel& model, const gen::User& user, tf::diag::Diagnostics& diags) {
+  model.State = common::fields::Read<common::fields::ReadRule::kAsAnswered>(model.State, user.State, diags);
+}
+
 std::optional<base::Result<gen::UpdateUserResponse>> updateUser(const common::frameTools& t,
                                                                 const base::Context& ctx,
                                                                 const resource_user::UserModel& plan,

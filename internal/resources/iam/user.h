@@ -30,6 +30,10 @@ void syncUser(resource_user::UserModel& model, const gen::User& user, tf::diag::
 // answer, a password left unknown made null; the rest as planned.
 void syncCreatedUser(resource_user::UserModel& model, const gen::User& created);
 
+// The copy of the answer to the update that sets a desired state after the
+// create (the frame's SyncDesired): `state` alone, the rest as created.
+void syncDesiredUser(resource_user::UserModel& model, const gen::User& user, tf::diag::Diagnostics& diags);
+
 // The frame's update: the generated body against the prior state, sent only
 // when it holds something (std::nullopt: nothing sent, what the platform
 // last reported stands). A changed password, which no update sends, is kept

@@ -14,6 +14,7 @@
 #include "base/context.h"
 #include "codegen/generated/resource_iam_user_password.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace iam {
@@ -28,6 +29,10 @@ std::string fingerprintPassword(std::string_view password);
 // whose text names the status and the platform's answer, never the password.
 bool rotateUserPassword(const common::frameTools& t, const base::Context& ctx, userPasswordModel& model,
                         const std::string& summary, tf::diag::Diagnostics& diags);
+
+// The read: the platform never returns a password, so there is no drift to
+// see and the state stands as written.
+inline void userPasswordRead(const base::Context&, const tf::resource::ReadRequest&, tf::resource::ReadResponse&) {}
 
 // Destroy leaves the platform's password as it is: only the state goes.
 inline bool userPasswordKept(const userPasswordModel&) { return true; }

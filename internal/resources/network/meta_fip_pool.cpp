@@ -1,6 +1,7 @@
 #include "internal/resources/network/meta_fip_pool.h"
 
 #include "api/gen/netadmin.api.gen.h"
+#include "internal/resources/common/listed.h"
 
 namespace network {
 
@@ -36,6 +37,15 @@ std::optional<gen::MetaFipPool> setCreatedMetaFipPoolState(const common::frameTo
   if (!types::Known(planned.State) || planned.State.ValueString() == created.State.ValueString()) return std::nullopt;
   return common::RecordCopy(t.client, setState(t, ctx, created.Id.ValueString(), targetState(planned.State)),
                             "Create meta FIP pool", diags);
+}
+
+base::Result<std::optional<gen::MetaFipPool>> findMetaFipPool(const common::frameTools& t, const base::Context& ctx,
+                                                             const metaFipPoolModel& m) {
+  gen::ListMetaFipPoolsParams params;
+  if (!m.Region.IsNull() && !m.Region.ValueString().empty()) params.Region = m.Region.ValueString();
+  return common::FindListed(t.client, t.client.netadmin->ListMetaFipPoolsWithResponse(ctx, &params),
+                            common::ListMissing::kError,
+                            [&](const gen::MetaFipPool& item) { return item.Id == m.Id.ValueString(); });
 }
 
 base::Result<gen::UpdateMetaFipPoolResponse> drainMetaFipPool(const common::frameTools& t, const base::Context& ctx,

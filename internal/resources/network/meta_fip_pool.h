@@ -1,7 +1,8 @@
 // velmora_admin_meta_fip_pool: an operator's supply of public floating-IP
-// space for one region. Its hooks: only `state` changes in place (a PATCH,
-// also after a create that plans another state than the platform's first),
-// and destroying drains the pool and forgets it, never deleting it.
+// space for one region. Its hooks: its read, of the region's pools; only
+// `state` changes in place (a PATCH, also after a create that plans another
+// state than the platform's first), and destroying drains the pool and
+// forgets it, never deleting it.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_META_FIP_POOL_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_META_FIP_POOL_H_
 
@@ -18,6 +19,11 @@
 namespace network {
 
 using metaFipPoolModel = resource_admin_meta_fip_pool::AdminMetaFipPoolModel;
+
+// The read (the frame's Find): the pool among those of the state's region,
+// every pool for none; a 404 of the listing is the read's error.
+base::Result<std::optional<gen::MetaFipPool>> findMetaFipPool(const common::frameTools& t, const base::Context& ctx,
+                                                              const metaFipPoolModel& m);
 
 // PATCHes the pool's state to what the plan asks for: "draining" for exactly
 // a known "draining", "active" for anything else (null and unknown included).

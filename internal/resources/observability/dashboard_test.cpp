@@ -8,6 +8,7 @@
 #include "api/gen/json.h"
 #include "codegen/generated/resource_dashboard.h"
 #include "codegen/generated/resource_dashboard_api.h"
+#include "internal/resources/observability/json_bodies.h"
 
 namespace observability {
 namespace {
@@ -84,7 +85,7 @@ TEST(Dashboard, SyncCopiesTheRecord) {
     dashboardModel m = Planned(tc.planned_body);
     tc.plan(m);
     tf::diag::Diagnostics diags;
-    resource_dashboard::Sync(m, AnsweredDashboard(tc.members), diags);
+    syncDashboard(m, AnsweredDashboard(tc.members), diags);
     EXPECT_FALSE(diags.HasError()) << tc.name;
     SCOPED_TRACE(tc.name);
     tc.check(m);

@@ -8,6 +8,7 @@
 #include "api/gen/json.h"
 #include "codegen/generated/resource_notification_channel.h"
 #include "codegen/generated/resource_notification_channel_api.h"
+#include "internal/resources/observability/json_bodies.h"
 
 namespace observability {
 namespace {
@@ -63,7 +64,7 @@ TEST(NotificationChannel, SyncRestoresHiddenHeadersAndKeepsTheConfiguredText) {
   for (const Case& tc : cases) {
     notificationChannelModel m = Planned(tc.held);
     tf::diag::Diagnostics diags;
-    resource_notification_channel::Sync(m, AnsweredNotificationChannel(tc.members), diags);
+    syncChannel(m, AnsweredNotificationChannel(tc.members), diags);
     EXPECT_FALSE(diags.HasError()) << tc.name;
     EXPECT_EQ(m.ConfigJson.ValueString(), tc.want_config) << tc.name;
     EXPECT_EQ(m.ProjectId.ValueString(), tc.want_project) << tc.name;
@@ -85,6 +86,26 @@ TEST(NotificationChannel, Fingerprints) {
   // White space in the text is a change of the key; the type is not sent.
   m.ConfigJson = types::StringValue::Known(R"({ "integration_key":"k"})");
   EXPECT_NE(resource_notification_channel::UpdateKey(m).fingerprint, update.fingerprint);
+}
+
+// Each body sends the object the configuration holds beside the other
+// inputs; a text that holds no JSON object is refused with no body.
+TEST(NotificationChannel, TheBodiesSendTheConfiguredObject) {
+  notificationChannelModel m = Planned(types::StringValue::Known(R"({"integration_key":"k"})"));
+  tf::diag::Diagnostics diags;
+  const auto create = channelCreateBody(m, diags);
+  const auto update = channelUpdateBody(m, diags);
+  ASSERT_FALSE(diags.HasError());
+  EXPECT_TRUE(create.Config.IsObject());
+  EXPECT_EQ(create.Name, "oncall");
+  ASSERT_TRUE(update.Config.has_value());
+  EXPECT_TRUE(update.Config->IsObject());
+  m.ConfigJson = types::StringValue::Known("not json");
+  EXPECT_EQ(channelCreateBody(m, diags), gen::CreateNotificationChannelRequest{});
+  EXPECT_TRUE(diags.HasError());
+  tf::diag::Diagnostics refused;
+  EXPECT_EQ(channelUpdateBody(m, refused), gen::UpdateNotificationChannelRequest{});
+  EXPECT_TRUE(refused.HasError());
 }
 
 TEST(NotificationChannel, SchemaIsValidAndTheConfigSensitive) {

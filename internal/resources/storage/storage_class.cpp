@@ -5,6 +5,7 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace storage {
 
@@ -49,15 +50,22 @@ void syncStorageClassState(StorageClassModel& m, const gen::StorageClass& sc, tf
   m.Options = common::TagsKeepingEmpty(m.Options, answered ? std::optional<gen::Tags>(sc.Options) : std::nullopt, diags);
 }
 
-IdempotencyInputs storageClassUpdateKey(const StorageClassModel& m) {
-  return storageClassUpdateIdempotency(m, qosFromPlan(m.Qos).value_or(gen::StorageClassQoS{}));
-}
-
-gen::UpdateStorageClassRequest storageClassUpdateBody(const StorageClassModel& plan, tf::diag::Diagnostics& diags) {
+base::Result<gen::UpdateStorageClassResponse> updateStorageClass(const common::frameTools& t, const base::Context& ctx,
+                                                                 const StorageClassModel& plan, const StorageClassModel&,
+                                                                 tf::diag::Diagnostics& diags) {
   gen::UpdateStorageClassRequest body = resource_storage_class::UpdateBody(plan, diags);
+  if (diags.HasError()) return base::Fail("the update's body does not convert");
   // Always sent: an unconfigured qos clears the limits.
   body.Qos = qosFromPlan(plan.Qos).value_or(gen::StorageClassQoS{});
-  return body;
+  const IdempotencyInputs key = storageClassUpdateIdempotency(plan, *body.Qos);
+  const std::string name = plan.Name.ValueString();
+  return velmoraclient::SendAtUpdateTime(
+      {.what = "velmora_storage_class update", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,
+      [&] { return t.client.storage->GetStorageClassWithResponse(ctx, name); },
+      [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
+      [&](const gen::RequestEditorFn& editor) {
+        return t.client.storage->UpdateStorageClassWithResponse(ctx, name, body, {editor});
+      });
 }
 
 }  // namespace storage

@@ -31,12 +31,12 @@ std::string qosKey(const gen::StorageClassQoS& qos);
 // input the update sends: options.
 IdempotencyInputs storageClassUpdateIdempotency(const resource_storage_class::StorageClassModel& model,
                                                 const gen::StorageClassQoS& sent);
-// The same key of the limits the update sends: those of the plan.
-IdempotencyInputs storageClassUpdateKey(const resource_storage_class::StorageClassModel& model);
-
-// The update's body: the generated one with the limits, always sent.
-gen::UpdateStorageClassRequest storageClassUpdateBody(const resource_storage_class::StorageClassModel& plan,
-                                                      tf::diag::Diagnostics& diags);
+// The update (the frame's Update): the generated body with the limits,
+// always sent, under the key of those limits at the class's update time.
+base::Result<gen::UpdateStorageClassResponse> updateStorageClass(const common::frameTools& t, const base::Context& ctx,
+                                                                 const resource_storage_class::StorageClassModel& plan,
+                                                                 const resource_storage_class::StorageClassModel& prior,
+                                                                 tf::diag::Diagnostics& diags);
 
 // Copies the class into `model`: the generated copy (`qos` always a known
 // object, absent limits null), then the options (empty ones the record
