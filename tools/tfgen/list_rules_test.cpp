@@ -1,7 +1,6 @@
 // The read rules of a list of strings that keep the held order and a form
 // of none: same_members_empty_unless_null, same_members_keeping_empty,
-// same_members_held_empty, same_dns_names on a set, and keep_empty on a
-// list.
+// same_dns_names on a set, and keep_empty on a list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,11 +63,6 @@ TEST(TfgenListRules, ARuleOfOneKindIsTheCopysRuleAndRefusedOnAnother) {
     std::vector<const char*> refused;
     const char* refusal;
   } cases[] = {
-      {"  ids: {kind: list, element: string, optional: true, api: {field: ids, read: same_members_held_empty}}\n",
-       "  m.Ids = common::fields::Read<common::fields::ReadRule::kSameMembersHeldEmpty>(m.Ids, r.Ids, diags);\n",
-       {"  ids: {kind: set, element: string, optional: true, api: {field: ids, read: same_members_held_empty}}\n",
-        "  name: {kind: string, optional: true, api: {field: name, read: same_members_held_empty}}\n"},
-       ": api: only a list of strings keeps its order and a held empty list"},
       {"  zones: {kind: set, element: string, required: true, api: {field: zones, read: same_dns_names}}\n",
        "  m.Zones = common::fields::Read<common::fields::ReadRule::kSameDNSNames>(m.Zones, r.Zones, diags);\n",
        {"  zones: {kind: list, element: string, optional: true, api: {field: zones, read: same_dns_names}}\n",

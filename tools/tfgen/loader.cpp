@@ -84,7 +84,7 @@ const std::map<std::string, std::string> kReadRules = {
     {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"}, {"text_kept_or_empty", "kTextKeptOrEmpty"},
     {"same_major", "kSameMajor"}, {"met_by_answer", "kMetByAnswer"},
     {"same_members_zero_if_absent", "kSameMembersZeroIfAbsent"},
-    {"same_members_held_empty", "kSameMembersHeldEmpty"}, {"same_dns_names", "kSameDNSNames"},
+    {"same_dns_names", "kSameDNSNames"},
     {"none_as_held", "kNoneAsHeld"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
@@ -795,9 +795,6 @@ class Loader {
           }
           if (f.read == "kSameDNSNames" && !(a.kind == Kind::kSet && a.element == Kind::kString)) {
             FailAt(where + ": api", "only a set of strings names DNS names");
-          }
-          if (f.read == "kSameMembersHeldEmpty" && !list) {
-            FailAt(where + ": api", "only a list of strings keeps its order and a held empty list");
           }
           if (f.read == "kSameMembersOrEmpty" && !list) {
             FailAt(where + ": api", "only a list of strings keeps its order and its empty value");

@@ -81,8 +81,6 @@ enum class ReadRule {
                      // (HeldMetByAnswer)
   kSameMembersZeroIfAbsent,  // a list of strings: kZeroIfAbsent, and the held list while the answer holds its
                              // members in another order
-  kSameMembersHeldEmpty,  // a list of strings: kSameMembers, and a held empty list stays while the answer leaves
-                          // the list out
   kSameDNSNames,  // a set of strings: the held set while it names the same DNS names as the answer
                   // (heldNamesSame), else the answer
   kNoneAsHeld,    // a text: an answered "" or one left out is a held null or "" as it is (NoneAsHeld)
@@ -455,11 +453,6 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
   } else if constexpr (rule == ReadRule::kSameDNSNames) {
     static_assert(std::is_same_v<V, tf::types::SetValue> && detail::isVector<A>::value, "only a set names DNS names");
     return heldNamesSame(held, detail::Texts(got)) ? held : detail::Answered<V>(got, diags);
-  } else if constexpr (rule == ReadRule::kSameMembersHeldEmpty) {
-    // The platform leaves out a list it holds none of: a held empty one is
-    // what it holds.
-    if (detail::Present(got) == nullptr && tf::types::Known(held) && held.Elements().empty()) return held;
-    return Read<ReadRule::kSameMembers>(held, got, diags);
   } else if constexpr (rule == ReadRule::kSameMembers) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
     // A list the answer never set is none, not an empty one.
