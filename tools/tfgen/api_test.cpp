@@ -147,7 +147,7 @@ TEST(TfgenApi, WritesANestedAttributeElementByElement) {
     api: {field: rules, read: keep_empty, send: {create: non_empty}}
     attributes:
       port: {kind: int64, optional: true, api: port}
-      source: {kind: string, required: true, api: {field: source.value, read: same_trimmed}}
+      source: {kind: string, required: true, api: {field: source.value, read: ignore_case}}
       note: {kind: string, optional: true}
   limits:
     kind: single_nested
@@ -166,7 +166,7 @@ TEST(TfgenApi, WritesANestedAttributeElementByElement) {
            "        return NewRulesValue(RulesValue::AttributeTypes(),\n"
            "            {{\"note\", h.Note},\n"
            "             {\"port\", common::fields::Read<common::fields::ReadRule::kAsAnswered>(h.Port, e.Port, diags)},\n"
-           "             {\"source\", common::fields::Read<common::fields::ReadRule::kSameTrimmed>(h.Source, e.Source.Value, "
+           "             {\"source\", common::fields::Read<common::fields::ReadRule::kIgnoreCase>(h.Source, e.Source.Value, "
            "diags)}},\n"
            "            diags);\n"
            "      },\n"

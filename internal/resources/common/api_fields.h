@@ -8,7 +8,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_API_FIELDS_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_API_FIELDS_H_
 
-#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,7 +46,6 @@ enum class ReadRule {
   kSameMembers,       // the held list stays while the answer holds the same members in another order
   kIgnoreCase,        // the held text stays while the answer differs from it only in letter case
                       // (textutil::EqualFold)
-  kSameTrimmed,       // the held text stays while it and the answer are the same without surrounding white space
   kZeroIfAbsent,      // a field the answer leaves out is the type's zero: "", false or 0
   kKeptAfterWrite,    // a field the answer leaves out keeps the held value after a write and is null after a
                       // read (common::KeptString and its kind); the copy is told which (AnswerTo)
@@ -159,12 +157,6 @@ const auto* Present(const A& got) {
   } else {
     return &got;
   }
-}
-
-inline std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
 }
 
 // A collection of strings as the model's list or set.
@@ -465,12 +457,8 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
   } else {
     V fresh = detail::Answered<V>(got, diags);
     if (held.IsNull() || held.IsUnknown() || fresh.IsNull()) return fresh;
-    const std::string& was = held.ValueString();
-    const std::string& is = fresh.ValueString();
-    bool same = false;
-    if constexpr (rule == ReadRule::kIgnoreCase) same = textutil::EqualFold(was, is);
-    if constexpr (rule == ReadRule::kSameTrimmed) same = detail::Trimmed(was) == detail::Trimmed(is);
-    return same ? held : fresh;
+    static_assert(rule == ReadRule::kIgnoreCase, "no such read rule");
+    return textutil::EqualFold(held.ValueString(), fresh.ValueString()) ? held : fresh;
   }
 }
 

@@ -75,10 +75,6 @@ TEST(ApiFields, KeepsTheHeldValueWhereTheAnswerMeansTheSame) {
       {{"case", "Web-01", "web-01", true},
        {"case beyond ASCII", "\u00c9T\u00c9", "\u00e9t\u00e9", true},
        {"another", "Web-01", "web-02", false}});
-  run(std::integral_constant<ReadRule, ReadRule::kSameTrimmed>(),
-      {{"held with a newline", "key\n", "key", true},
-       {"both padded", "  key", "key\t", true},
-       {"another", "key\n", "other", false}});
   // Nothing held: the answer, whatever the rule.
   tf::diag::Diagnostics diags;
   EXPECT_EQ(Read<ReadRule::kIgnoreCase>(StringValue::Null(), std::string("a."), diags).ValueString(), "a.");
