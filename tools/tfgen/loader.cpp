@@ -84,7 +84,6 @@ const std::map<std::string, std::string> kReadRules = {
     {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"}, {"text_kept_or_empty", "kTextKeptOrEmpty"},
     {"same_major", "kSameMajor"}, {"met_by_answer", "kMetByAnswer"},
     {"same_members_zero_if_absent", "kSameMembersZeroIfAbsent"},
-    {"same_dns_names", "kSameDNSNames"},
     {"none_as_held", "kNoneAsHeld"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
@@ -792,9 +791,6 @@ class Loader {
           const bool list = a.kind == Kind::kList && a.element == Kind::kString;
           if (f.read == "kSameMembersZeroIfAbsent" && !list) {
             FailAt(where + ": api", "only a list of strings keeps its order and its zero");
-          }
-          if (f.read == "kSameDNSNames" && !(a.kind == Kind::kSet && a.element == Kind::kString)) {
-            FailAt(where + ": api", "only a set of strings names DNS names");
           }
           if (f.read == "kSameMembersOrEmpty" && !list) {
             FailAt(where + ": api", "only a list of strings keeps its order and its empty value");

@@ -23,7 +23,6 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/dns_names_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
@@ -79,8 +78,6 @@ enum class ReadRule {
                      // (HeldMetByAnswer)
   kSameMembersZeroIfAbsent,  // a list of strings: kZeroIfAbsent, and the held list while the answer holds its
                              // members in another order
-  kSameDNSNames,  // a set of strings: the held set while it names the same DNS names as the answer
-                  // (heldNamesSame), else the answer
   kNoneAsHeld,    // a text: an answered "" or one left out is a held null or "" as it is (NoneAsHeld)
 };
 
@@ -442,9 +439,6 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     }
     if (held.IsNull() || held.IsUnknown()) return fresh;
     return detail::HeldIfSameMembers(held, fresh);
-  } else if constexpr (rule == ReadRule::kSameDNSNames) {
-    static_assert(std::is_same_v<V, tf::types::SetValue> && detail::isVector<A>::value, "only a set names DNS names");
-    return heldNamesSame(held, detail::Texts(got)) ? held : detail::Answered<V>(got, diags);
   } else if constexpr (rule == ReadRule::kSameMembers) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
     // A list the answer never set is none, not an empty one.
