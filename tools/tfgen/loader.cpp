@@ -82,7 +82,7 @@ const std::map<std::string, std::string> kReadRules = {
     {"same_members_keeping_empty", "kSameMembersKeepingEmpty"},
     {"kept_whole_after_write", "kKeptWholeAfterWrite"},
     {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"}, {"text_kept_or_empty", "kTextKeptOrEmpty"},
-    {"same_major", "kSameMajor"}, {"met_by_answer", "kMetByAnswer"},
+    {"same_major", "kSameMajor"},
     {"same_members_zero_if_absent", "kSameMembersZeroIfAbsent"},
     {"none_as_held", "kNoneAsHeld"}};
 const std::map<std::string, std::string> kSendRules = {
@@ -801,7 +801,7 @@ class Loader {
           if ((f.read == "kEmptyWhileKnown" || f.read == "kHeldIfAbsentEmptyWhileKnown") && !strings) {
             FailAt(where + ": api", "only a list, set or map of strings is kept empty while known");
           }
-          if ((f.read == "kSameMajor" || f.read == "kMetByAnswer") && a.kind != Kind::kString) {
+          if (f.read == "kSameMajor" && a.kind != Kind::kString) {
             FailAt(where + ": api", "only a string is an engine version");
           }
           if (f.read == "kNoneAsHeld" && a.kind != Kind::kString) {

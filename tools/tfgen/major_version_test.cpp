@@ -57,11 +57,10 @@ base::Result<Resource> LoadVersionRead(const std::string& rule, const std::strin
                                kind + ", optional: true, api: {field: version, read: " + rule + "}}\n"});
 }
 
-// The two read rules of a version the answer runs: the held one while the
-// answer is of its major, or while the answer meets it.
+// The read rule of a version the answer runs: the held one while the
+// answer is of its major.
 TEST(TfgenMajorVersion, AnEngineVersionIsReadByItsRule) {
-  const std::vector<std::pair<std::string, std::string>> cases = {{"same_major", "kSameMajor"},
-                                                                  {"met_by_answer", "kMetByAnswer"}};
+  const std::vector<std::pair<std::string, std::string>> cases = {{"same_major", "kSameMajor"}};
   for (const auto& [rule, constant] : cases) {
     auto r = LoadVersionRead(rule, "string");
     ASSERT_TRUE(r.has_value()) << r.error().Text();
@@ -74,7 +73,7 @@ TEST(TfgenMajorVersion, AnEngineVersionIsReadByItsRule) {
 }
 
 TEST(TfgenMajorVersion, RefusesAVersionRuleOnAnythingButAString) {
-  for (const char* rule : {"same_major", "met_by_answer"}) {
+  for (const char* rule : {"same_major"}) {
     auto r = LoadVersionRead(rule, "int64");
     ASSERT_FALSE(r.has_value()) << rule;
     EXPECT_NE(r.error().Text().find("thing.yaml: attribute version: api: only a string is an engine version"),

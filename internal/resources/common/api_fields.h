@@ -74,8 +74,6 @@ enum class ReadRule {
                          // is told which (AnswerTo)
   kSameMajor,        // an engine version: the held one while the answer is of its major, an answered "" null
                      // (HeldOfSameMajor)
-  kMetByAnswer,      // an engine version: the held one while the answer meets it, a bare major or exactly
-                     // (HeldMetByAnswer)
   kSameMembersZeroIfAbsent,  // a list of strings: kZeroIfAbsent, and the held list while the answer holds its
                              // members in another order
   kNoneAsHeld,    // a text: an answered "" or one left out is a held null or "" as it is (NoneAsHeld)
@@ -419,11 +417,9 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     V kept = Read<ReadRule::kEmptyWhileKnown>(held, got, diags);
     if (held.IsNull() || held.IsUnknown() || kept.IsNull() || kept.Elements().empty()) return kept;
     return detail::HeldIfSameMembers(held, kept);
-  } else if constexpr (rule == ReadRule::kSameMajor || rule == ReadRule::kMetByAnswer) {
+  } else if constexpr (rule == ReadRule::kSameMajor) {
     static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is an engine version");
-    if constexpr (rule == ReadRule::kMetByAnswer) {
-      return HeldMetByAnswer(held, detail::Text(got));
-    } else if constexpr (isOptional<A>::value) {
+    if constexpr (isOptional<A>::value) {
       return HeldOfSameMajor(held, detail::OptionalText(got));
     } else {
       return HeldOfSameMajor(held, std::optional<std::string>(detail::Text(got)));

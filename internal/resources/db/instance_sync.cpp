@@ -1,4 +1,4 @@
-// velmora_db_instance: the update comparison and the test of pending
+// velmora_db_instance: its copy, the update comparison and the test of pending
 // modifications (the planned values they keep are the update's).
 #include <string>
 #include <utility>
@@ -7,11 +7,18 @@
 #include "base/text.h"
 #include "codegen/generated/resource_db_instance_api.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/version_values.h"
 #include "internal/resources/db/instance.h"
 #include "internal/resources/db/util.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace db {
+
+void syncInstance(instanceModel& m, const gen::DBInstance& record, tf::diag::Diagnostics& diags) {
+  const tf::types::StringValue held = m.EngineVersion;
+  resource_db_instance::Sync(m, record, diags);
+  m.EngineVersion = common::HeldMetByAnswer(held, record.EngineVersion);
+}
 
 instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel& plan, const instanceModel& prior,
                                    tf::diag::Diagnostics& diags) {

@@ -61,7 +61,7 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, insta
     instanceWaitResult waited = waitInstanceSettled(ctx, t.client, t.clock, project, id, kInstanceTimeout);
     if (waited.last) record = *waited.last;
     if (waited.error) {
-      resource_db_instance::Sync(model, record, diags);
+      syncInstance(model, record, diags);
       common::UnknownsFromPrior(model, prior);
       common::NullUnknowns(model);
       diags.Append(state.Set(model));
@@ -69,7 +69,7 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, insta
       return;
     }
   }
-  resource_db_instance::Sync(model, record, diags);
+  syncInstance(model, record, diags);
   if (hasPending(record)) {
     keepPendingPlanned(model, plan, update.body);
   } else if (update.major_change) {
