@@ -33,7 +33,7 @@ const std::string* SendRuleIn(const Attribute& a, const ApiBody& body) {
 // it takes ("to, ", else "").
 bool ReadByAnswer(const std::string& read) {
   return read == "kKeptAfterWrite" || read == "kKeptOrEmpty" || read == "kGivenAfterWrite" ||
-         read == "kKeptWholeAfterWrite" || read == "kTextKeptOrEmpty";
+         read == "kKeptWholeAfterWrite";
 }
 std::string ToArgument(const std::string& read) { return ReadByAnswer(read) ? "to, " : ""; }
 

@@ -1,6 +1,6 @@
 // The read rules kept_whole_after_write (the copy of such a type is told
 // what the answer is to) and held_if_absent_empty_while_known, which fit
-// only collections of strings; text_kept_or_empty, told it too, only a text.
+// only collections of strings.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,23 +60,6 @@ TEST(TfgenHeldIfAbsentEmptyWhileKnown, TheCopyReadsTheFieldByTheRuleAndRefusesAn
   EXPECT_NE(wrong.error().Text().find("thing.yaml: attribute "), std::string::npos) << wrong.error().Text();
   EXPECT_NE(wrong.error().Text().find("api: only a list, set or map of strings is kept empty while known"),
             std::string::npos)
-      << wrong.error().Text();
-}
-
-TEST(TfgenTextKeptOrEmpty, TheCopyIsToldWhatTheAnswerIsToAndRefusesAnythingButAText) {
-  auto r = LoadKeptWholeThing(
-      "  note: {kind: string, optional: true, api: {field: note, read: text_kept_or_empty}}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
-  EXPECT_NE(h.find("  m.Note = common::fields::Read<common::fields::ReadRule::kTextKeptOrEmpty>(m.Note, r.Note, to, "
-                   "diags);\n"),
-            std::string::npos)
-      << h;
-  auto wrong =
-      LoadKeptWholeThing("  count: {kind: int64, optional: true, api: {field: count, read: text_kept_or_empty}}\n");
-  ASSERT_FALSE(wrong.has_value());
-  EXPECT_NE(wrong.error().Text().find("thing.yaml: attribute "), std::string::npos) << wrong.error().Text();
-  EXPECT_NE(wrong.error().Text().find("api: only a string is a text kept or empty"), std::string::npos)
       << wrong.error().Text();
 }
 

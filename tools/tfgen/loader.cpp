@@ -81,7 +81,7 @@ const std::map<std::string, std::string> kReadRules = {
     {"given_after_write", "kGivenAfterWrite"}, {"same_members_empty_unless_null", "kSameMembersEmptyUnlessNull"},
     {"same_members_keeping_empty", "kSameMembersKeepingEmpty"},
     {"kept_whole_after_write", "kKeptWholeAfterWrite"},
-    {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"}, {"text_kept_or_empty", "kTextKeptOrEmpty"},
+    {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"},
     {"same_major", "kSameMajor"},
     {"same_members_zero_if_absent", "kSameMembersZeroIfAbsent"},
     {"none_as_held", "kNoneAsHeld"}};
@@ -806,9 +806,6 @@ class Loader {
           }
           if (f.read == "kNoneAsHeld" && a.kind != Kind::kString) {
             FailAt(where + ": api", "only a string keeps the held form of none");
-          }
-          if (f.read == "kTextKeptOrEmpty" && a.kind != Kind::kString) {
-            FailAt(where + ": api", "only a string is a text kept or empty");
           }
           if (f.read == "kKeptWholeAfterWrite" && !(strings && a.kind != Kind::kList)) {
             FailAt(where + ": api", "only a set or map of strings is kept whole after a write");

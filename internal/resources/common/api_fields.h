@@ -68,7 +68,6 @@ enum class ReadRule {
                              // list only while the held list is one, else null
   kHeldIfAbsentEmptyWhileKnown,  // a list, set or map of strings the answer leaves out keeps the held value (an
                                  // unknown one null); one it answers empty is kEmptyWhileKnown's
-  kTextKeptOrEmpty,  // kKeptOrEmpty with an answered "" counted as left out; the copy is told which (AnswerTo)
   kKeptWholeAfterWrite,  // a set or map of strings the answer leaves out or answers empty keeps the held value
                          // while known after a write, after a read only a held empty one, else null; the copy
                          // is told which (AnswerTo)
@@ -318,8 +317,7 @@ bool KeepsHeldEmpty(const V& held, const A& got) {
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
   static_assert(rule != ReadRule::kKeptAfterWrite && rule != ReadRule::kKeptOrEmpty &&
-                    rule != ReadRule::kGivenAfterWrite && rule != ReadRule::kKeptWholeAfterWrite &&
-                    rule != ReadRule::kTextKeptOrEmpty,
+                    rule != ReadRule::kGivenAfterWrite && rule != ReadRule::kKeptWholeAfterWrite,
                 "a kept field is read by a copy told what the answer is to");
   using detail::isOptional;
   if (detail::KeepsHeldEmpty<rule>(held, got)) return held;
@@ -453,8 +451,8 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
 }
 
 // The same, for a copy that is told whether the answer is to a read or to
-// a write: kKeptAfterWrite, kKeptOrEmpty, kTextKeptOrEmpty, kGivenAfterWrite
-// and kKeptWholeAfterWrite go by it, every other rule as above.
+// a write: kKeptAfterWrite, kKeptOrEmpty, kGivenAfterWrite and
+// kKeptWholeAfterWrite go by it, every other rule as above.
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
   if (detail::KeepsHeldEmpty<rule>(held, got)) return held;
@@ -463,12 +461,6 @@ V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
                   "only a text the answer may leave out keeps an empty one");
     return to == AnswerTo::kWrite ? KeptString(held, detail::OptionalText(got), to)
                                   : StringKeepingEmpty(held, detail::OptionalText(got));
-  } else if constexpr (rule == ReadRule::kTextKeptOrEmpty) {
-    static_assert(std::is_same_v<V, tf::types::StringValue> && detail::isOptional<A>::value,
-                  "only a text the answer may leave out keeps an empty one");
-    std::optional<std::string> text = detail::OptionalText(got);
-    if (text && text->empty()) text.reset();
-    return to == AnswerTo::kWrite ? KeptString(held, text, to) : StringKeepingEmpty(held, text);
   } else if constexpr (rule == ReadRule::kKeptWholeAfterWrite) {
     static_assert(std::is_same_v<V, tf::types::SetValue> || std::is_same_v<V, tf::types::MapValue>,
                   "only a set or map of strings is kept whole");

@@ -1,7 +1,6 @@
 // The read rules of a set or map the platform leaves out: one it holds as
 // sent (after a write the held collection stands, after a read only a held
-// empty one does), and one whose absence keeps the held value; and a text
-// kept or empty whose answered "" counts as left out.
+// empty one does), and one whose absence keeps the held value.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -101,21 +100,6 @@ TEST(ApiFieldsHeldIfAbsentEmptyWhileKnown, AnAbsentFieldKeepsTheHeldValueAndAnEm
     EXPECT_EQ((Read<ReadRule::kHeldIfAbsentEmptyWhileKnown>(c.held, c.got, diags)), c.want);
     EXPECT_FALSE(diags.HasError());
   }
-}
-
-TEST(ApiFieldsTextKeptOrEmpty, AnAnsweredEmptyTextCountsAsLeftOut) {
-  using Text = std::optional<std::string>;
-  const AfterCase<StringValue, Text> cases[] = {
-      {"answered, after a read", StringValue::Known("held"), Text("got"), AnswerTo::kRead, StringValue::Known("got")},
-      {"answered empty, after a write", StringValue::Known("held"), Text(""), AnswerTo::kWrite,
-       StringValue::Known("held")},
-      {"left out and unknown, after a write", StringValue::Unknown(), Text(), AnswerTo::kWrite, StringValue::Null()},
-      {"left out and null, after a write", StringValue::Null(), Text(), AnswerTo::kWrite, StringValue::Null()},
-      {"answered empty, after a read", StringValue::Known("held"), Text(""), AnswerTo::kRead, StringValue::Null()},
-      {"answered empty and held empty, after a read", StringValue::Known(""), Text(""), AnswerTo::kRead,
-       StringValue::Known("")},
-  };
-  ExpectReadAfter<ReadRule::kTextKeptOrEmpty>(cases);
 }
 
 }  // namespace

@@ -67,6 +67,12 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, common
   // A read that finds no visibility or keep-last action finds the
   // platform's defaults.
   const bool written = to == common::AnswerTo::kWrite;
+  // An answered "" is a description left out: after a write the held text
+  // stands, after a read a held "".
+  std::optional<std::string> description = recipe.Description;
+  if (description && description->empty()) description.reset();
+  m.Description = written ? common::KeptString(m.Description, description, to)
+                          : common::StringKeepingEmpty(m.Description, description);
   const rc::OutputValue& held_out = m.Output;
   const auto& o = recipe.Output;
   m.Output.Visibility = o.Visibility ? types::StringValue::Known(o.Visibility->Value())
