@@ -80,7 +80,6 @@ const std::map<std::string, std::string> kReadRules = {
     {"same_members_or_empty", "kSameMembersOrEmpty"},
     {"given_after_write", "kGivenAfterWrite"}, {"same_members_empty_unless_null", "kSameMembersEmptyUnlessNull"},
     {"same_members_keeping_empty", "kSameMembersKeepingEmpty"},
-    {"kept_whole_after_write", "kKeptWholeAfterWrite"},
     {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"},
     {"same_major", "kSameMajor"},
     {"same_members_zero_if_absent", "kSameMembersZeroIfAbsent"},
@@ -806,9 +805,6 @@ class Loader {
           }
           if (f.read == "kNoneAsHeld" && a.kind != Kind::kString) {
             FailAt(where + ": api", "only a string keeps the held form of none");
-          }
-          if (f.read == "kKeptWholeAfterWrite" && !(strings && a.kind != Kind::kList)) {
-            FailAt(where + ": api", "only a set or map of strings is kept whole after a write");
           }
           if (f.read == "kGivenAfterWrite" && (mapped_object_ || IsNested(a.kind) || (!a.required && !a.optional))) {
             FailAt(where + ": api", "only a top-level input of a primitive, list, set or map kind is kept as given "

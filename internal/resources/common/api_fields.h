@@ -68,9 +68,6 @@ enum class ReadRule {
                              // list only while the held list is one, else null
   kHeldIfAbsentEmptyWhileKnown,  // a list, set or map of strings the answer leaves out keeps the held value (an
                                  // unknown one null); one it answers empty is kEmptyWhileKnown's
-  kKeptWholeAfterWrite,  // a set or map of strings the answer leaves out or answers empty keeps the held value
-                         // while known after a write, after a read only a held empty one, else null; the copy
-                         // is told which (AnswerTo)
   kSameMajor,        // an engine version: the held one while the answer is of its major, an answered "" null
                      // (HeldOfSameMajor)
   kSameMembersZeroIfAbsent,  // a list of strings: kZeroIfAbsent, and the held list while the answer holds its
@@ -317,7 +314,7 @@ bool KeepsHeldEmpty(const V& held, const A& got) {
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
   static_assert(rule != ReadRule::kKeptAfterWrite && rule != ReadRule::kKeptOrEmpty &&
-                    rule != ReadRule::kGivenAfterWrite && rule != ReadRule::kKeptWholeAfterWrite,
+                    rule != ReadRule::kGivenAfterWrite,
                 "a kept field is read by a copy told what the answer is to");
   using detail::isOptional;
   if (detail::KeepsHeldEmpty<rule>(held, got)) return held;
@@ -451,8 +448,8 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
 }
 
 // The same, for a copy that is told whether the answer is to a read or to
-// a write: kKeptAfterWrite, kKeptOrEmpty, kGivenAfterWrite and
-// kKeptWholeAfterWrite go by it, every other rule as above.
+// a write: kKeptAfterWrite, kKeptOrEmpty and kGivenAfterWrite go by it,
+// every other rule as above.
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
   if (detail::KeepsHeldEmpty<rule>(held, got)) return held;
@@ -461,15 +458,6 @@ V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
                   "only a text the answer may leave out keeps an empty one");
     return to == AnswerTo::kWrite ? KeptString(held, detail::OptionalText(got), to)
                                   : StringKeepingEmpty(held, detail::OptionalText(got));
-  } else if constexpr (rule == ReadRule::kKeptWholeAfterWrite) {
-    static_assert(std::is_same_v<V, tf::types::SetValue> || std::is_same_v<V, tf::types::MapValue>,
-                  "only a set or map of strings is kept whole");
-    const auto* present = detail::Present(got);
-    if (present != nullptr && !present->empty()) return detail::Answered<V>(got, diags);
-    // The platform leaves out what it holds as sent; after a read it holds
-    // none, which a held empty collection already says.
-    const bool kept = !held.IsNull() && !held.IsUnknown() && (to == AnswerTo::kWrite || held.Elements().empty());
-    return kept ? held : detail::NullCollection<V>();
   } else if constexpr (rule == ReadRule::kGivenAfterWrite) {
     if (to == AnswerTo::kWrite && !held.IsNull() && !held.IsUnknown()) return held;
     return detail::Answered<V>(got, diags);
