@@ -33,7 +33,7 @@ TEST(TfgenApi, ReadsEachMappingWithItsRulesAndBodies) {
   note:
     kind: string
     optional: true
-    api: {field: note, read: text_keeping_empty, send: {create: as_planned, update: cleared}}
+    api: {field: note, read: text_keeping_empty, send: {create: as_planned, update: changed}}
   secret: {kind: string, optional: true, sensitive: true, api: {field: secret, read: none}}
 )");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
@@ -45,11 +45,11 @@ TEST(TfgenApi, ReadsEachMappingWithItsRulesAndBodies) {
   EXPECT_EQ(a[1].api->member, "Spec.Name");
   EXPECT_EQ(a[1].api->read, "kIgnoreCase");
   EXPECT_EQ(a[2].api->sends, (std::vector<std::pair<std::string, std::string>>{{"create", "kAsPlanned"},
-                                                                              {"update", "kCleared"}}));
+                                                                              {"update", "kChanged"}}));
   EXPECT_EQ(a[3].api->read, "");
   EXPECT_EQ(a[3].api->sends.size(), 2u);
   EXPECT_FALSE(r->api->bodies[0].with_prior);
-  EXPECT_TRUE(r->api->bodies[1].with_prior);  // the cleared text needs the prior state
+  EXPECT_TRUE(r->api->bodies[1].with_prior);  // the changed text needs the prior state
 }
 
 TEST(TfgenApi, RefusesAMappingThatCannotHold) {
@@ -72,12 +72,9 @@ TEST(TfgenApi, RefusesAMappingThatCannotHold) {
       {"  o: {kind: list_nested, optional: true, api: {field: o, read: zero_if_absent}, attributes: {x: {kind: "
        "string, optional: true}}}\n",
        "only a single nested attribute is read zero_if_absent"},
-      {"  o: {kind: set_nested, optional: true, api: {field: o, send_rule: cleared}, attributes: {x: {kind: string, "
+      {"  o: {kind: set_nested, optional: true, api: {field: o, send_rule: or_empty}, attributes: {x: {kind: string, "
        "optional: true}}}\n",
        "a nested attribute is sent as_planned or non_empty"},
-      {"  o: {kind: list_nested, optional: true, api: o, attributes: {x: {kind: string, optional: true, api: {field: "
-       "x, send_rule: cleared}}}}\n",
-       "a member is not cleared"},
       {"  o: {kind: list_nested, optional: true, attributes: {i: {kind: single_nested, optional: true, api: i, "
        "attributes: {x: {kind: string, optional: true}}}}}\n",
        "only a top-level attribute maps"},
@@ -106,7 +103,7 @@ TEST(TfgenApi, RefusesAMappingThatCannotHold) {
 TEST(TfgenApi, WritesTheStateCopyAndABodyPerCall) {
   auto r = LoadWithApi(R"(
   id: {kind: string, computed: true, api: id}
-  note: {kind: string, optional: true, api: {field: note, send: {create: as_planned, update: cleared}}}
+  note: {kind: string, optional: true, api: {field: note, send: {create: as_planned, update: changed}}}
   tags: {kind: map, element: string, optional: true, api: {field: tags, read: keep_empty, send: [create]}}
 )");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
@@ -126,7 +123,7 @@ TEST(TfgenApi, WritesTheStateCopyAndABodyPerCall) {
       << h;
   EXPECT_NE(h.find("inline ::gen::UpdateThingRequest UpdateBody(const ThingModel& plan, const ThingModel& prior, "
                    "tf::diag::Diagnostics& diags) {\n  ::gen::UpdateThingRequest body;\n"
-                   "  common::fields::Send<common::fields::SendRule::kCleared>(plan.Note, prior.Note, body.Note, "
+                   "  common::fields::Send<common::fields::SendRule::kChanged>(plan.Note, prior.Note, body.Note, "
                    "diags);\n  return body;"),
             std::string::npos)
       << h;

@@ -85,7 +85,7 @@ const std::map<std::string, std::string> kReadRules = {
     {"same_members_zero_if_absent", "kSameMembersZeroIfAbsent"},
     {"none_as_held", "kNoneAsHeld"}};
 const std::map<std::string, std::string> kSendRules = {
-    {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
+    {"as_planned", "kAsPlanned"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
     {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}, {"changed", "kChanged"},
     {"as_element", "kAsElement"}, {"known_if_any", "kKnownIfAny"}, {"known_or_empty", "kKnownOrEmpty"},
@@ -841,7 +841,7 @@ class Loader {
         FailAt(where + ": api", "no body {:?}", name);
       }
       if (body_rule.empty()) body_rule = rule;
-      if (body_rule == "kCleared" || body_rule == "kChanged") body->with_prior = true;
+      if (body_rule == "kChanged") body->with_prior = true;
       if (body_rule == "kChanged" && name == "create") {
         FailAt(where + ": api", "the create body has no prior state to send a change against");
       }
@@ -892,10 +892,9 @@ class Loader {
     }
   }
 
-  // A member's element has no prior state to clear against.
+  // A member's element has no prior state to send a change against.
   void CheckMemberRules(const ApiField& f, const std::string& where) {
     for (const auto& [body, rule] : f.sends) {
-      if (rule == "kCleared") FailAt(where + ": api", "a member is not cleared against a prior state");
       if (rule == "kChanged") {
         FailAt(where + ": api", "a member is not sent against a prior state");
       }

@@ -78,7 +78,6 @@ enum class ReadRule {
 // How an attribute goes into a request body.
 enum class SendRule {
   kAsPlanned,  // by the two types: a known value sent, null or unknown left out (or "" / 0 for a required field)
-  kCleared,    // an update's text: "" when the plan removes a text the state holds (StringOrCleared)
   kOrEmpty,    // a text always sent: "" when null or unknown
   kNonEmpty,   // a map or list sent only when it holds an entry, an optional text only when not empty
   kEmptyWhenNull,  // an optional text or map: "" or an empty map when null, left out while unknown
@@ -527,15 +526,7 @@ template <SendRule rule, class V, class B>
 void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
   using detail::isOptional;
   using detail::isVector;
-  if constexpr (rule == SendRule::kCleared) {
-    static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is cleared");
-    if constexpr (isOptional<B>::value) {
-      auto text = StringOrCleared(plan, prior);
-      if (text) out = typename isOptional<B>::type(*text);
-    } else {
-      out = B(velmoraclient::StringOrEmpty(plan));
-    }
-  } else if constexpr (rule == SendRule::kOrEmpty) {
+  if constexpr (rule == SendRule::kOrEmpty) {
     static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is sent empty");
     if constexpr (isOptional<B>::value) {
       out = typename isOptional<B>::type(velmoraclient::StringOrEmpty(plan));

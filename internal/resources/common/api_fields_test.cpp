@@ -246,12 +246,6 @@ TEST(ApiFields, SendsByTheBodysTypesAndRules) {
   EXPECT_FALSE(text);
   Send<SendRule::kAsPlanned>(StringValue::Known(""), StringValue::Null(), text, diags);
   EXPECT_EQ(text, "");
-  std::optional<std::string> cleared;
-  Send<SendRule::kCleared>(StringValue::Null(), StringValue::Known("was"), cleared, diags);
-  EXPECT_EQ(cleared, "");
-  std::optional<std::string> untouched;
-  Send<SendRule::kCleared>(StringValue::Null(), StringValue::Null(), untouched, diags);
-  EXPECT_FALSE(untouched);
   std::optional<std::string> always;
   Send<SendRule::kOrEmpty>(StringValue::Null(), StringValue::Null(), always, diags);
   EXPECT_EQ(always, "");
