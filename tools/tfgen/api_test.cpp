@@ -601,25 +601,6 @@ TEST(TfgenApi, AnUpdateSendingWhatChangedTakesThePriorState) {
       << h;
 }
 
-TEST(TfgenAsElement, ATextSentAsAListsOneElementTakesTheRuleInItsBody) {
-  auto r = LoadWithApi("  instance_id: {kind: string, required: true, api: {field: instanceIds, read: none, "
-                       "send_rule: as_element}}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
-  EXPECT_NE(h.find("  common::fields::Send<common::fields::SendRule::kAsElement>(plan.InstanceId, plan.InstanceId, "
-                   "body.InstanceIds, diags);\n"),
-            std::string::npos)
-      << h;
-}
-
-TEST(TfgenAsElement, RefusesTheRuleOnAnythingButAText) {
-  auto r = LoadWithApi("  ids: {kind: list, element: string, optional: true, api: {field: ids, send_rule: as_element}}\n");
-  ASSERT_FALSE(r.has_value());
-  EXPECT_NE(r.error().Text().find("thing.yaml: attribute ids: api: only a text is sent as a list's element"),
-            std::string::npos)
-      << r.error().Text();
-}
-
 // A value no answer carries keeps the held one, an unknown one made null.
 TEST(TfgenApi, AnUnansweredValueKeepsTheHeldOneWithNoUnknown) {
   auto r = LoadWithApi(

@@ -88,7 +88,7 @@ const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
     {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}, {"changed", "kChanged"},
-    {"as_element", "kAsElement"}, {"known_if_any", "kKnownIfAny"}, {"known_or_empty", "kKnownOrEmpty"},
+    {"known_if_any", "kKnownIfAny"}, {"known_or_empty", "kKnownOrEmpty"},
     {"with_final_dot", "kWithFinalDot"}};
 
 // The fields and methods of a generated value class that a member's field
@@ -743,9 +743,6 @@ class Loader {
       if (it == kSendRules.end()) FailAt(where + ": api", "unknown send rule");
       if (it->second == "kOnlyTrue" && a.kind != Kind::kBool) {
         FailAt(where + ": api", "only a bool is sent only when true");
-      }
-      if (it->second == "kAsElement" && a.kind != Kind::kString) {
-        FailAt(where + ": api", "only a text is sent as a list's element");
       }
       if (it->second == "kWithFinalDot" && a.kind != Kind::kString) {
         FailAt(where + ": api", "only a text is sent with a final dot");

@@ -88,7 +88,6 @@ enum class SendRule {
   kKnownIfAny,     // the same, but a list left out when no known element is left of it
   kKnownOrEmpty,   // the same, but a null or unknown list sent empty
   kChanged,        // an update's field sent only when the plan changes it against the prior state (SendChanged)
-  kAsElement,      // a text sent as the one element of a list ("" while null or unknown)
   kWithFinalDot,   // a required field's DNS name sent with one final "." (withTrailingDot; "" stays ""), "" while
                    // null or unknown
 };
@@ -563,10 +562,6 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
     out = L(detail::FromTexts<typename isVector<L>::type>(strings));
   } else if constexpr (rule == SendRule::kChanged) {
     SendChanged(plan, prior, out);
-  } else if constexpr (rule == SendRule::kAsElement) {
-    static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is sent as a list's element");
-    using L = std::conditional_t<isOptional<B>::value, typename isOptional<B>::type, B>;
-    out = L(detail::FromTexts<typename isVector<L>::type>({velmoraclient::StringOrEmpty(plan)}));
   } else if constexpr (rule == SendRule::kWithFinalDot) {
     static_assert(std::is_same_v<V, tf::types::StringValue> && detail::kIsText<B>, "only a required text is sent with a final dot");
     out = B(withTrailingDot(velmoraclient::StringOrEmpty(plan)));
