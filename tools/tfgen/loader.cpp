@@ -81,7 +81,6 @@ const std::map<std::string, std::string> kReadRules = {
     {"given_after_write", "kGivenAfterWrite"}, {"same_members_empty_unless_null", "kSameMembersEmptyUnlessNull"},
     {"same_members_keeping_empty", "kSameMembersKeepingEmpty"},
     {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"},
-    {"same_major", "kSameMajor"},
     {"same_members_zero_if_absent", "kSameMembersZeroIfAbsent"},
     {"none_as_held", "kNoneAsHeld"}};
 const std::map<std::string, std::string> kSendRules = {
@@ -796,9 +795,6 @@ class Loader {
           }
           if ((f.read == "kEmptyWhileKnown" || f.read == "kHeldIfAbsentEmptyWhileKnown") && !strings) {
             FailAt(where + ": api", "only a list, set or map of strings is kept empty while known");
-          }
-          if (f.read == "kSameMajor" && a.kind != Kind::kString) {
-            FailAt(where + ": api", "only a string is an engine version");
           }
           if (f.read == "kNoneAsHeld" && a.kind != Kind::kString) {
             FailAt(where + ": api", "only a string keeps the held form of none");

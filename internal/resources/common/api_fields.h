@@ -27,7 +27,6 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/resources/common/version_values.h"
 #include "internal/textutil/casefold.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -68,8 +67,6 @@ enum class ReadRule {
                              // list only while the held list is one, else null
   kHeldIfAbsentEmptyWhileKnown,  // a list, set or map of strings the answer leaves out keeps the held value (an
                                  // unknown one null); one it answers empty is kEmptyWhileKnown's
-  kSameMajor,        // an engine version: the held one while the answer is of its major, an answered "" null
-                     // (HeldOfSameMajor)
   kSameMembersZeroIfAbsent,  // a list of strings: kZeroIfAbsent, and the held list while the answer holds its
                              // members in another order
   kNoneAsHeld,    // a text: an answered "" or one left out is a held null or "" as it is (NoneAsHeld)
@@ -410,13 +407,6 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     V kept = Read<ReadRule::kEmptyWhileKnown>(held, got, diags);
     if (held.IsNull() || held.IsUnknown() || kept.IsNull() || kept.Elements().empty()) return kept;
     return detail::HeldIfSameMembers(held, kept);
-  } else if constexpr (rule == ReadRule::kSameMajor) {
-    static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is an engine version");
-    if constexpr (isOptional<A>::value) {
-      return HeldOfSameMajor(held, detail::OptionalText(got));
-    } else {
-      return HeldOfSameMajor(held, std::optional<std::string>(detail::Text(got)));
-    }
   } else if constexpr (rule == ReadRule::kSameMembersZeroIfAbsent) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
     // A required list the answer left out is an empty one too.
