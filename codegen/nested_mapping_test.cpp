@@ -44,7 +44,7 @@ types::ListValue Read(const types::ListValue& held, const std::vector<endpointRe
                                   HealthValue::AttributeTypes(),
                                   {{"interval_ms",
                                     fields::Read<fields::ReadRule::kAsAnswered>(h1.IntervalMs, e1.IntervalMs, diags)},
-                                   {"path", fields::Read<fields::ReadRule::kSameTrimmed>(h1.Path, e1.Path, diags)},
+                                   {"path", fields::Read<fields::ReadRule::kIgnoreCase>(h1.Path, e1.Path, diags)},
                                    {"type", h1.HealthType}},
                                   diags);
                             },
@@ -85,19 +85,19 @@ const HealthValue HealthOf(const types::ListValue& list, std::size_t i) {
 TEST(NestedMapping, AnObjectNestedDeeperIsReadAgainstTheHeldOneAndSentBack) {
   tf::diag::Diagnostics diags;
   const types::ListValue empty = types::ListValue::Null(resource_sample::EndpointsType());
-  // The held endpoint's path, with the white space the platform trims.
+  // The held endpoint's path, in a letter case the platform folds.
   const types::ListValue first =
-      Read(empty, {{.Address = "a", .Health = healthRecord{.Path = " /up ", .IntervalMs = 500}}}, diags);
+      Read(empty, {{.Address = "a", .Health = healthRecord{.Path = "/Up", .IntervalMs = 500}}}, diags);
   ASSERT_FALSE(diags.HasError()) << diags[0].detail;
   ASSERT_EQ(first.Elements().size(), 1u);
-  EXPECT_EQ(HealthOf(first, 0).Path, StringValue::Known(" /up "));
+  EXPECT_EQ(HealthOf(first, 0).Path, StringValue::Known("/Up"));
   const types::ListValue again =
       Read(first, {{.Address = "a", .Health = healthRecord{.Path = "/up", .IntervalMs = 500}},
                    {.Address = "b"}},
            diags);
   ASSERT_FALSE(diags.HasError()) << diags[0].detail;
   ASSERT_EQ(again.Elements().size(), 2u);
-  EXPECT_EQ(HealthOf(again, 0).Path, StringValue::Known(" /up "));  // the held text, the same once trimmed
+  EXPECT_EQ(HealthOf(again, 0).Path, StringValue::Known("/Up"));  // the held text, the same but for case
   EXPECT_EQ(HealthOf(again, 0).IntervalMs, types::Int64Value::Known(500));
   EXPECT_TRUE(again.Elements()[1].As<EndpointsValue>()->Health.IsNull());  // absent: null
 
@@ -106,7 +106,7 @@ TEST(NestedMapping, AnObjectNestedDeeperIsReadAgainstTheHeldOneAndSentBack) {
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].Address, "a");
   ASSERT_TRUE(sent[0].Health.has_value());
-  EXPECT_EQ(sent[0].Health->Path, std::optional<std::string>(" /up "));
+  EXPECT_EQ(sent[0].Health->Path, std::optional<std::string>("/Up"));
   EXPECT_EQ(sent[0].Health->IntervalMs, std::optional<std::int64_t>(500));
   EXPECT_FALSE(sent[1].Health.has_value());  // a null object is left out
 }

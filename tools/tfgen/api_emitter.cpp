@@ -32,8 +32,7 @@ const std::string* SendRuleIn(const Attribute& a, const ApiBody& body) {
 // A rule told what the answer is to (a read or a write), and the argument
 // it takes ("to, ", else "").
 bool ReadByAnswer(const std::string& read) {
-  return read == "kKeptAfterWrite" || read == "kKeptOrEmpty" || read == "kGivenAfterWrite" ||
-         read == "kKeptWholeAfterWrite" || read == "kTextKeptOrEmpty";
+  return read == "kKeptAfterWrite" || read == "kKeptOrEmpty" || read == "kGivenAfterWrite";
 }
 std::string ToArgument(const std::string& read) { return ReadByAnswer(read) ? "to, " : ""; }
 

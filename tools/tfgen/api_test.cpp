@@ -33,7 +33,7 @@ TEST(TfgenApi, ReadsEachMappingWithItsRulesAndBodies) {
   note:
     kind: string
     optional: true
-    api: {field: note, read: text_keeping_empty, send: {create: as_planned, update: cleared}}
+    api: {field: note, read: text_keeping_empty, send: {create: as_planned, update: changed}}
   secret: {kind: string, optional: true, sensitive: true, api: {field: secret, read: none}}
 )");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
@@ -45,11 +45,11 @@ TEST(TfgenApi, ReadsEachMappingWithItsRulesAndBodies) {
   EXPECT_EQ(a[1].api->member, "Spec.Name");
   EXPECT_EQ(a[1].api->read, "kIgnoreCase");
   EXPECT_EQ(a[2].api->sends, (std::vector<std::pair<std::string, std::string>>{{"create", "kAsPlanned"},
-                                                                              {"update", "kCleared"}}));
+                                                                              {"update", "kChanged"}}));
   EXPECT_EQ(a[3].api->read, "");
   EXPECT_EQ(a[3].api->sends.size(), 2u);
   EXPECT_FALSE(r->api->bodies[0].with_prior);
-  EXPECT_TRUE(r->api->bodies[1].with_prior);  // the cleared text needs the prior state
+  EXPECT_TRUE(r->api->bodies[1].with_prior);  // the changed text needs the prior state
 }
 
 TEST(TfgenApi, RefusesAMappingThatCannotHold) {
@@ -72,12 +72,9 @@ TEST(TfgenApi, RefusesAMappingThatCannotHold) {
       {"  o: {kind: list_nested, optional: true, api: {field: o, read: zero_if_absent}, attributes: {x: {kind: "
        "string, optional: true}}}\n",
        "only a single nested attribute is read zero_if_absent"},
-      {"  o: {kind: set_nested, optional: true, api: {field: o, send_rule: cleared}, attributes: {x: {kind: string, "
+      {"  o: {kind: set_nested, optional: true, api: {field: o, send_rule: or_empty}, attributes: {x: {kind: string, "
        "optional: true}}}\n",
        "a nested attribute is sent as_planned or non_empty"},
-      {"  o: {kind: list_nested, optional: true, api: o, attributes: {x: {kind: string, optional: true, api: {field: "
-       "x, send_rule: cleared}}}}\n",
-       "a member is not cleared"},
       {"  o: {kind: list_nested, optional: true, attributes: {i: {kind: single_nested, optional: true, api: i, "
        "attributes: {x: {kind: string, optional: true}}}}}\n",
        "only a top-level attribute maps"},
@@ -106,7 +103,7 @@ TEST(TfgenApi, RefusesAMappingThatCannotHold) {
 TEST(TfgenApi, WritesTheStateCopyAndABodyPerCall) {
   auto r = LoadWithApi(R"(
   id: {kind: string, computed: true, api: id}
-  note: {kind: string, optional: true, api: {field: note, send: {create: as_planned, update: cleared}}}
+  note: {kind: string, optional: true, api: {field: note, send: {create: as_planned, update: changed}}}
   tags: {kind: map, element: string, optional: true, api: {field: tags, read: keep_empty, send: [create]}}
 )");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
@@ -126,7 +123,7 @@ TEST(TfgenApi, WritesTheStateCopyAndABodyPerCall) {
       << h;
   EXPECT_NE(h.find("inline ::gen::UpdateThingRequest UpdateBody(const ThingModel& plan, const ThingModel& prior, "
                    "tf::diag::Diagnostics& diags) {\n  ::gen::UpdateThingRequest body;\n"
-                   "  common::fields::Send<common::fields::SendRule::kCleared>(plan.Note, prior.Note, body.Note, "
+                   "  common::fields::Send<common::fields::SendRule::kChanged>(plan.Note, prior.Note, body.Note, "
                    "diags);\n  return body;"),
             std::string::npos)
       << h;
@@ -147,7 +144,7 @@ TEST(TfgenApi, WritesANestedAttributeElementByElement) {
     api: {field: rules, read: keep_empty, send: {create: non_empty}}
     attributes:
       port: {kind: int64, optional: true, api: port}
-      source: {kind: string, required: true, api: {field: source.value, read: same_trimmed}}
+      source: {kind: string, required: true, api: {field: source.value, read: ignore_case}}
       note: {kind: string, optional: true}
   limits:
     kind: single_nested
@@ -166,7 +163,7 @@ TEST(TfgenApi, WritesANestedAttributeElementByElement) {
            "        return NewRulesValue(RulesValue::AttributeTypes(),\n"
            "            {{\"note\", h.Note},\n"
            "             {\"port\", common::fields::Read<common::fields::ReadRule::kAsAnswered>(h.Port, e.Port, diags)},\n"
-           "             {\"source\", common::fields::Read<common::fields::ReadRule::kSameTrimmed>(h.Source, e.Source.Value, "
+           "             {\"source\", common::fields::Read<common::fields::ReadRule::kIgnoreCase>(h.Source, e.Source.Value, "
            "diags)}},\n"
            "            diags);\n"
            "      },\n"
@@ -571,25 +568,6 @@ TEST(TfgenApi, AnUpdateSendingWhatChangedTakesThePriorState) {
   EXPECT_NE(h.find("common::fields::Send<common::fields::SendRule::kChanged>(plan.Scopes, prior.Scopes, "),
             std::string::npos)
       << h;
-}
-
-TEST(TfgenAsElement, ATextSentAsAListsOneElementTakesTheRuleInItsBody) {
-  auto r = LoadWithApi("  instance_id: {kind: string, required: true, api: {field: instanceIds, read: none, "
-                       "send_rule: as_element}}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
-  EXPECT_NE(h.find("  common::fields::Send<common::fields::SendRule::kAsElement>(plan.InstanceId, plan.InstanceId, "
-                   "body.InstanceIds, diags);\n"),
-            std::string::npos)
-      << h;
-}
-
-TEST(TfgenAsElement, RefusesTheRuleOnAnythingButAText) {
-  auto r = LoadWithApi("  ids: {kind: list, element: string, optional: true, api: {field: ids, send_rule: as_element}}\n");
-  ASSERT_FALSE(r.has_value());
-  EXPECT_NE(r.error().Text().find("thing.yaml: attribute ids: api: only a text is sent as a list's element"),
-            std::string::npos)
-      << r.error().Text();
 }
 
 // A value no answer carries keeps the held one, an unknown one made null.

@@ -1,7 +1,6 @@
 // The read rules of a list of strings that keep the held order and a form
 // of none: same_members_empty_unless_null, same_members_keeping_empty,
-// same_members_held_empty, same_dns_names on a set, and keep_empty on a
-// list.
+// and keep_empty on a list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,40 +51,6 @@ TEST(TfgenListRules, ARuleOfAListOnAnotherKindIsRefused) {
     EXPECT_NE(r.error().Text().find(": api: only a list of strings keeps its order and its form of none"),
               std::string::npos)
         << r.error().Text();
-  }
-}
-
-// A rule of one kind alone: the copy's line where it fits, the refusal
-// (naming the file) on each other kind.
-TEST(TfgenListRules, ARuleOfOneKindIsTheCopysRuleAndRefusedOnAnother) {
-  struct Case {
-    const char* fits;
-    const char* want;
-    std::vector<const char*> refused;
-    const char* refusal;
-  } cases[] = {
-      {"  ids: {kind: list, element: string, optional: true, api: {field: ids, read: same_members_held_empty}}\n",
-       "  m.Ids = common::fields::Read<common::fields::ReadRule::kSameMembersHeldEmpty>(m.Ids, r.Ids, diags);\n",
-       {"  ids: {kind: set, element: string, optional: true, api: {field: ids, read: same_members_held_empty}}\n",
-        "  name: {kind: string, optional: true, api: {field: name, read: same_members_held_empty}}\n"},
-       ": api: only a list of strings keeps its order and a held empty list"},
-      {"  zones: {kind: set, element: string, required: true, api: {field: zones, read: same_dns_names}}\n",
-       "  m.Zones = common::fields::Read<common::fields::ReadRule::kSameDNSNames>(m.Zones, r.Zones, diags);\n",
-       {"  zones: {kind: list, element: string, optional: true, api: {field: zones, read: same_dns_names}}\n",
-        "  zones: {kind: set, element: int64, optional: true, api: {field: zones, read: same_dns_names}}\n"},
-       ": api: only a set of strings names DNS names"},
-  };
-  for (const auto& c : cases) {
-    auto r = LoadListed(c.fits);
-    ASSERT_TRUE(r.has_value()) << r.error().Text();
-    const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
-    EXPECT_NE(h.find(c.want), std::string::npos) << c.want << "\n---\n" << h;
-    for (const char* attribute : c.refused) {
-      auto refused = LoadListed(attribute);
-      ASSERT_FALSE(refused.has_value()) << attribute;
-      EXPECT_NE(refused.error().Text().find("thing.yaml: "), std::string::npos) << refused.error().Text();
-      EXPECT_NE(refused.error().Text().find(c.refusal), std::string::npos) << refused.error().Text();
-    }
   }
 }
 

@@ -77,20 +77,17 @@ const std::map<std::string, std::string> kReadRules = {
     {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"},
     {"empty_while_known", "kEmptyWhileKnown"}, {"exact_time", "kExactTime"},
     {"held_if_absent", "kHeldIfAbsent"}, {"holds_object", "kHoldsObject"},
-    {"same_members_or_empty", "kSameMembersOrEmpty"}, {"same_trimmed", "kSameTrimmed"},
+    {"same_members_or_empty", "kSameMembersOrEmpty"},
     {"given_after_write", "kGivenAfterWrite"}, {"same_members_empty_unless_null", "kSameMembersEmptyUnlessNull"},
     {"same_members_keeping_empty", "kSameMembersKeepingEmpty"},
-    {"kept_whole_after_write", "kKeptWholeAfterWrite"},
-    {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"}, {"text_kept_or_empty", "kTextKeptOrEmpty"},
-    {"same_major", "kSameMajor"}, {"met_by_answer", "kMetByAnswer"},
+    {"held_if_absent_empty_while_known", "kHeldIfAbsentEmptyWhileKnown"},
     {"same_members_zero_if_absent", "kSameMembersZeroIfAbsent"},
-    {"same_members_held_empty", "kSameMembersHeldEmpty"}, {"same_dns_names", "kSameDNSNames"},
     {"none_as_held", "kNoneAsHeld"}};
 const std::map<std::string, std::string> kSendRules = {
-    {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
+    {"as_planned", "kAsPlanned"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
     {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}, {"changed", "kChanged"},
-    {"as_element", "kAsElement"}, {"known_if_any", "kKnownIfAny"}, {"known_or_empty", "kKnownOrEmpty"},
+    {"known_if_any", "kKnownIfAny"}, {"known_or_empty", "kKnownOrEmpty"},
     {"with_final_dot", "kWithFinalDot"}};
 
 // The fields and methods of a generated value class that a member's field
@@ -732,9 +729,6 @@ class Loader {
       if (it->second == "kOnlyTrue" && a.kind != Kind::kBool) {
         FailAt(where + ": api", "only a bool is sent only when true");
       }
-      if (it->second == "kAsElement" && a.kind != Kind::kString) {
-        FailAt(where + ": api", "only a text is sent as a list's element");
-      }
       if (it->second == "kWithFinalDot" && a.kind != Kind::kString) {
         FailAt(where + ": api", "only a text is sent with a final dot");
       }
@@ -779,12 +773,6 @@ class Loader {
           if (f.read == "kSameMembersZeroIfAbsent" && !list) {
             FailAt(where + ": api", "only a list of strings keeps its order and its zero");
           }
-          if (f.read == "kSameDNSNames" && !(a.kind == Kind::kSet && a.element == Kind::kString)) {
-            FailAt(where + ": api", "only a set of strings names DNS names");
-          }
-          if (f.read == "kSameMembersHeldEmpty" && !list) {
-            FailAt(where + ": api", "only a list of strings keeps its order and a held empty list");
-          }
           if (f.read == "kSameMembersOrEmpty" && !list) {
             FailAt(where + ": api", "only a list of strings keeps its order and its empty value");
           }
@@ -794,17 +782,8 @@ class Loader {
           if ((f.read == "kEmptyWhileKnown" || f.read == "kHeldIfAbsentEmptyWhileKnown") && !strings) {
             FailAt(where + ": api", "only a list, set or map of strings is kept empty while known");
           }
-          if ((f.read == "kSameMajor" || f.read == "kMetByAnswer") && a.kind != Kind::kString) {
-            FailAt(where + ": api", "only a string is an engine version");
-          }
           if (f.read == "kNoneAsHeld" && a.kind != Kind::kString) {
             FailAt(where + ": api", "only a string keeps the held form of none");
-          }
-          if (f.read == "kTextKeptOrEmpty" && a.kind != Kind::kString) {
-            FailAt(where + ": api", "only a string is a text kept or empty");
-          }
-          if (f.read == "kKeptWholeAfterWrite" && !(strings && a.kind != Kind::kList)) {
-            FailAt(where + ": api", "only a set or map of strings is kept whole after a write");
           }
           if (f.read == "kGivenAfterWrite" && (mapped_object_ || IsNested(a.kind) || (!a.required && !a.optional))) {
             FailAt(where + ": api", "only a top-level input of a primitive, list, set or map kind is kept as given "
@@ -841,7 +820,7 @@ class Loader {
         FailAt(where + ": api", "no body {:?}", name);
       }
       if (body_rule.empty()) body_rule = rule;
-      if (body_rule == "kCleared" || body_rule == "kChanged") body->with_prior = true;
+      if (body_rule == "kChanged") body->with_prior = true;
       if (body_rule == "kChanged" && name == "create") {
         FailAt(where + ": api", "the create body has no prior state to send a change against");
       }
@@ -892,10 +871,9 @@ class Loader {
     }
   }
 
-  // A member's element has no prior state to clear against.
+  // A member's element has no prior state to send a change against.
   void CheckMemberRules(const ApiField& f, const std::string& where) {
     for (const auto& [body, rule] : f.sends) {
-      if (rule == "kCleared") FailAt(where + ": api", "a member is not cleared against a prior state");
       if (rule == "kChanged") {
         FailAt(where + ": api", "a member is not sent against a prior state");
       }

@@ -1,15 +1,16 @@
 // velmora_acm_dns_credential: an API token of an outside DNS provider that
 // the certificate service uses to answer DNS-01 challenges in the listed
 // zones. The resource is the generated unit
-// (resource_acm_dns_credential::NewResource), whose description copies the
-// zones, kept as spelt while they name the same zones, and gives its
+// (resource_acm_dns_credential::NewResource), whose description gives its
 // create's key, sealed because the token is a secret.
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_DNS_CREDENTIAL_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_DNS_CREDENTIAL_H_
 
 #include <optional>
 
+#include "api/gen/loadbalancing.gen.h"
 #include "codegen/generated/resource_acm_dns_credential.h"
+#include "framework/diag/diagnostics.h"
 #include "internal/resources/common/delete_refusal.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -27,6 +28,11 @@ inline std::optional<common::deleteRefusal> refusedCredentialDelete(const dnsCre
                                    "request: ",
                                true, ". Remove those first."};
 }
+
+// Copies the platform's credential into `model`, the zones kept as spelt
+// while they name the same DNS names (common::heldNamesSame).
+void syncDnsCredential(dnsCredentialModel& model, const gen::AcmDnsCredential& credential,
+                       tf::diag::Diagnostics& diags);
 
 }  // namespace acm
 

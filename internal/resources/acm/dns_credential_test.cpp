@@ -29,10 +29,10 @@ gen::AcmDnsCredential ApiCredential() {
   return c;
 }
 
-// The description's copy, with what it reports.
+// The type's copy, with what it reports.
 tf::diag::Diagnostics Synced(dnsCredentialModel& m, const gen::AcmDnsCredential& api) {
   tf::diag::Diagnostics diags;
-  resource_acm_dns_credential::Sync(m, api, diags);
+  syncDnsCredential(m, api, diags);
   return diags;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "codegen/generated/resource_asg_attachment_api.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -34,6 +35,22 @@ void syncAttached(attachmentModel& m, const gen::AutoScalingGroupInstanceList& g
       m.LifecycleState = types::StringValue::Known(member.LifecycleState.Value());
     }
   }
+}
+
+gen::AttachInstancesRequest attachBody(const attachmentModel& plan, tf::diag::Diagnostics& diags) {
+  gen::AttachInstancesRequest body = resource_asg_attachment::CreateBody(plan, diags);
+  body.InstanceIds = gen::List<std::string>{StringOrEmpty(plan.InstanceId)};
+  return body;
+}
+
+base::Result<gen::DetachInstancesResponse> detachInstance(const common::frameTools& t, const base::Context& ctx,
+                                                          const attachmentModel& m) {
+  tf::diag::Diagnostics diags;
+  gen::DetachInstancesRequest body = resource_asg_attachment::DetachBody(m, diags);
+  body.InstanceIds = gen::List<std::string>{StringOrEmpty(m.InstanceId)};
+  if (diags.HasError()) return base::Fail("the delete's body does not convert");
+  return t.client.autoscaling->DetachInstancesWithResponse(ctx, m.ProjectId.ValueString(),
+                                                           m.AutoScalingGroupId.ValueString(), body);
 }
 
 }  // namespace asg

@@ -88,6 +88,9 @@ TEST_F(ChildrenOverHTTP, ADetachThePlatformRefusesIsAWarningAndAnyOtherFailureAn
   auto detaches = Sent("POST", "/actions/detach-instances");
   ASSERT_FALSE(detaches.empty());
   EXPECT_EQ(Json::parse(detaches[0].body), Json::parse(R"({"decrementDesiredCapacity":false,"instanceIds":["i-1"]})"));
+  auto attaches = Sent("POST", "/actions/attach-instances");
+  ASSERT_FALSE(attaches.empty());
+  EXPECT_EQ(Json::parse(attaches[0].body), Json::parse(R"({"instanceIds":["i-1"]})"));
 }
 
 TEST_F(ChildrenOverHTTP, DocumentsKeepTheirPlannedTextAndRefuseWhatIsNotJSON) {

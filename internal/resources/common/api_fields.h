@@ -8,7 +8,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_API_FIELDS_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_API_FIELDS_H_
 
-#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,12 +23,10 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/dns_names_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/resources/common/version_values.h"
 #include "internal/textutil/casefold.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -47,7 +44,6 @@ enum class ReadRule {
   kSameMembers,       // the held list stays while the answer holds the same members in another order
   kIgnoreCase,        // the held text stays while the answer differs from it only in letter case
                       // (textutil::EqualFold)
-  kSameTrimmed,       // the held text stays while it and the answer are the same without surrounding white space
   kZeroIfAbsent,      // a field the answer leaves out is the type's zero: "", false or 0
   kKeptAfterWrite,    // a field the answer leaves out keeps the held value after a write and is null after a
                       // read (common::KeptString and its kind); the copy is told which (AnswerTo)
@@ -71,27 +67,14 @@ enum class ReadRule {
                              // list only while the held list is one, else null
   kHeldIfAbsentEmptyWhileKnown,  // a list, set or map of strings the answer leaves out keeps the held value (an
                                  // unknown one null); one it answers empty is kEmptyWhileKnown's
-  kTextKeptOrEmpty,  // kKeptOrEmpty with an answered "" counted as left out; the copy is told which (AnswerTo)
-  kKeptWholeAfterWrite,  // a set or map of strings the answer leaves out or answers empty keeps the held value
-                         // while known after a write, after a read only a held empty one, else null; the copy
-                         // is told which (AnswerTo)
-  kSameMajor,        // an engine version: the held one while the answer is of its major, an answered "" null
-                     // (HeldOfSameMajor)
-  kMetByAnswer,      // an engine version: the held one while the answer meets it, a bare major or exactly
-                     // (HeldMetByAnswer)
   kSameMembersZeroIfAbsent,  // a list of strings: kZeroIfAbsent, and the held list while the answer holds its
                              // members in another order
-  kSameMembersHeldEmpty,  // a list of strings: kSameMembers, and a held empty list stays while the answer leaves
-                          // the list out
-  kSameDNSNames,  // a set of strings: the held set while it names the same DNS names as the answer
-                  // (heldNamesSame), else the answer
   kNoneAsHeld,    // a text: an answered "" or one left out is a held null or "" as it is (NoneAsHeld)
 };
 
 // How an attribute goes into a request body.
 enum class SendRule {
   kAsPlanned,  // by the two types: a known value sent, null or unknown left out (or "" / 0 for a required field)
-  kCleared,    // an update's text: "" when the plan removes a text the state holds (StringOrCleared)
   kOrEmpty,    // a text always sent: "" when null or unknown
   kNonEmpty,   // a map or list sent only when it holds an entry, an optional text only when not empty
   kEmptyWhenNull,  // an optional text or map: "" or an empty map when null, left out while unknown
@@ -102,7 +85,6 @@ enum class SendRule {
   kKnownIfAny,     // the same, but a list left out when no known element is left of it
   kKnownOrEmpty,   // the same, but a null or unknown list sent empty
   kChanged,        // an update's field sent only when the plan changes it against the prior state (SendChanged)
-  kAsElement,      // a text sent as the one element of a list ("" while null or unknown)
   kWithFinalDot,   // a required field's DNS name sent with one final "." (withTrailingDot; "" stays ""), "" while
                    // null or unknown
 };
@@ -161,12 +143,6 @@ const auto* Present(const A& got) {
   } else {
     return &got;
   }
-}
-
-inline std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
 }
 
 // A collection of strings as the model's list or set.
@@ -333,8 +309,7 @@ bool KeepsHeldEmpty(const V& held, const A& got) {
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
   static_assert(rule != ReadRule::kKeptAfterWrite && rule != ReadRule::kKeptOrEmpty &&
-                    rule != ReadRule::kGivenAfterWrite && rule != ReadRule::kKeptWholeAfterWrite &&
-                    rule != ReadRule::kTextKeptOrEmpty,
+                    rule != ReadRule::kGivenAfterWrite,
                 "a kept field is read by a copy told what the answer is to");
   using detail::isOptional;
   if (detail::KeepsHeldEmpty<rule>(held, got)) return held;
@@ -432,15 +407,6 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     V kept = Read<ReadRule::kEmptyWhileKnown>(held, got, diags);
     if (held.IsNull() || held.IsUnknown() || kept.IsNull() || kept.Elements().empty()) return kept;
     return detail::HeldIfSameMembers(held, kept);
-  } else if constexpr (rule == ReadRule::kSameMajor || rule == ReadRule::kMetByAnswer) {
-    static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is an engine version");
-    if constexpr (rule == ReadRule::kMetByAnswer) {
-      return HeldMetByAnswer(held, detail::Text(got));
-    } else if constexpr (isOptional<A>::value) {
-      return HeldOfSameMajor(held, detail::OptionalText(got));
-    } else {
-      return HeldOfSameMajor(held, std::optional<std::string>(detail::Text(got)));
-    }
   } else if constexpr (rule == ReadRule::kSameMembersZeroIfAbsent) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
     // A required list the answer left out is an empty one too.
@@ -452,14 +418,6 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     }
     if (held.IsNull() || held.IsUnknown()) return fresh;
     return detail::HeldIfSameMembers(held, fresh);
-  } else if constexpr (rule == ReadRule::kSameDNSNames) {
-    static_assert(std::is_same_v<V, tf::types::SetValue> && detail::isVector<A>::value, "only a set names DNS names");
-    return heldNamesSame(held, detail::Texts(got)) ? held : detail::Answered<V>(got, diags);
-  } else if constexpr (rule == ReadRule::kSameMembersHeldEmpty) {
-    // The platform leaves out a list it holds none of: a held empty one is
-    // what it holds.
-    if (detail::Present(got) == nullptr && tf::types::Known(held) && held.Elements().empty()) return held;
-    return Read<ReadRule::kSameMembers>(held, got, diags);
   } else if constexpr (rule == ReadRule::kSameMembers) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
     // A list the answer never set is none, not an empty one.
@@ -472,18 +430,14 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
   } else {
     V fresh = detail::Answered<V>(got, diags);
     if (held.IsNull() || held.IsUnknown() || fresh.IsNull()) return fresh;
-    const std::string& was = held.ValueString();
-    const std::string& is = fresh.ValueString();
-    bool same = false;
-    if constexpr (rule == ReadRule::kIgnoreCase) same = textutil::EqualFold(was, is);
-    if constexpr (rule == ReadRule::kSameTrimmed) same = detail::Trimmed(was) == detail::Trimmed(is);
-    return same ? held : fresh;
+    static_assert(rule == ReadRule::kIgnoreCase, "no such read rule");
+    return textutil::EqualFold(held.ValueString(), fresh.ValueString()) ? held : fresh;
   }
 }
 
 // The same, for a copy that is told whether the answer is to a read or to
-// a write: kKeptAfterWrite, kKeptOrEmpty, kTextKeptOrEmpty, kGivenAfterWrite
-// and kKeptWholeAfterWrite go by it, every other rule as above.
+// a write: kKeptAfterWrite, kKeptOrEmpty and kGivenAfterWrite go by it,
+// every other rule as above.
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
   if (detail::KeepsHeldEmpty<rule>(held, got)) return held;
@@ -492,21 +446,6 @@ V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
                   "only a text the answer may leave out keeps an empty one");
     return to == AnswerTo::kWrite ? KeptString(held, detail::OptionalText(got), to)
                                   : StringKeepingEmpty(held, detail::OptionalText(got));
-  } else if constexpr (rule == ReadRule::kTextKeptOrEmpty) {
-    static_assert(std::is_same_v<V, tf::types::StringValue> && detail::isOptional<A>::value,
-                  "only a text the answer may leave out keeps an empty one");
-    std::optional<std::string> text = detail::OptionalText(got);
-    if (text && text->empty()) text.reset();
-    return to == AnswerTo::kWrite ? KeptString(held, text, to) : StringKeepingEmpty(held, text);
-  } else if constexpr (rule == ReadRule::kKeptWholeAfterWrite) {
-    static_assert(std::is_same_v<V, tf::types::SetValue> || std::is_same_v<V, tf::types::MapValue>,
-                  "only a set or map of strings is kept whole");
-    const auto* present = detail::Present(got);
-    if (present != nullptr && !present->empty()) return detail::Answered<V>(got, diags);
-    // The platform leaves out what it holds as sent; after a read it holds
-    // none, which a held empty collection already says.
-    const bool kept = !held.IsNull() && !held.IsUnknown() && (to == AnswerTo::kWrite || held.Elements().empty());
-    return kept ? held : detail::NullCollection<V>();
   } else if constexpr (rule == ReadRule::kGivenAfterWrite) {
     if (to == AnswerTo::kWrite && !held.IsNull() && !held.IsUnknown()) return held;
     return detail::Answered<V>(got, diags);
@@ -576,15 +515,7 @@ template <SendRule rule, class V, class B>
 void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
   using detail::isOptional;
   using detail::isVector;
-  if constexpr (rule == SendRule::kCleared) {
-    static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is cleared");
-    if constexpr (isOptional<B>::value) {
-      auto text = StringOrCleared(plan, prior);
-      if (text) out = typename isOptional<B>::type(*text);
-    } else {
-      out = B(velmoraclient::StringOrEmpty(plan));
-    }
-  } else if constexpr (rule == SendRule::kOrEmpty) {
+  if constexpr (rule == SendRule::kOrEmpty) {
     static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is sent empty");
     if constexpr (isOptional<B>::value) {
       out = typename isOptional<B>::type(velmoraclient::StringOrEmpty(plan));
@@ -621,10 +552,6 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
     out = L(detail::FromTexts<typename isVector<L>::type>(strings));
   } else if constexpr (rule == SendRule::kChanged) {
     SendChanged(plan, prior, out);
-  } else if constexpr (rule == SendRule::kAsElement) {
-    static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is sent as a list's element");
-    using L = std::conditional_t<isOptional<B>::value, typename isOptional<B>::type, B>;
-    out = L(detail::FromTexts<typename isVector<L>::type>({velmoraclient::StringOrEmpty(plan)}));
   } else if constexpr (rule == SendRule::kWithFinalDot) {
     static_assert(std::is_same_v<V, tf::types::StringValue> && detail::kIsText<B>, "only a required text is sent with a final dot");
     out = B(withTrailingDot(velmoraclient::StringOrEmpty(plan)));

@@ -1,6 +1,5 @@
 // The body rule of a flag the platform reads as false when left out: sent
-// only when the plan holds true; of a text sent as the one element of a
-// list; and of a DNS name sent with its final dot.
+// only when the plan holds true; and of a DNS name sent with its final dot.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -29,28 +28,6 @@ TEST(ApiFieldsOnlyTrue, SendsAFlagOnlyWhenThePlanHoldsTrue) {
     std::optional<bool> out;
     Send<SendRule::kOnlyTrue>(c.plan, BoolValue::Null(), out, diags);
     EXPECT_EQ(out, c.sent);
-    EXPECT_FALSE(diags.HasError());
-  }
-}
-
-TEST(ApiFieldsAsElement, SendsATextAsTheOneElementOfAList) {
-  const struct {
-    StringValue plan;
-    gen::List<std::string> sent;
-  } cases[] = {
-      {StringValue::Known("i-1"), gen::List<std::string>{"i-1"}},
-      {StringValue::Known(""), gen::List<std::string>{""}},
-      {StringValue::Null(), gen::List<std::string>{""}},
-      {StringValue::Unknown(), gen::List<std::string>{""}},
-  };
-  for (const auto& c : cases) {
-    tf::diag::Diagnostics diags;
-    gen::List<std::string> out;
-    Send<SendRule::kAsElement>(c.plan, StringValue::Null(), out, diags);
-    EXPECT_EQ(out, c.sent);
-    std::optional<gen::List<std::string>> optional_out;
-    Send<SendRule::kAsElement>(c.plan, StringValue::Null(), optional_out, diags);
-    EXPECT_EQ(optional_out, c.sent);
     EXPECT_FALSE(diags.HasError());
   }
 }

@@ -75,10 +75,6 @@ TEST(ApiFields, KeepsTheHeldValueWhereTheAnswerMeansTheSame) {
       {{"case", "Web-01", "web-01", true},
        {"case beyond ASCII", "\u00c9T\u00c9", "\u00e9t\u00e9", true},
        {"another", "Web-01", "web-02", false}});
-  run(std::integral_constant<ReadRule, ReadRule::kSameTrimmed>(),
-      {{"held with a newline", "key\n", "key", true},
-       {"both padded", "  key", "key\t", true},
-       {"another", "key\n", "other", false}});
   // Nothing held: the answer, whatever the rule.
   tf::diag::Diagnostics diags;
   EXPECT_EQ(Read<ReadRule::kIgnoreCase>(StringValue::Null(), std::string("a."), diags).ValueString(), "a.");
@@ -250,12 +246,6 @@ TEST(ApiFields, SendsByTheBodysTypesAndRules) {
   EXPECT_FALSE(text);
   Send<SendRule::kAsPlanned>(StringValue::Known(""), StringValue::Null(), text, diags);
   EXPECT_EQ(text, "");
-  std::optional<std::string> cleared;
-  Send<SendRule::kCleared>(StringValue::Null(), StringValue::Known("was"), cleared, diags);
-  EXPECT_EQ(cleared, "");
-  std::optional<std::string> untouched;
-  Send<SendRule::kCleared>(StringValue::Null(), StringValue::Null(), untouched, diags);
-  EXPECT_FALSE(untouched);
   std::optional<std::string> always;
   Send<SendRule::kOrEmpty>(StringValue::Null(), StringValue::Null(), always, diags);
   EXPECT_EQ(always, "");

@@ -23,7 +23,7 @@ bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>
 
 // True when the set `held` names the same DNS names as `answered`
 // (sameNames), a null or unknown set, or one that does not convert, naming
-// none: the read rule same_dns_names keeps the held set then.
+// none: the DNS credential's copy keeps the held set then.
 bool heldNamesSame(const tf::types::SetValue& held, const std::vector<std::string>& answered);
 
 }  // namespace common

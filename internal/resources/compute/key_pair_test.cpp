@@ -11,6 +11,7 @@
 #include "codegen/generated/resource_key_pair_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/compute/instance_type.h"
+#include "internal/resources/compute/key_pair.h"
 
 namespace compute {
 namespace {
@@ -54,7 +55,7 @@ TEST(KeyPairSync, KeepsTheConfiguredKeyWhileItIsTheSameKey) {
     kp.PublicKey = c.platform;
     kp.KeyType = "ssh-ed25519";
     tf::diag::Diagnostics diags;
-    resource_key_pair::Sync(m, kp, diags);
+    compute::syncKeyPair(m, kp, diags);
     EXPECT_EQ(m.PublicKey.ValueString(), c.want) << c.configured;
     EXPECT_TRUE(m.DisplayName.IsNull());
     EXPECT_TRUE(m.Tags.IsNull());

@@ -10,6 +10,8 @@
 #include "internal/resources/common/major_version.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
+#include "internal/resources/common/time_values.h"
+#include "internal/resources/common/version_values.h"
 #include "internal/resources/db/util.h"
 #include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -89,6 +91,12 @@ tf::schema::Schema blueGreenSchema(const base::Context& ctx) {
 
 void syncBlueGreen(blueGreenModel& m, const gen::DBBlueGreenDeployment& d, tf::diag::Diagnostics& diags) {
   resource_db_blue_green_deployment::Sync(m, d, diags);
+  // The target's engine version stays as configured while green runs a
+  // version of its major; a held "" is what an answer without one holds.
+  const types::StringValue& version = m.Target.EngineVersion;
+  if (d.Target.EngineVersion || !(types::Known(version) && version.ValueString().empty())) {
+    m.Target.EngineVersion = common::HeldOfSameMajor(version, d.Target.EngineVersion);
+  }
   if (types::Known(m.Status) && m.Status.ValueString() == kCompleted) m.Switchover = types::BoolValue::Known(true);
 }
 

@@ -8,6 +8,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
+#include "internal/resources/common/version_values.h"
 #include "internal/resources/common/waited_delete.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/replay.h"
@@ -78,6 +79,12 @@ void modifyInstancePlan(const base::Context& ctx, const resource::ModifyPlanRequ
     if (actual.IsUnknown()) plan.EngineVersionActual = prior.EngineVersionActual;
   }
   resp.diagnostics.Append(resp.plan.Set(plan));
+}
+
+void syncInstance(instanceModel& m, const gen::DBInstance& record, tf::diag::Diagnostics& diags) {
+  const tf::types::StringValue held = m.EngineVersion;
+  resource_db_instance::Sync(m, record, diags);
+  m.EngineVersion = common::HeldMetByAnswer(held, record.EngineVersion);
 }
 
 instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel& plan, const instanceModel& prior,
@@ -253,7 +260,7 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, insta
     instanceWaitResult waited = waitInstanceSettled(ctx, t.client, t.clock, project, id, kInstanceTimeout);
     if (waited.last) record = *waited.last;
     if (waited.error) {
-      resource_db_instance::Sync(model, record, diags);
+      syncInstance(model, record, diags);
       common::UnknownsFromPrior(model, prior);
       common::NullUnknowns(model);
       diags.Append(state.Set(model));
@@ -261,7 +268,7 @@ void updateInstance(const common::frameTools& t, const base::Context& ctx, insta
       return;
     }
   }
-  resource_db_instance::Sync(model, record, diags);
+  syncInstance(model, record, diags);
   if (hasPending(record)) {
     keepPendingPlanned(model, plan, update.body);
   } else if (update.major_change) {

@@ -33,6 +33,12 @@ using instanceModel = resource_db_instance::DbInstanceModel;
 void modifyInstancePlan(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
                         tf::resource::ModifyPlanResponse& resp);
 
+// Copies the platform's instance into `model`; the engine version stays as
+// configured while the running version meets it (a bare major it belongs
+// to, or that version exactly: common::HeldMetByAnswer). The frame's copy
+// after a read and a write.
+void syncInstance(instanceModel& model, const gen::DBInstance& record, tf::diag::Diagnostics& diags);
+
 // What an update sends: the body, whether anything changed, and whether the
 // planned engine version is another major (a warning, nothing sent).
 struct instanceUpdate {

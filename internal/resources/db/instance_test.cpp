@@ -139,7 +139,7 @@ TEST(InstanceSync, EngineVersionKeepsAMajorOrTheRunningVersion) {
     gen::DBInstance r;
     r.EngineVersion = c.running;
     tf::diag::Diagnostics diags;
-    resource_db_instance::Sync(m, r, diags);
+    syncInstance(m, r, diags);
     EXPECT_EQ(m.EngineVersion.ValueString(), c.want) << (c.model ? c.model : "null") << " running " << c.running;
     EXPECT_EQ(m.EngineVersionActual.ValueString(), c.running);
   }

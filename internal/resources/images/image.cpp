@@ -307,7 +307,8 @@ void updateImage(const common::frameTools& t, const base::Context& ctx, imageMod
                  tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
   const std::string project = prior.ProjectId.ValueString();
   const std::string id = prior.Id.ValueString();
-  gen::UpdateImageRequest body = resource_compute_image::UpdateBody(plan, prior, diags);
+  gen::UpdateImageRequest body = resource_compute_image::UpdateBody(plan, diags);
+  body.Description = common::StringOrCleared(plan.Description, prior.Description);  // "" removes it
   body.Tags = common::TagsFromModel(plan.Tags, diags);
   if (!body.Tags && !prior.Tags.IsNull()) body.Tags = gen::Tags::Empty();  // clears the image's tags
   if (diags.HasError()) return;

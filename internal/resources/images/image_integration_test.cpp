@@ -174,6 +174,33 @@ TEST_F(ImageAgainstFake, AFailedActionStopsTheRestAndTheStateIsWritten) {
   EXPECT_EQ(got.Disabled, types::BoolValue::Known(false));
 }
 
+// A description removed from the configuration is sent "" (the platform
+// keeps what a PATCH leaves out), and what the platform then holds is none.
+TEST_F(ImageAgainstFake, ARemovedDescriptionIsSentEmpty) {
+  imageModel plan = Plan("described");
+  plan.Description = StringValue::Known("first");
+  auto created = Create(plan);
+  ASSERT_FALSE(created.diagnostics.HasError()) << created.diagnostics[0].detail;
+  const imageModel state = ModelOf(created.state);
+  fake_.ClearRequests();
+  imageModel next = state;
+  next.Description = StringValue::Null();
+  next.UpdatedAt = StringValue::Unknown();
+  auto updated = Update(state, next);
+  ASSERT_FALSE(updated.diagnostics.HasError()) << updated.diagnostics[0].detail;
+  int patches = 0;
+  for (const auto& r : fake_.Requests()) {
+    if (r.method != "PATCH") continue;
+    ++patches;
+    EXPECT_EQ((*r.JsonBody())["description"], "") << r.body;
+  }
+  EXPECT_EQ(patches, 1);
+  EXPECT_TRUE(ModelOf(updated.state).Description.IsNull());
+  const auto image = fake_.Get("/v1/projects/p-one/compute/images/" + state.Id.ValueString());
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->value("description", ""), "");
+}
+
 TEST_F(ImageAgainstFake, CaptureTakesTheInstancesArchitectureAndItsSnapshotsGoWithIt) {
   struct Case {
     const char* name;

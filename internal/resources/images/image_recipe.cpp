@@ -6,6 +6,7 @@
 
 #include "api/gen/images.gen.h"
 #include "codegen/generated/resource_compute_image_recipe_api.h"
+#include "internal/resources/common/api_fields.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 
@@ -39,6 +40,14 @@ bool KeptWhole(const V& held, common::AnswerTo to) {
   return types::Known(held) && (to == common::AnswerTo::kWrite || held.Elements().empty());
 }
 
+// A set or map of strings the platform holds as sent: the answer's while
+// it holds any, else the held one while KeptWhole, else null.
+template <typename V, typename A>
+V KeptWholeAfterWrite(const V& held, const std::optional<A>& got, common::AnswerTo to, tf::diag::Diagnostics& diags) {
+  if (got && !got->empty()) return common::fields::Read<common::fields::ReadRule::kAsAnswered>(held, got, diags);
+  return KeptWhole(held, to) ? held : V::Null(types::StringType());
+}
+
 }  // namespace
 
 void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, common::AnswerTo to,
@@ -51,6 +60,16 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, common
   // A read that finds no visibility or keep-last action finds the
   // platform's defaults.
   const bool written = to == common::AnswerTo::kWrite;
+  // An answered "" is a description left out: after a write the held text
+  // stands, after a read a held "".
+  std::optional<std::string> description = recipe.Description;
+  if (description && description->empty()) description.reset();
+  m.Description = written ? common::KeptString(m.Description, description, to)
+                          : common::StringKeepingEmpty(m.Description, description);
+  m.BuildInstance.SecurityGroupIds =
+      KeptWholeAfterWrite(m.BuildInstance.SecurityGroupIds, recipe.BuildInstance.SecurityGroupIds, to, diags);
+  m.Output.SharedWith = KeptWholeAfterWrite(m.Output.SharedWith, recipe.Output.SharedWith, to, diags);
+  m.Output.Tags = KeptWholeAfterWrite(m.Output.Tags, recipe.Output.Tags, to, diags);
   const rc::OutputValue& held_out = m.Output;
   const auto& o = recipe.Output;
   m.Output.Visibility = o.Visibility ? types::StringValue::Known(o.Visibility->Value())

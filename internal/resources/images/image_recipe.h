@@ -7,6 +7,7 @@
 #include "codegen/generated/resource_compute_image_recipe.h"
 #include "framework/diag/diagnostics.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/kept_values.h"
 
 namespace images {
 

@@ -61,9 +61,13 @@ TEST(LBValues, KeepOrderedListKeepsTheHeldOrderOfTheSameMembers) {
       {"held members the answer lost are dropped", Strings({"sg-a"}), nullptr, true, {}},
   };
   for (auto& c : cases) {
+    LoadBalancerModel m;
+    m.SecurityGroupIds = c.held;
+    gen::LoadBalancer lb;
+    if (c.answered != nullptr) lb.SecurityGroupIds = gen::List<std::string>(*c.answered);
     tf::diag::Diagnostics diags;
-    c.held = common::fields::Read<common::fields::ReadRule::kSameMembersHeldEmpty>(
-        c.held, c.answered != nullptr ? std::optional(*c.answered) : std::nullopt, diags);
+    resource_load_balancer::Sync(m, lb, diags);
+    c.held = m.SecurityGroupIds;
     EXPECT_FALSE(diags.HasError()) << c.name;
     EXPECT_EQ(c.held.IsNull(), c.want_null) << c.name;
     if (!c.want_null) {
