@@ -14,7 +14,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/context.h"
 #include "base/error.h"
@@ -35,6 +37,11 @@ enum class ListMissing { kGone, kError };
 template <typename Response>
 using ListedOf = typename decltype(std::declval<RecordOf<Response>&>().Items)::value_type;
 
+// The member of the listing answers that `page(ctx, token)` gives.
+template <typename Page>
+using PagedOf = ListedOf<
+    typename std::invoke_result_t<Page&, const base::Context&, const std::optional<std::string>&>::value_type>;
+
 // The first member of the list `answer` holds for which `match(member)`
 // holds; nullopt when there is none, or when the answer is a 404 and
 // `missing` is kGone. The error of a call that failed, or the client's
@@ -52,20 +59,16 @@ base::Result<std::optional<ListedOf<Response>>> FindListed(const Client& client,
   return std::nullopt;
 }
 
-// FindListed over every page of a paged listing: `page(ctx, token)` is the
-// answer of one page (its JSON200 list's Items and NextPageToken), walked
-// by velmoraclient::WalkPages. A 404 of any page with `missing` kGone ends
-// the walk and finds nothing, whatever earlier pages held; any other page
-// without the list is the walk's error.
-template <typename Client, typename Page, typename Match>
-auto FindPaged(const base::Context& ctx, const Client& client, ListMissing missing, Page&& page, Match&& match)
-    -> base::Result<std::optional<ListedOf<typename std::invoke_result_t<
-        Page&, const base::Context&, const std::optional<std::string>&>::value_type>>> {
-  using Response =
-      typename std::invoke_result_t<Page&, const base::Context&, const std::optional<std::string>&>::value_type;
-  using Item = ListedOf<Response>;
-  bool gone = false;
-  auto all = velmoraclient::WalkPages(
+// Every member of a paged listing, in page order: `page(ctx, token)` is one
+// page's answer, walked by velmoraclient::WalkPages. A 404 with `missing`
+// kGone sets `gone` and ends the walk (earlier pages then mean nothing); any
+// other answer without the list is the error `http_error(status, body)` gives.
+template <typename Page, typename HTTPError>
+base::Result<std::vector<PagedOf<Page>>> WalkPaged(const base::Context& ctx, ListMissing missing, Page&& page,
+                                                   HTTPError&& http_error, bool& gone) {
+  using Item = PagedOf<Page>;
+  gone = false;
+  return velmoraclient::WalkPages(
       ctx,
       [&](const base::Context& c, const std::optional<std::string>& token) -> base::Result<velmoraclient::Page<Item>> {
         auto answer = page(c, token);
@@ -74,9 +77,20 @@ auto FindPaged(const base::Context& ctx, const Client& client, ListMissing missi
           gone = true;
           return velmoraclient::Page<Item>{};
         }
-        if (!answer->JSON200) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
+        if (!answer->JSON200) return std::unexpected(http_error(answer->StatusCode(), answer->Body));
         return velmoraclient::Page<Item>{std::move(answer->JSON200->Items), std::move(answer->JSON200->NextPageToken)};
       });
+}
+
+// FindListed over every page WalkPaged walks, finding nothing once `gone`;
+// an answer without the list is the client's HTTPError.
+template <typename Client, typename Page, typename Match>
+base::Result<std::optional<PagedOf<Page>>> FindPaged(const base::Context& ctx, const Client& client,
+                                                     ListMissing missing, Page&& page, Match&& match) {
+  using Item = PagedOf<Page>;
+  bool gone = false;
+  auto all = WalkPaged(
+      ctx, missing, page, [&](int status, std::string_view body) { return client.HTTPError(status, body); }, gone);
   if (!all) return std::unexpected(std::move(all.error()));
   if (gone) return std::nullopt;
   for (Item& item : *all) {
@@ -93,9 +107,7 @@ auto FindPaged(const base::Context& ctx, const Client& client, ListMissing missi
 // FindPaged; the error of a call that failed, or of the walk.
 template <typename Page, typename Match>
 base::Result<int> UnlistedOrGone(const base::Context& ctx, Page&& page, Match&& match) {
-  using Response =
-      typename std::invoke_result_t<Page&, const base::Context&, const std::optional<std::string>&>::value_type;
-  using Item = ListedOf<Response>;
+  using Item = PagedOf<Page>;
   bool parent_gone = false;
   bool unsure = false;
   auto items = velmoraclient::WalkPages(

@@ -1,9 +1,8 @@
 #include "internal/resources/common/same_members.h"
 
-#include <algorithm>
 #include <memory>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/planmodifier/standard.h"
@@ -12,29 +11,19 @@
 namespace common {
 namespace {
 
-// The strings of a wholly known list of strings, sorted; none otherwise.
-std::optional<std::vector<std::string>> SortedStrings(const tf::tftypes::Value& v) {
-  if (v.IsNull() || !v.IsWhollyKnown()) return std::nullopt;
-  std::vector<std::string> out;
-  for (const auto& e : v.Elements()) {
-    if (e.IsNull()) return std::nullopt;
-    out.push_back(e.AsString());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-class SameMembersKeepState final : public tf::planmodifier::Modifier {
+class KeepStoredWhen final : public tf::planmodifier::Modifier {
  public:
-  std::string Description() const override {
-    return "The same members in another order plan no change: the platform keeps its own order.";
-  }
+  KeepStoredWhen(std::string description, KeepsStored keeps)
+      : description_(std::move(description)), keeps_(std::move(keeps)) {}
+  std::string Description() const override { return description_; }
   void PlanModify(const base::Context&, const tf::planmodifier::Request& req,
                   tf::planmodifier::Response& resp) const override {
-    auto configured = SortedStrings(req.config_value);
-    auto prior = SortedStrings(req.state_value);
-    if (configured && prior && *configured == *prior) resp.plan_value = req.state_value;
+    if (keeps_(req.config_value, req.state_value)) resp.plan_value = req.state_value;
   }
+
+ private:
+  std::string description_;
+  KeepsStored keeps_;
 };
 
 class RequiresReplaceEmptyIsNull final : public tf::planmodifier::Modifier {
@@ -55,7 +44,33 @@ class RequiresReplaceEmptyIsNull final : public tf::planmodifier::Modifier {
 
 }  // namespace
 
-tf::planmodifier::ModifierPtr sameMembersKeepState() { return std::make_shared<SameMembersKeepState>(); }
+tf::planmodifier::ModifierPtr keepStoredWhen(std::string description, KeepsStored keeps) {
+  return std::make_shared<KeepStoredWhen>(std::move(description), std::move(keeps));
+}
+
+bool MatchesOneForOne(const tf::tftypes::Value& configured, const tf::tftypes::Value& stored, const KeepsStored& same) {
+  if (configured.IsNull() || !configured.IsKnown() || stored.IsNull() || !stored.IsKnown()) return false;
+  const std::vector<tf::tftypes::Value>& held = stored.Elements();
+  if (configured.Elements().size() != held.size()) return false;
+  std::vector<bool> taken(held.size(), false);
+  for (const tf::tftypes::Value& want : configured.Elements()) {
+    std::size_t i = 0;
+    while (i < held.size() && (taken[i] || !same(want, held[i]))) ++i;
+    if (i == held.size()) return false;
+    taken[i] = true;
+  }
+  return true;
+}
+
+tf::planmodifier::ModifierPtr sameMembersKeepState() {
+  return keepStoredWhen("The same members in another order plan no change: the platform keeps its own order.",
+                        [](const tf::tftypes::Value& configured, const tf::tftypes::Value& stored) {
+                          return configured.IsWhollyKnown() && stored.IsWhollyKnown() &&
+                                 MatchesOneForOne(configured, stored, [](const auto& want, const auto& have) {
+                                   return !want.IsNull() && !have.IsNull() && want.AsString() == have.AsString();
+                                 });
+                        });
+}
 
 tf::planmodifier::ModifierPtr requiresReplaceEmptyIsNull() { return std::make_shared<RequiresReplaceEmptyIsNull>(); }
 

@@ -1,13 +1,31 @@
 // The plan modifier of a list of strings that the platform keeps in an order
-// of its own (ids it sorts, or lists it answers in the order it stores).
+// of its own (ids it sorts, or lists it answers in the order it stores), and
+// the modifier every area builds for a value the platform keeps in an order
+// or a form of its own.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_SAME_MEMBERS_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_SAME_MEMBERS_H_
 
+#include <functional>
 #include <string>
 
 #include "framework/planmodifier/planmodifier.h"
 
 namespace common {
+
+// Whether a configured value means what the state holds (the same members
+// in the platform's order, or in its form).
+using KeepsStored = std::function<bool(const tf::tftypes::Value& configured, const tf::tftypes::Value& stored)>;
+
+// The plan modifier that plans the stored value where `keeps` holds for the
+// configuration and the prior state, and leaves the plan as it is
+// otherwise; `description` is its Description and MarkdownDescription.
+tf::planmodifier::ModifierPtr keepStoredWhen(std::string description, KeepsStored keeps);
+
+// True when `configured` and `stored` are known, non-null collections of as
+// many elements and each configured element, in order, is by `same` a
+// stored element of its own: the first that `same` holds for and no earlier
+// configured element took.
+bool MatchesOneForOne(const tf::tftypes::Value& configured, const tf::tftypes::Value& stored, const KeepsStored& same);
 
 // When the configuration holds the same strings as the prior state, the same
 // number of times, the plan keeps the state's list, so that an order of no

@@ -21,17 +21,28 @@ Value SameMembersList(std::vector<std::string> items) {
   return Value::List(Type::String(), v);
 }
 
+struct KeptCase {
+  const char* name;
+  Value config;
+  Value state;
+  bool kept;
+};
+
+// `modifier` plans the state where a case is kept, else the configuration.
+void ExpectKeptOnly(const tf::planmodifier::ModifierPtr& modifier, const std::vector<KeptCase>& cases) {
+  for (const KeptCase& c : cases) {
+    tf::planmodifier::Request req{.config_value = c.config, .state_value = c.state, .plan_value = c.config};
+    tf::planmodifier::Response resp{.plan_value = c.config};
+    modifier->PlanModify(base::Context::Background(), req, resp);
+    EXPECT_TRUE(resp.plan_value == (c.kept ? c.state : c.config)) << c.name;
+  }
+}
+
 // Only the configured members, each as many times as the prior state holds
 // it, plan the prior list; anything else is left as planned.
 TEST(SameMembersKeepState, OnlyTheSameMembersKeepThePriorList) {
   const Value null_list = Value::Null(Type::List(Type::String()));
-  struct Case {
-    const char* name;
-    Value config;
-    Value state;
-    bool kept;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<KeptCase> cases = {
       {"reordered", SameMembersList({"sg-b", "sg-a"}), SameMembersList({"sg-a", "sg-b"}), true},
       {"the same", SameMembersList({"sg-a", "sg-b"}), SameMembersList({"sg-a", "sg-b"}), true},
       {"both empty", SameMembersList({}), SameMembersList({}), true},
@@ -44,13 +55,35 @@ TEST(SameMembersKeepState, OnlyTheSameMembersKeepThePriorList) {
       {"an unknown member", Value::List(Type::String(), {Value::String("sg-a"), Value::Unknown(Type::String())}),
        SameMembersList({"sg-a", "sg-b"}), false},
   };
-  auto modifier = sameMembersKeepState();
-  for (const Case& c : cases) {
-    tf::planmodifier::Request req{.config_value = c.config, .state_value = c.state, .plan_value = c.config};
-    tf::planmodifier::Response resp{.plan_value = c.config};
-    modifier->PlanModify(base::Context::Background(), req, resp);
-    EXPECT_TRUE(resp.plan_value == (c.kept ? c.state : c.config)) << c.name;
-  }
+  ExpectKeptOnly(sameMembersKeepState(), cases);
+}
+
+// Each configured element takes the first stored element the rule holds
+// for that no earlier one took; only then, and for known lists of as many
+// elements, is the stored value planned, under the given texts.
+TEST(KeepStoredWhen, PlansTheStoredValueWhereEveryElementMatchesOneOfItsOwn) {
+  // "a" matches any stored member, "b" only "b": the first "a" takes the
+  // stored "b" when it comes first, leaving none for the configured "b".
+  const KeepsStored rule = [](const Value& configured, const Value& stored) {
+    return configured.AsString() == "a" || configured.AsString() == stored.AsString();
+  };
+  const Value null_list = Value::Null(Type::List(Type::String()));
+  const std::vector<KeptCase> cases = {
+      {"each its own", SameMembersList({"b", "a"}), SameMembersList({"x", "b"}), true},
+      {"the first left taken", SameMembersList({"a", "b"}), SameMembersList({"b", "x"}), false},
+      {"both empty", SameMembersList({}), SameMembersList({}), true},
+      {"one more", SameMembersList({"a", "a"}), SameMembersList({"x"}), false},
+      {"no prior list", SameMembersList({"a"}), null_list, false},
+      {"not configured", null_list, SameMembersList({"x"}), false},
+      {"unknown", Value::Unknown(Type::List(Type::String())), SameMembersList({"x"}), false},
+  };
+  auto modifier = keepStoredWhen("Kept.", [&](const Value& configured, const Value& stored) {
+    return MatchesOneForOne(configured, stored, rule);
+  });
+  EXPECT_EQ(modifier->Description(), "Kept.");
+  EXPECT_EQ(modifier->MarkdownDescription(), "Kept.");
+  EXPECT_FALSE(modifier->MayRequireReplace());
+  ExpectKeptOnly(modifier, cases);
 }
 
 // A change replaces the object, except one between null and an empty list;

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "codegen/generated/resource_dns_record_set_api.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/same_members.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -98,31 +99,15 @@ bool configuredAs(const tf::tftypes::Value& want, const tf::tftypes::Value& have
   return true;
 }
 
-class sameRecordsKeepState final : public tf::planmodifier::Modifier {
- public:
-  std::string Description() const override {
-    return "The same records in another order plan no change: the platform keeps its own order.";
-  }
-  void PlanModify(const base::Context&, const tf::planmodifier::Request& req,
-                  tf::planmodifier::Response& resp) const override {
-    const auto& config = req.config_value;
-    const auto& prior = req.state_value;
-    if (config.IsNull() || !config.IsKnown() || prior.IsNull() || !prior.IsKnown()) return;
-    if (config.Elements().size() != prior.Elements().size() || req.plan_value == prior) return;
-    std::vector<bool> used(prior.Elements().size(), false);
-    for (const auto& want : config.Elements()) {
-      std::size_t j = 0;
-      while (j < used.size() && (used[j] || !configuredAs(want, prior.Elements()[j]))) ++j;
-      if (j == used.size()) return;
-      used[j] = true;
-    }
-    resp.plan_value = prior;
-  }
-};
-
 }  // namespace
 
-tf::planmodifier::ModifierPtr recordsKeepStoredOrder() { return std::make_shared<sameRecordsKeepState>(); }
+tf::planmodifier::ModifierPtr recordsKeepStoredOrder() {
+  return common::keepStoredWhen(
+      "The same records in another order plan no change: the platform keeps its own order.",
+      [](const tf::tftypes::Value& configured, const tf::tftypes::Value& stored) {
+        return common::MatchesOneForOne(configured, stored, configuredAs);
+      });
+}
 
 void syncRecordSetAnswer(DnsRecordSetModel& m, const gen::RecordSet& rs, common::AnswerTo to,
                          tf::diag::Diagnostics& diags) {

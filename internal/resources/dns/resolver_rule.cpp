@@ -9,6 +9,7 @@
 #include "internal/resources/common/dns_names_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/repeated_create.h"
+#include "internal/resources/common/same_members.h"
 #include "internal/textutil/casefold.h"
 
 namespace dns {
@@ -28,32 +29,20 @@ std::vector<std::string> canonicalMembers(const std::vector<std::string>& target
   return out;
 }
 
-class sameTargetsKeepState final : public tf::planmodifier::Modifier {
- public:
-  std::string Description() const override {
-    return "Targets that are the stored ones in another spelling (the default port, the TLS name's case or final "
-           "dot) or in another order plan no change.";
-  }
-  void PlanModify(const base::Context&, const tf::planmodifier::Request& req,
-                  tf::planmodifier::Response& resp) const override {
-    const auto& config = req.config_value;
-    const auto& prior = req.state_value;
-    if (!config.IsWhollyKnown() || config.IsNull() || prior.IsNull() || !prior.IsWhollyKnown()) return;
-    if (config.Elements().size() != prior.Elements().size() || config == prior) return;
-    std::vector<std::string> want;
-    std::vector<std::string> have;
-    for (std::size_t i = 0; i < config.Elements().size(); ++i) {
-      if (config.Elements()[i].IsNull() || prior.Elements()[i].IsNull()) return;
-      want.push_back(config.Elements()[i].AsString());
-      have.push_back(prior.Elements()[i].AsString());
-    }
-    if (canonicalMembers(want) == canonicalMembers(have)) resp.plan_value = prior;
-  }
-};
-
 }  // namespace
 
-tf::planmodifier::ModifierPtr targetsKeepStoredSpelling() { return std::make_shared<sameTargetsKeepState>(); }
+tf::planmodifier::ModifierPtr targetsKeepStoredSpelling() {
+  return common::keepStoredWhen(
+      "Targets that are the stored ones in another spelling (the default port, the TLS name's case or final "
+      "dot) or in another order plan no change.",
+      [](const tf::tftypes::Value& configured, const tf::tftypes::Value& stored) {
+        return configured.IsWhollyKnown() && stored.IsWhollyKnown() && configured != stored &&
+               common::MatchesOneForOne(configured, stored, [](const auto& want, const auto& have) {
+                 return !want.IsNull() && !have.IsNull() &&
+                        canonicalTarget(want.AsString()) == canonicalTarget(have.AsString());
+               });
+      });
+}
 
 tf::planmodifier::ModifierPtr domainKeepsStoredName() { return common::keepNameWithFinalDot(/*ignore_case=*/true); }
 

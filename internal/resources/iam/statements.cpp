@@ -1,7 +1,6 @@
 #include "internal/resources/iam/statements.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "api/gen/json.h"
 #include "codegen/generated/resource_iam_custom_policy_api.h"
 #include "framework/diag/diagnostics.h"
+#include "internal/resources/common/same_members.h"
 
 namespace iam {
 
@@ -74,21 +74,6 @@ std::optional<types::ListValue> statementsOf(const tf::tftypes::Value& v) {
   return *list;
 }
 
-class equivalentStatementsKeepState final : public tf::planmodifier::Modifier {
- public:
-  std::string Description() const override {
-    return "Statements that say what the stored ones say, in another order, plan no change.";
-  }
-  void PlanModify(const base::Context&, const tf::planmodifier::Request& req,
-                  tf::planmodifier::Response& resp) const override {
-    if (req.config_value == req.state_value) return;
-    auto configured = statementsOf(req.config_value);
-    auto stored = statementsOf(req.state_value);
-    if (!configured || !stored) return;
-    if (keepEquivalentStatements(*stored, *configured).Equal(*stored)) resp.plan_value = req.state_value;
-  }
-};
-
 }  // namespace
 
 types::ListValue keepEquivalentStatements(const types::ListValue& kept, types::ListValue from_api) {
@@ -103,6 +88,15 @@ types::ListValue keepEquivalentStatements(const types::ListValue& kept, types::L
   return kept;
 }
 
-tf::planmodifier::ModifierPtr statementsKeepStoredOrder() { return std::make_shared<equivalentStatementsKeepState>(); }
+tf::planmodifier::ModifierPtr statementsKeepStoredOrder() {
+  return common::keepStoredWhen(
+      "Statements that say what the stored ones say, in another order, plan no change.",
+      [](const tf::tftypes::Value& configured, const tf::tftypes::Value& stored) {
+        if (configured == stored) return false;
+        auto statements = statementsOf(configured);
+        auto held = statementsOf(stored);
+        return statements && held && keepEquivalentStatements(*held, *statements).Equal(*held);
+      });
+}
 
 }  // namespace iam

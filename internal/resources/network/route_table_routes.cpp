@@ -4,7 +4,7 @@
 
 #include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_network_route_table_routes_api.h"
-#include "internal/velmoraclient/poll.h"
+#include "internal/resources/common/listed.h"
 
 namespace network {
 
@@ -45,19 +45,7 @@ types::SetValue plannedRoutesWithStates(const types::SetValue& planned, const ge
 base::Result<std::vector<gen::Route>> walkRoutes(
     const base::Context& ctx, const routePageFn& page,
     const std::function<base::Error(int status, std::string_view body)>& http_error, bool& gone) {
-  gone = false;
-  auto fetch = [&](const base::Context& c,
-                   const std::optional<std::string>& token) -> base::Result<velmoraclient::Page<gen::Route>> {
-    auto answer = page(c, token);
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (answer->StatusCode() == 404) {
-      gone = true;
-      return velmoraclient::Page<gen::Route>{};
-    }
-    if (!answer->JSON200) return std::unexpected(http_error(answer->StatusCode(), answer->Body));
-    return velmoraclient::Page<gen::Route>{std::move(answer->JSON200->Items), std::move(answer->JSON200->NextPageToken)};
-  };
-  return velmoraclient::WalkPages(ctx, fetch);
+  return common::WalkPaged(ctx, common::ListMissing::kGone, page, http_error, gone);
 }
 
 void syncPutRoutes(routeTableRoutesModel& model, const gen::RouteList& answered, tf::diag::Diagnostics& diags) {

@@ -35,11 +35,8 @@ tf::types::SetValue plannedRoutesWithStates(const tf::types::SetValue& planned, 
 using routePageFn = std::function<base::Result<gen::ListRoutesResponse>(const base::Context&,
                                                                         const std::optional<std::string>&)>;
 
-// Every route of the table, in page order, through velmoraclient::WalkPages.
-// A 404 on any page sets `gone` and ends the walk without an error (what
-// earlier pages gave is then of no meaning). Errors: the call's, the
-// unexpected-answer text `http_error` gives for a status and body, a
-// repeated page token, 10,000 pages without an end.
+// Every route of the table, in page order (common::WalkPaged: a 404 on any
+// page sets `gone`; an answer without the list is `http_error`'s error).
 base::Result<std::vector<gen::Route>> walkRoutes(
     const base::Context& ctx, const routePageFn& page,
     const std::function<base::Error(int status, std::string_view body)>& http_error, bool& gone);

@@ -1,14 +1,11 @@
 #include "internal/resources/network/security_group_rules.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "base/context.h"
 #include "codegen/generated/resource_network_security_group_rules_api.h"
-
+#include "internal/resources/common/same_members.h"
 #include "internal/validators/validators.h"
 
 namespace network {
@@ -45,35 +42,6 @@ bool SamePorts(const Value& held, const Value& answered, const std::string& prot
          got_to == kLastPort;
 }
 
-class RulesKeepStoredForm final : public tf::planmodifier::Modifier {
- public:
-  std::string Description() const override {
-    return "A rule the security group holds in the platform's form (every port of an icmp or all rule, the network "
-           "of a source block) is the configured rule: no change.";
-  }
-  void PlanModify(const base::Context&, const tf::planmodifier::Request& req,
-                  tf::planmodifier::Response& resp) const override {
-    const Value& configured = req.config_value;
-    const Value& stored = req.state_value;
-    if (configured.IsNull() || !configured.IsWhollyKnown() || stored.IsNull() || !stored.IsWhollyKnown() ||
-        configured.Length() != stored.Length() || configured == stored) {
-      return;
-    }
-    const std::vector<Value>& kept = stored.Elements();
-    std::vector<bool> taken(kept.size(), false);
-    for (const Value& rule : configured.Elements()) {
-      // The stored rule is the answered one, the configured rule held.
-      std::optional<std::size_t> match;
-      for (std::size_t i = 0; i < kept.size() && !match; ++i) {
-        if (!taken[i] && (kept[i] == rule || sameRule(rule, kept[i]))) match = i;
-      }
-      if (!match) return;
-      taken[*match] = true;
-    }
-    resp.plan_value = stored;
-  }
-};
-
 }  // namespace
 
 bool sameRule(const Value& held, const Value& answered) {
@@ -89,7 +57,18 @@ bool sameRule(const Value& held, const Value& answered) {
   return ::validators::CIDRNetwork(*held_source) == got_source;
 }
 
-tf::planmodifier::ModifierPtr rulesKeepStoredForm() { return std::make_shared<RulesKeepStoredForm>(); }
+tf::planmodifier::ModifierPtr rulesKeepStoredForm() {
+  return common::keepStoredWhen(
+      "A rule the security group holds in the platform's form (every port of an icmp or all rule, the network "
+      "of a source block) is the configured rule: no change.",
+      [](const Value& configured, const Value& stored) {
+        // The stored rule is the answered one, the configured rule held.
+        return configured.IsWhollyKnown() && stored.IsWhollyKnown() && configured != stored &&
+               common::MatchesOneForOne(configured, stored, [](const Value& rule, const Value& kept) {
+                 return kept == rule || sameRule(rule, kept);
+               });
+      });
+}
 
 void syncWrittenRules(resource_network_security_group_rules::NetworkSecurityGroupRulesModel& m,
                       const gen::SecurityGroupRuleList& answered, tf::diag::Diagnostics& diags) {
