@@ -162,24 +162,12 @@ V NullCollection() {
   return V::Null(tf::types::StringType());
 }
 
-// The strings of a known list or set; none when null or unknown.
-template <class V>
-std::optional<std::vector<std::string>> Strings(const V& v, tf::diag::Diagnostics& diags) {
-  if (v.IsNull() || v.IsUnknown()) return std::nullopt;
-  std::vector<std::string> out;
-  tf::diag::Diagnostics conversion = v.ElementsAs(out);
-  const bool failed = conversion.HasError();
-  diags.Append(std::move(conversion));
-  if (failed) return std::nullopt;
-  return out;
-}
-
 // `held` while `fresh`, a known list, holds the same strings in another
 // order (sameMembers), else `fresh`.
 template <class V>
 V HeldIfSameMembers(const V& held, const V& fresh) {
   tf::diag::Diagnostics ignored;
-  auto answered = Strings(fresh, ignored);
+  auto answered = StringsOf(fresh, ignored);
   return answered && sameMembers(base::Context::Background(), held, *answered) ? held : fresh;
 }
 
@@ -582,7 +570,7 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
   } else if constexpr (detail::isMap<B>::value) {
     if (auto tags = TagsFromModel(plan, diags)) out = std::move(*tags);
   } else if constexpr (isVector<B>::value) {
-    if (auto strings = detail::Strings(plan, diags)) out = detail::FromTexts<typename isVector<B>::type>(*strings);
+    if (auto strings = StringsOf(plan, diags)) out = detail::FromTexts<typename isVector<B>::type>(*strings);
   } else {
     static_assert(sizeof(B) == 0, "no body form for this attribute");
   }
