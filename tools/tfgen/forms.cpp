@@ -32,6 +32,8 @@ const std::array kTable = {
     Form{"plan_rules", [](const YAML::Node& n, Resource& r, Api& a) { return ReadPlanRules(n, r, a); }},
     Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return ReadCreatedCopy(n["create"], r, a); },
          nullptr, CreatedCopyLines},
+    Form{"waits", [](const YAML::Node& n, Resource& r, Api&) { return ReadStateWaits(n, r); }, nullptr, nullptr, true,
+         StateWaitFunctions},
     Form{"refuse_changes", [](const YAML::Node& n, Resource& r, Api& a) { return ReadRefusedChanges(n, r, a); }, nullptr,
          RefusedChangeLines, true},
     Form{"", nullptr, [](const Resource&, const Api& a) { return CheckAfterUpdate(a); }, nullptr, true},

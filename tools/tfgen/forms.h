@@ -36,8 +36,11 @@ struct Form {
   // The statics the form writes into the resource's unit, beside its hooks.
   // Null for a form that writes none there.
   std::string (*statics)(const Api& a) = nullptr;
-  // Read last, after the waits, once every other step and hook is known.
+  // Read last, once every other step and hook is known.
   bool last = false;
+  // The functions the form writes into the type's `_api.h` header, before
+  // its Frame. Null for a form that writes none there.
+  std::string (*functions)(const Resource& r) = nullptr;
 };
 
 // The forms, in the order the loader reads them and the unit writes their

@@ -38,7 +38,7 @@ const std::set<std::string>& ApiKeys() {
   static const std::set<std::string> keys = [] {
     std::set<std::string> own = {"file", "record", "bodies", "read", "delete", "update", "create", "include", "area",
                                  "hooks", "keep_prior_when_inputs_unchanged", "keys",
-                                 "forgets_client_without_data", "syncs_onto_config", "write", "waits", "lookup"};
+                                 "forgets_client_without_data", "syncs_onto_config", "write", "lookup"};
     for (const Form& form : Forms()) {
       if (!form.key.empty()) own.emplace(form.key);
     }
@@ -469,9 +469,9 @@ class Loader {
       FailAt("api", "a step that reads an answer needs the record");
     }
     Refused(CheckWaits(resource_));
-    Refused(ReadStateWaits(n, resource_));
     Refused(CheckDesiredState(resource_));
-    // An update that refuses a change, and the steps of the resource's own.
+    // The waits on the record's state, an update that refuses a change, and
+    // the steps of the resource's own.
     ReadForms(n, true);
   }
 
