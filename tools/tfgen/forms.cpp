@@ -16,6 +16,7 @@ std::optional<std::string> Step(const char* step, const YAML::Node& n, const Res
 }
 
 const std::array kTable = {
+    Form{"write", ReadWrite, nullptr, nullptr, false, nullptr, EmitWrittenUnit},
     Form{"import", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadImport>("import", n, r, a); },
          nullptr, [](const Api& a) { return a.import_lines; }},
     Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadWarnings>("delete", n, r, a); }, nullptr,

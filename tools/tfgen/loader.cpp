@@ -38,7 +38,7 @@ const std::set<std::string>& ApiKeys() {
   static const std::set<std::string> keys = [] {
     std::set<std::string> own = {"file", "record", "bodies", "read", "delete", "update", "create", "include", "area",
                                  "hooks", "keep_prior_when_inputs_unchanged", "keys",
-                                 "forgets_client_without_data", "syncs_onto_config", "write", "lookup"};
+                                 "forgets_client_without_data", "syncs_onto_config", "lookup"};
     for (const Form& form : Forms()) {
       if (!form.key.empty()) own.emplace(form.key);
     }
@@ -437,19 +437,6 @@ class Loader {
       if (api.create->listed_settle && (!api.listing || StepHooked(api, "create"))) {
         FailAt("api", "create: settles among the read's listing: the read walks one");
       }
-    }
-    if (const YAML::Node write = n["write"]) {
-      const auto path = [&](const std::string& name) { return PathValue(name, "write"); };
-      Refused(ReadWrite(write, api, path), "api: write");
-      // A setting found in its read's list (found_setting.cpp).
-      Refused(ReadFoundSetting(write["read"], resource_), "api: write");
-    } else if (Hooked(api, "Write") || Hooked(api, "Holds") || Hooked(api, "Reset") || Hooked(api, "Kept")) {
-      FailAt("api", "hooks: Write, Holds, Reset and Kept are steps of write:");
-    } else if (Hooked(api, "ReadStep")) {
-      FailAt("api", "hooks: ReadStep is a step of write:");
-    }
-    if (!n["write"] && Hooked(api, "SyncWritten")) {
-      FailAt("api", "hooks: SyncWritten copies the answer of write:'s call");
     }
     if (const YAML::Node include = n["include"]) {
       for (const auto& h : include) {
