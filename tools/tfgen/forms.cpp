@@ -15,7 +15,22 @@ std::optional<std::string> Step(const char* step, const YAML::Node& n, const Res
   return Of(n[step], r, a);
 }
 
+// A reader of the create's own keys, called only when the description has
+// the create, its refusal under the step.
+template <auto Of>
+std::optional<std::string> OfCreate(const YAML::Node& n, Resource&, Api& a) {
+  if (!n["create"]) return std::nullopt;
+  const std::optional<std::string> refused = Of(n["create"], a, *a.create);
+  return refused ? std::optional<std::string>("create: " + *refused) : std::nullopt;
+}
+
 const std::array kTable = {
+    // A create accepted and waited out by the area's judge, one read back and
+    // judged alive by the area, one followed by an update of the desired state.
+    Form{"", OfCreate<[](const YAML::Node& n, const Api&, ApiCall& c) { return ReadAcceptedCreate(n, c); }>},
+    Form{"", OfCreate<ReadAliveCreate>},
+    Form{"", OfCreate<[](const YAML::Node& n, const Api&, ApiCall& c) { return ReadDesiredState(n, c); }>,
+         [](const Resource& r, const Api&) { return CheckDesiredState(r); }},
     Form{"write", ReadWrite, nullptr, nullptr, false, nullptr, EmitWrittenUnit},
     Form{"import", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadImport>("import", n, r, a); },
          nullptr, [](const Api& a) { return a.import_lines; }},

@@ -427,12 +427,6 @@ class Loader {
         FailAt("api", "create: name its body, answer, noun and key");
       }
       if (api.create->read_back && !api.read) FailAt("api", "create: reads back by the read");
-      // A create accepted and waited out by the area's judge.
-      Refused(ReadAcceptedCreate(n["create"], *api.create), "api: create");
-      // A create read back and judged alive by the area.
-      Refused(ReadAliveCreate(n["create"], api, *api.create), "api: create");
-      // A create followed by an update of the desired state (desired_state.cpp).
-      Refused(ReadDesiredState(n["create"], *api.create), "api: create");
       // A create read back from the listing (listed_create.cpp) finds it by the listing's match.
       if (api.create->listed_settle && (!api.listing || StepHooked(api, "create"))) {
         FailAt("api", "create: settles among the read's listing: the read walks one");
@@ -456,7 +450,6 @@ class Loader {
       FailAt("api", "a step that reads an answer needs the record");
     }
     Refused(CheckWaits(resource_));
-    Refused(CheckDesiredState(resource_));
     // The waits on the record's state, an update that refuses a change, and
     // the steps of the resource's own.
     ReadForms(n, true);
