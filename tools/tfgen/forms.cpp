@@ -25,6 +25,9 @@ std::optional<std::string> OfCreate(const YAML::Node& n, Resource&, Api& a) {
 }
 
 const std::array kTable = {
+    // The steps that wait (wait_steps.cpp).
+    Form{"", nullptr, [](const Resource& r, const Api&) { return CheckWaits(r); }, nullptr, false, nullptr, nullptr,
+         ReadWaits},
     // A create accepted and waited out by the area's judge, one read back and
     // judged alive by the area, one followed by an update of the desired state.
     Form{"", OfCreate<[](const YAML::Node& n, const Api&, ApiCall& c) { return ReadAcceptedCreate(n, c); }>},

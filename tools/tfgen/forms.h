@@ -45,6 +45,11 @@ struct Form {
   // line `first`, for a form that writes it in place of common::resourceFrame's;
   // "" for a type without the form. Null for a form that writes none.
   std::string (*unit)(const Resource& r, const std::string& first) = nullptr;
+  // Reads the form's keys of the step `step` ("create", "read", "update",
+  // "delete"), its mapping `n`, into its call `c`, once the loader has read
+  // the step's own keys; the error's text under the step. Null for a form
+  // of no step's keys.
+  std::optional<std::string> (*step)(const YAML::Node& n, const std::string& step, ApiCall& c) = nullptr;
 };
 
 // The forms, in the order the loader reads them and the unit writes their

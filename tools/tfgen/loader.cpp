@@ -449,7 +449,6 @@ class Loader {
     if ((api.read || api.update || api.create) && api.record.empty()) {
       FailAt("api", "a step that reads an answer needs the record");
     }
-    Refused(CheckWaits(resource_));
     // The waits on the record's state, an update that refuses a change, and
     // the steps of the resource's own.
     ReadForms(n, true);
@@ -687,8 +686,10 @@ class Loader {
       }
       c.gone_tracked = true;
     }
-    // The keys of a step that waits (wait_steps.cpp).
-    Refused(ReadWaits(n, step, c), "api: " + step);
+    // The keys of the step that the forms read (forms.h).
+    for (const Form& form : Forms()) {
+      if (form.step) Refused(form.step(n, step, c), "api: " + step);
+    }
     return c;
   }
 
