@@ -25,6 +25,8 @@ std::optional<std::string> OfCreate(const YAML::Node& n, Resource&, Api& a) {
 }
 
 const std::array kTable = {
+    // What a read's 404 is (missing_read.cpp).
+    Form{"", nullptr, nullptr, nullptr, false, nullptr, nullptr, ReadMissingRead},
     // The steps that wait (wait_steps.cpp).
     Form{"", nullptr, [](const Resource& r, const Api&) { return CheckWaits(r); }, nullptr, false, nullptr, nullptr,
          ReadWaits},

@@ -598,7 +598,6 @@ class Loader {
     c.summary = text("summary");
     const bool hooked = StepHooked(*resource_.api, step);
     if ((c.call.empty() && !hooked) || c.summary.empty()) FailAt("api: " + step, "name its call and summary");
-    Refused(ReadMissingRead(n, step, c), "api: " + step);
     if (const YAML::Node path = n["path"]) {
       for (const auto& p : path) c.path.push_back(PathValue(p.Scalar(), step));
     }
