@@ -26,17 +26,16 @@ std::optional<std::string> OfCreate(const YAML::Node& n, Resource&, Api& a) {
 
 const std::array kTable = {
     // What a read's 404 is (missing_read.cpp).
-    Form{"", nullptr, nullptr, nullptr, false, nullptr, nullptr, ReadMissingRead},
+    Form{.step = ReadMissingRead},
     // The steps that wait (wait_steps.cpp).
-    Form{"", nullptr, [](const Resource& r, const Api&) { return CheckWaits(r); }, nullptr, false, nullptr, nullptr,
-         ReadWaits},
+    Form{.check = [](const Resource& r, const Api&) { return CheckWaits(r); }, .step = ReadWaits},
     // A create accepted and waited out by the area's judge, one read back and
     // judged alive by the area, one followed by an update of the desired state.
     Form{"", OfCreate<[](const YAML::Node& n, const Api&, ApiCall& c) { return ReadAcceptedCreate(n, c); }>},
     Form{"", OfCreate<ReadAliveCreate>},
     Form{"", OfCreate<[](const YAML::Node& n, const Api&, ApiCall& c) { return ReadDesiredState(n, c); }>,
          [](const Resource& r, const Api&) { return CheckDesiredState(r); }},
-    Form{"write", ReadWrite, nullptr, nullptr, false, nullptr, EmitWrittenUnit},
+    Form{.key = "write", .read = ReadWrite, .unit = EmitWrittenUnit},
     Form{"import", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadImport>("import", n, r, a); },
          nullptr, [](const Api& a) { return a.import_lines; }},
     Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadWarnings>("delete", n, r, a); }, nullptr,
@@ -53,8 +52,10 @@ const std::array kTable = {
     Form{"plan_rules", [](const YAML::Node& n, Resource& r, Api& a) { return ReadPlanRules(n, r, a); }},
     Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return ReadCreatedCopy(n["create"], r, a); },
          nullptr, CreatedCopyLines},
-    Form{"waits", [](const YAML::Node& n, Resource& r, Api&) { return ReadStateWaits(n, r); }, nullptr, nullptr, true,
-         StateWaitFunctions},
+    Form{.key = "waits",
+         .read = [](const YAML::Node& n, Resource& r, Api&) { return ReadStateWaits(n, r); },
+         .last = true,
+         .functions = StateWaitFunctions},
     Form{"refuse_changes", [](const YAML::Node& n, Resource& r, Api& a) { return ReadRefusedChanges(n, r, a); }, nullptr,
          RefusedChangeLines, true},
     Form{"", nullptr, [](const Resource&, const Api& a) { return CheckAfterUpdate(a); }, nullptr, true},
