@@ -26,9 +26,22 @@ std::optional<std::string> OfCreate(const YAML::Node& n, Resource&, Api& a) {
 
 const std::array kTable = {
     // What a read's 404 is (missing_read.cpp).
-    Form{.step = ReadMissingRead},
+    Form{.step = [](const YAML::Node& n, const std::string& step, const Resource&, ApiCall& c) {
+           return ReadMissingRead(n, step, c);
+         }},
+    // A read's or a delete's query parameters from attributes (model_query.cpp).
+    Form{.step = [](const YAML::Node& n, const std::string& step, const Resource& r, ApiCall& c) {
+           if (!n["query"]) return std::optional<std::string>();
+           return ReadModelQuery(n, step, c, [&](const std::string& name) {
+             const Attribute* a = StringAttribute(r, name);
+             return a == nullptr ? std::string() : a->field;
+           });
+         }},
     // The steps that wait (wait_steps.cpp).
-    Form{.check = [](const Resource& r, const Api&) { return CheckWaits(r); }, .step = ReadWaits},
+    Form{.check = [](const Resource& r, const Api&) { return CheckWaits(r); },
+         .step = [](const YAML::Node& n, const std::string& step, const Resource&, ApiCall& c) {
+           return ReadWaits(n, step, c);
+         }},
     // A create accepted and waited out by the area's judge, one read back and
     // judged alive by the area, one followed by an update of the desired state.
     Form{"", OfCreate<[](const YAML::Node& n, const Api&, ApiCall& c) { return ReadAcceptedCreate(n, c); }>},

@@ -47,9 +47,10 @@ struct Form {
   std::string (*unit)(const Resource& r, const std::string& first) = nullptr;
   // Reads the form's keys of the step `step` ("create", "read", "update",
   // "delete"), its mapping `n`, into its call `c`, once the loader has read
-  // the step's own keys; the error's text under the step. Null for a form
-  // of no step's keys.
-  std::optional<std::string> (*step)(const YAML::Node& n, const std::string& step, ApiCall& c) = nullptr;
+  // the step's own keys and the attributes; the error's text under the
+  // step. Null for a form of no step's keys.
+  std::optional<std::string> (*step)(const YAML::Node& n, const std::string& step, const Resource& r,
+                                     ApiCall& c) = nullptr;
 };
 
 // The forms, in the order the loader reads them and the unit writes their

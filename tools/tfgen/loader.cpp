@@ -601,13 +601,6 @@ class Loader {
     if (const YAML::Node path = n["path"]) {
       for (const auto& p : path) c.path.push_back(PathValue(p.Scalar(), step));
     }
-    if (n["query"]) {
-      const auto field = [&](const std::string& name) {
-        const Attribute* a = StringAttribute(resource_, name);
-        return a == nullptr ? std::string() : a->field;
-      };
-      Refused(ReadModelQuery(n, step, c, field), "api: " + step);
-    }
     if (const std::string body = text("body"); !body.empty()) {
       bool found = false;
       for (const auto& b : resource_.api->bodies) found = found || b.name == body;
@@ -687,7 +680,7 @@ class Loader {
     }
     // The keys of the step that the forms read (forms.h).
     for (const Form& form : Forms()) {
-      if (form.step) Refused(form.step(n, step, c), "api: " + step);
+      if (form.step) Refused(form.step(n, step, resource_, c), "api: " + step);
     }
     return c;
   }
