@@ -412,7 +412,9 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   }
   o += AloneBlockFunctions(r);
   o += KeyFunctions(r, model);
-  o += StateWaitFunctions(r);
+  for (const Form& form : Forms()) {
+    if (form.functions) o += form.functions(r);
+  }
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

@@ -15,7 +15,40 @@ std::optional<std::string> Step(const char* step, const YAML::Node& n, const Res
   return Of(n[step], r, a);
 }
 
+// A reader of the create's own keys, called only when the description has
+// the create, its refusal under the step.
+template <auto Of>
+std::optional<std::string> OfCreate(const YAML::Node& n, Resource&, Api& a) {
+  if (!n["create"]) return std::nullopt;
+  const std::optional<std::string> refused = Of(n["create"], a, *a.create);
+  return refused ? std::optional<std::string>("create: " + *refused) : std::nullopt;
+}
+
 const std::array kTable = {
+    // What a read's 404 is (missing_read.cpp).
+    Form{.step = [](const YAML::Node& n, const std::string& step, const Resource&, ApiCall& c) {
+           return ReadMissingRead(n, step, c);
+         }},
+    // A read's or a delete's query parameters from attributes (model_query.cpp).
+    Form{.step = [](const YAML::Node& n, const std::string& step, const Resource& r, ApiCall& c) {
+           if (!n["query"]) return std::optional<std::string>();
+           return ReadModelQuery(n, step, c, [&](const std::string& name) {
+             const Attribute* a = StringAttribute(r, name);
+             return a == nullptr ? std::string() : a->field;
+           });
+         }},
+    // The steps that wait (wait_steps.cpp).
+    Form{.check = [](const Resource& r, const Api&) { return CheckWaits(r); },
+         .step = [](const YAML::Node& n, const std::string& step, const Resource&, ApiCall& c) {
+           return ReadWaits(n, step, c);
+         }},
+    // A create accepted and waited out by the area's judge, one read back and
+    // judged alive by the area, one followed by an update of the desired state.
+    Form{"", OfCreate<[](const YAML::Node& n, const Api&, ApiCall& c) { return ReadAcceptedCreate(n, c); }>},
+    Form{"", OfCreate<ReadAliveCreate>},
+    Form{"", OfCreate<[](const YAML::Node& n, const Api&, ApiCall& c) { return ReadDesiredState(n, c); }>,
+         [](const Resource& r, const Api&) { return CheckDesiredState(r); }},
+    Form{.key = "write", .read = ReadWrite, .unit = EmitWrittenUnit},
     Form{"import", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadImport>("import", n, r, a); },
          nullptr, [](const Api& a) { return a.import_lines; }},
     Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadWarnings>("delete", n, r, a); }, nullptr,
@@ -32,6 +65,10 @@ const std::array kTable = {
     Form{"plan_rules", [](const YAML::Node& n, Resource& r, Api& a) { return ReadPlanRules(n, r, a); }},
     Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return ReadCreatedCopy(n["create"], r, a); },
          nullptr, CreatedCopyLines},
+    Form{.key = "waits",
+         .read = [](const YAML::Node& n, Resource& r, Api&) { return ReadStateWaits(n, r); },
+         .last = true,
+         .functions = StateWaitFunctions},
     Form{"refuse_changes", [](const YAML::Node& n, Resource& r, Api& a) { return ReadRefusedChanges(n, r, a); }, nullptr,
          RefusedChangeLines, true},
     Form{"", nullptr, [](const Resource&, const Api& a) { return CheckAfterUpdate(a); }, nullptr, true},

@@ -36,8 +36,21 @@ struct Form {
   // The statics the form writes into the resource's unit, beside its hooks.
   // Null for a form that writes none there.
   std::string (*statics)(const Api& a) = nullptr;
-  // Read last, after the waits, once every other step and hook is known.
+  // Read last, once every other step and hook is known.
   bool last = false;
+  // The functions the form writes into the type's `_api.h` header, before
+  // its Frame. Null for a form that writes none there.
+  std::string (*functions)(const Resource& r) = nullptr;
+  // The resource's whole unit (`<module>_resource.cpp`), after its first
+  // line `first`, for a form that writes it in place of common::resourceFrame's;
+  // "" for a type without the form. Null for a form that writes none.
+  std::string (*unit)(const Resource& r, const std::string& first) = nullptr;
+  // Reads the form's keys of the step `step` ("create", "read", "update",
+  // "delete"), its mapping `n`, into its call `c`, once the loader has read
+  // the step's own keys and the attributes; the error's text under the
+  // step. Null for a form of no step's keys.
+  std::optional<std::string> (*step)(const YAML::Node& n, const std::string& step, const Resource& r,
+                                     ApiCall& c) = nullptr;
 };
 
 // The forms, in the order the loader reads them and the unit writes their
@@ -787,16 +800,16 @@ std::string LateText(const std::string& late, const std::string& timeout);
 // common::writtenFrame (internal/resources/common/written_frame.h), and its
 // generated unit holds the steps the form gives.
 
-// Reads the `write:` mapping `n` into `api.write`, once the section's hooks
-// and other steps are read; `path_value(name)` gives the C++ operand of a
-// path's attribute (and refuses one that is not there on its own). The
-// error's text, without the file and "api: write: ", when it does not fit.
-std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
-                                     const std::function<std::string(const std::string&)>& path_value);
+// Reads `write` of the `api:` section `n` into `api.write`, once the
+// section's hooks and other steps are read, each path's attribute a
+// top-level string or int64. The error's text, without the file and
+// "api: ", when it does not fit, or when a hook of the form is named
+// without it.
+std::optional<std::string> ReadWrite(const YAML::Node& n, Resource& r, Api& api);
 
 // The unit's source (codegen/generated/<module>_resource.cpp), after its
 // first line `first`: the Frame with the form's steps as `Shape`, and the
-// factories on common::writtenFrame<Shape>.
+// factories on common::writtenFrame<Shape>; "" for a type without the form.
 std::string EmitWrittenUnit(const Resource& r, const std::string& first);
 
 }  // namespace tfgen

@@ -38,7 +38,7 @@ const std::set<std::string>& ApiKeys() {
   static const std::set<std::string> keys = [] {
     std::set<std::string> own = {"file", "record", "bodies", "read", "delete", "update", "create", "include", "area",
                                  "hooks", "keep_prior_when_inputs_unchanged", "keys",
-                                 "forgets_client_without_data", "syncs_onto_config", "write", "waits", "lookup"};
+                                 "forgets_client_without_data", "syncs_onto_config", "lookup"};
     for (const Form& form : Forms()) {
       if (!form.key.empty()) own.emplace(form.key);
     }
@@ -427,29 +427,10 @@ class Loader {
         FailAt("api", "create: name its body, answer, noun and key");
       }
       if (api.create->read_back && !api.read) FailAt("api", "create: reads back by the read");
-      // A create accepted and waited out by the area's judge.
-      Refused(ReadAcceptedCreate(n["create"], *api.create), "api: create");
-      // A create read back and judged alive by the area.
-      Refused(ReadAliveCreate(n["create"], api, *api.create), "api: create");
-      // A create followed by an update of the desired state (desired_state.cpp).
-      Refused(ReadDesiredState(n["create"], *api.create), "api: create");
       // A create read back from the listing (listed_create.cpp) finds it by the listing's match.
       if (api.create->listed_settle && (!api.listing || StepHooked(api, "create"))) {
         FailAt("api", "create: settles among the read's listing: the read walks one");
       }
-    }
-    if (const YAML::Node write = n["write"]) {
-      const auto path = [&](const std::string& name) { return PathValue(name, "write"); };
-      Refused(ReadWrite(write, api, path), "api: write");
-      // A setting found in its read's list (found_setting.cpp).
-      Refused(ReadFoundSetting(write["read"], resource_), "api: write");
-    } else if (Hooked(api, "Write") || Hooked(api, "Holds") || Hooked(api, "Reset") || Hooked(api, "Kept")) {
-      FailAt("api", "hooks: Write, Holds, Reset and Kept are steps of write:");
-    } else if (Hooked(api, "ReadStep")) {
-      FailAt("api", "hooks: ReadStep is a step of write:");
-    }
-    if (!n["write"] && Hooked(api, "SyncWritten")) {
-      FailAt("api", "hooks: SyncWritten copies the answer of write:'s call");
     }
     if (const YAML::Node include = n["include"]) {
       for (const auto& h : include) {
@@ -468,10 +449,8 @@ class Loader {
     if ((api.read || api.update || api.create) && api.record.empty()) {
       FailAt("api", "a step that reads an answer needs the record");
     }
-    Refused(CheckWaits(resource_));
-    Refused(ReadStateWaits(n, resource_));
-    Refused(CheckDesiredState(resource_));
-    // An update that refuses a change, and the steps of the resource's own.
+    // The waits on the record's state, an update that refuses a change, and
+    // the steps of the resource's own.
     ReadForms(n, true);
   }
 
@@ -619,16 +598,8 @@ class Loader {
     c.summary = text("summary");
     const bool hooked = StepHooked(*resource_.api, step);
     if ((c.call.empty() && !hooked) || c.summary.empty()) FailAt("api: " + step, "name its call and summary");
-    Refused(ReadMissingRead(n, step, c), "api: " + step);
     if (const YAML::Node path = n["path"]) {
       for (const auto& p : path) c.path.push_back(PathValue(p.Scalar(), step));
-    }
-    if (n["query"]) {
-      const auto field = [&](const std::string& name) {
-        const Attribute* a = StringAttribute(resource_, name);
-        return a == nullptr ? std::string() : a->field;
-      };
-      Refused(ReadModelQuery(n, step, c, field), "api: " + step);
     }
     if (const std::string body = text("body"); !body.empty()) {
       bool found = false;
@@ -707,8 +678,10 @@ class Loader {
       }
       c.gone_tracked = true;
     }
-    // The keys of a step that waits (wait_steps.cpp).
-    Refused(ReadWaits(n, step, c), "api: " + step);
+    // The keys of the step that the forms read (forms.h).
+    for (const Form& form : Forms()) {
+      if (form.step) Refused(form.step(n, step, resource_, c), "api: " + step);
+    }
     return c;
   }
 

@@ -178,9 +178,13 @@ std::map<std::string, std::string> EmitUnit(const Resource& r, const std::string
   h += fmt::format("}}  // namespace {}\n\n#endif  // {}\n", r.module, UnitGuard(r));
   files.emplace(r.module + "_resource.h", std::move(h));
 
-  if (r.api->write) {
-    files.emplace(r.module + "_resource.cpp", EmitWrittenUnit(r, first));
-    return files;
+  // A form that writes the whole unit in place of the frame's.
+  for (const Form& form : Forms()) {
+    if (!form.unit) continue;
+    if (std::string c = form.unit(r, first); !c.empty()) {
+      files.emplace(r.module + "_resource.cpp", std::move(c));
+      return files;
+    }
   }
   std::string c = first;
   c += fmt::format("#include \"codegen/generated/{}_resource.h\"\n\n", r.module);

@@ -35,8 +35,12 @@ std::string Args(const std::vector<std::string>& path) {
 
 }  // namespace
 
-std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
-                                     const std::function<std::string(const std::string&)>& path_value) {
+namespace {
+
+// The `write:` mapping `n` into `api.write`; `path_value(name)` gives the
+// C++ operand of a path's attribute.
+std::optional<std::string> ReadWriteMapping(const YAML::Node& n, Api& api,
+                                            const std::function<std::string(const std::string&)>& path_value) {
   if (!n.IsMap()) return "a mapping of the steps' summaries and the write's call";
   if (auto key = UnknownKey(n, kWriteKeys)) return fmt::format("unknown key {:?}", *key);
   ApiWrite w;
@@ -101,6 +105,39 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
   // A Kept hook without a Reset is a setting destroy always leaves (common::writtenFrame).
   if (auto refused = ReadEmptyReset(n, api, w, path_value)) return refused;
   api.write = std::move(w);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWrite(const YAML::Node& n, Resource& r, Api& api) {
+  const YAML::Node write = n["write"];
+  if (!write) {
+    if (Hooked(api, "Write") || Hooked(api, "Holds") || Hooked(api, "Reset") || Hooked(api, "Kept")) {
+      return "hooks: Write, Holds, Reset and Kept are steps of write:";
+    }
+    if (Hooked(api, "ReadStep")) return "hooks: ReadStep is a step of write:";
+    if (Hooked(api, "SyncWritten")) return "hooks: SyncWritten copies the answer of write:'s call";
+    return std::nullopt;
+  }
+  // A path's attribute is a top-level string or int64; the first one that
+  // is not refuses the write.
+  std::optional<std::string> wrong;
+  const auto path = [&](const std::string& name) -> std::string {
+    const Attribute* a = TopAttribute(r, name);
+    if (a != nullptr && a->kind == Kind::kString) return a->field + ".ValueString()";
+    if (a != nullptr && a->kind == Kind::kInt64) return a->field + ".ValueInt64()";
+    if (!wrong) {
+      wrong = a == nullptr ? fmt::format("write: no attribute {:?}", name)
+                           : fmt::format("write: {} is not a string or an int64", name);
+    }
+    return "";
+  };
+  const std::optional<std::string> refused = ReadWriteMapping(write, api, path);
+  if (wrong) return wrong;
+  if (refused) return "write: " + *refused;
+  // A setting found in its read's list (found_setting.cpp).
+  if (auto found = ReadFoundSetting(write["read"], r)) return "write: " + *found;
   return std::nullopt;
 }
 
@@ -186,6 +223,7 @@ std::vector<std::string> EmitWriteShape(const Resource& r) {
 }  // namespace
 
 std::string EmitWrittenUnit(const Resource& r, const std::string& first) {
+  if (!r.api || !r.api->write) return "";
   std::string c = first;
   c += fmt::format("#include \"codegen/generated/{}_resource.h\"\n\n", r.module);
   for (const auto& l : WriteIncludes(r)) c += l + "\n";
