@@ -451,6 +451,7 @@ class Loader {
     if (!n["write"] && Hooked(api, "SyncWritten")) {
       FailAt("api", "hooks: SyncWritten copies the answer of write:'s call");
     }
+    if (!n["write"] && Hooked(api, "AfterWrite")) FailAt("api", "hooks: AfterWrite follows write:'s write");
     if (const YAML::Node include = n["include"]) {
       for (const auto& h : include) {
         if (!h.IsScalar() || !h.Scalar().starts_with("internal/") || !h.Scalar().ends_with(".h")) {

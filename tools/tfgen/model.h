@@ -365,9 +365,6 @@ struct Api {
   // The inputs the copy gives their defaults while the state holds none
   // (sync_defaults.cpp), in order.
   std::vector<std::string> sync_defaults;
-  // The fields of the computed texts the copy always leaves "" (`empty_texts:`,
-  // tools/tfgen/planned_write.cpp), in order.
-  std::vector<std::string> empty_texts;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.cpp); none for none.
   std::vector<std::string> plan_rules;
