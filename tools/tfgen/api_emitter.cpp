@@ -366,7 +366,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     };
     if (const std::string id = IdFromLine(r, api); !id.empty()) copy_lines(id + "\n");
     copy_lines(SyncDefaultLines(r));
-    copy_lines(EmptyTextLines(r));
     if (!any) line("  (void)m, (void)r, (void)diags;");
     line("}");
     if (answers) {

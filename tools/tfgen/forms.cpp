@@ -61,7 +61,7 @@ const std::array kTable = {
     Form{"gone_states", [](const YAML::Node& n, Resource&, Api& a) { return ReadGoneStates(n, a); }, nullptr,
          GoneStatesLines},
     Form{"sync_defaults", [](const YAML::Node& n, Resource& r, Api& a) { return ReadSyncDefaults(n, r, a); }},
-    Form{"empty_texts", [](const YAML::Node& n, Resource& r, Api&) { return ReadPlannedWrite(n, r); }},
+    Form{"", [](const YAML::Node& n, Resource& r, Api&) { return ReadPlannedWrite(n, r); }},
     Form{"plan_rules", [](const YAML::Node& n, Resource& r, Api& a) { return ReadPlanRules(n, r, a); }},
     Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return ReadCreatedCopy(n["create"], r, a); },
          nullptr, CreatedCopyLines},

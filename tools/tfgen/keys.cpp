@@ -13,7 +13,7 @@
 namespace tfgen {
 namespace {
 
-const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras", "sealed_when", "always_sealed", "what",
+const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras", "sealed_when", "what",
                                         "texts", "not_in_key"};
 
 // The text `a` gives a fingerprint, as velmoraclient and common write it
@@ -311,8 +311,7 @@ std::string KeyFunctions(const Resource& r, const std::string& model) {
     o += "  };\n";
     o += "}\n";
     o += SealedKeyFunction(key, model);
-    // A key always sealed has its request in its sealed form alone.
-    if (!key.always_sealed) o += KeyedRequestFunction(key, model);
+    o += KeyedRequestFunction(key, model);
   }
   return o;
 }

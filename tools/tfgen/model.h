@@ -190,7 +190,6 @@ struct ApiKey {
   std::vector<std::string> fingerprint;  // the positional inputs' texts, in order
   std::vector<std::string> extras;       // the labelled extras: velmoraclient::Extra calls
   std::string sealed_when, sealed_field;  // the secret that seals the key (sealed_key.cpp), and its member
-  bool always_sealed = false;             // sealed whether or not the secret is set (sealed_key.cpp)
   std::string what;  // the log name of its request (keyed_request.cpp), or ""
   std::vector<std::string> inputs;  // the attributes the scope, the fingerprint and the extras name
   // `not_in_key:` an update's key leaves out on purpose, each with its reason.
@@ -365,9 +364,6 @@ struct Api {
   // The inputs the copy gives their defaults while the state holds none
   // (sync_defaults.cpp), in order.
   std::vector<std::string> sync_defaults;
-  // The fields of the computed texts the copy always leaves "" (`empty_texts:`,
-  // tools/tfgen/planned_write.cpp), in order.
-  std::vector<std::string> empty_texts;
   // The statements of the Frame's Schema that add the resource's own plan
   // rules to the generated schema (tools/tfgen/plan_rules.cpp); none for none.
   std::vector<std::string> plan_rules;

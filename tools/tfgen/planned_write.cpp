@@ -1,6 +1,5 @@
 #include "tools/tfgen/forms.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -12,29 +11,6 @@
 
 namespace tfgen {
 namespace {
-
-std::optional<std::string> ReadEmptyTexts(const YAML::Node& n, Resource& r) {
-  const YAML::Node names = n["empty_texts"];
-  if (!names) return std::nullopt;
-  Api& api = *r.api;
-  if (!names.IsSequence() || names.size() == 0) return "empty_texts lists attributes";
-  if (api.record.empty()) return "empty_texts: the copy of the record sets them: name the record";
-  for (const auto& entry : names) {
-    const std::string name = ScalarText(entry);
-    const Attribute* a = TopAttribute(r, name);
-    if (a == nullptr || a->kind != Kind::kString || name == "id" || !a->computed || a->optional || a->required) {
-      return fmt::format("empty_texts: {:?} is not a computed-only string attribute other than id", name);
-    }
-    if (a->api && !a->api->read.empty()) {
-      return fmt::format("empty_texts: {}: the answer carries it, by its read rule", name);
-    }
-    if (std::ranges::find(api.empty_texts, a->field) != api.empty_texts.end()) {
-      return fmt::format("empty_texts: {:?} is named twice", name);
-    }
-    api.empty_texts.push_back(a->field);
-  }
-  return std::nullopt;
-}
 
 std::optional<std::string> ReadSettle(const YAML::Node& w, Resource& r) {
   const YAML::Node settle = w["settle"];
@@ -79,7 +55,6 @@ std::optional<std::string> ReadRefuse(const YAML::Node& w, Resource& r) {
 }  // namespace
 
 std::optional<std::string> ReadPlannedWrite(const YAML::Node& n, Resource& r) {
-  if (auto refused = ReadEmptyTexts(n, r)) return refused;
   const YAML::Node w = n["write"];
   if (!w || !w.IsMap() || !r.api->write) return std::nullopt;
   if (auto refused = ReadSettle(w, r)) return refused;
@@ -112,15 +87,7 @@ std::vector<std::string> PlannedSettleLines(const Resource& r) {
         api.write->call, api.write->answer));
   }
   if (const std::string id = IdFromLine(r, api); !id.empty()) o.push_back("  " + id);
-  for (const auto& field : api.empty_texts) o.push_back(fmt::format("    m.{} = tf::types::StringValue::Known(\"\");", field));
   o.push_back("    return true;");
-  return o;
-}
-
-std::string EmptyTextLines(const Resource& r) {
-  if (!r.api || r.api->empty_texts.empty()) return "";
-  std::string o = "  // The texts that are always empty.\n";
-  for (const auto& field : r.api->empty_texts) o += fmt::format("  m.{} = tf::types::StringValue::Known(\"\");\n", field);
   return o;
 }
 

@@ -1,5 +1,5 @@
-// A write whose answer is only checked, its refusal of a value below a
-// bound and the texts the copy always leaves empty.
+// A write whose answer is only checked, and its refusal of a value below a
+// bound.
 #include "tools/tfgen/forms.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST(TfgenPlannedWrite, TheWriteRefusesTheBoundChecksItsAnswerAndKeepsThePlan) {
   auto r = LoadDial(std::string(kCall) +
                         "    settle: planned\n"
                         "    refuse: {attribute: level, below: 0, detail: \"level must be >= 0\"}\n",
-                    "  id_from: {join: [owner, name]}\n  empty_texts: [scope, zone]\n");
+                    "  id_from: {join: [owner, name]}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const auto files = Emit(*r, "codegen/dial.yaml");
   const std::string& c = files.at("resource_dial_resource.cpp");
@@ -57,23 +57,11 @@ TEST(TfgenPlannedWrite, TheWriteRefusesTheBoundChecksItsAnswerAndKeepsThePlan) {
                    "    // The answer's record is required, and none of it copied: the model is the plan.\n"
                    "    if (common::Record(t.client, answer, summary, diags) == nullptr) return false;\n"
                    "    m.Id = tf::types::StringValue::Known(m.Owner.ValueString() + \"/\" + m.Name.ValueString());\n"
-                   "    m.Scope = tf::types::StringValue::Known(\"\");\n"
-                   "    m.Zone = tf::types::StringValue::Known(\"\");\n"
                    "    return true;\n"
                    "  }\n"),
             std::string::npos)
       << c;
   EXPECT_EQ(c.find("SyncModel"), std::string::npos) << c;
-  // The copy of a read empties the texts too, after the id.
-  const std::string& h = files.at("resource_dial_api.h");
-  EXPECT_NE(h.find("  m.Id = tf::types::StringValue::Known(m.Owner.ValueString() + \"/\" + m.Name.ValueString());\n"
-                   "  // The texts that are always empty.\n"
-                   "  m.Scope = tf::types::StringValue::Known(\"\");\n"
-                   "  m.Zone = tf::types::StringValue::Known(\"\");\n"
-                   "}\n"),
-            std::string::npos)
-      << h;
-
   // Without the forms the write copies its answer, and refuses nothing.
   auto plain = LoadDial(kCall);
   ASSERT_TRUE(plain.has_value()) << plain.error().Text();
@@ -81,7 +69,6 @@ TEST(TfgenPlannedWrite, TheWriteRefusesTheBoundChecksItsAnswerAndKeepsThePlan) {
   const std::string& p = plain_files.at("resource_dial_resource.cpp");
   EXPECT_NE(p.find("    common::SyncModel(ctx, Sync, m, *got, diags);\n"), std::string::npos) << p;
   EXPECT_EQ(p.find("validator did not see"), std::string::npos) << p;
-  EXPECT_EQ(plain_files.at("resource_dial_api.h").find("always empty"), std::string::npos);
 }
 
 TEST(TfgenPlannedWrite, TheAnswersFieldIsTheOneRequired) {
@@ -114,31 +101,12 @@ TEST(TfgenPlannedWrite, AWrongUseIsRefusedWithTheFileAndTheKey) {
       {std::string(kCall) + "    refuse: {attribute: level, below: low, detail: x}\n", "",
        "write: refuse: below: is an integer"},
       {std::string(kCall) + "    refuse: {attribute: level, below: 0}\n", "", "write: refuse: detail: is the error's text"},
-      {kCall, "  empty_texts: []\n", "empty_texts lists attributes"},
-      {kCall, "  empty_texts: [note]\n",
-       "empty_texts: \"note\" is not a computed-only string attribute other than id"},
-      {kCall, "  empty_texts: [id]\n", "empty_texts: \"id\" is not a computed-only string attribute other than id"},
-      {kCall, "  empty_texts: [level]\n",
-       "empty_texts: \"level\" is not a computed-only string attribute other than id"},
-      {kCall, "  empty_texts: [label]\n", "empty_texts: label: the answer carries it, by its read rule"},
-      {kCall, "  empty_texts: [scope, scope]\n", "empty_texts: \"scope\" is named twice"},
   };
   for (const auto& c : cases) {
     auto r = LoadDial(c.write, c.api);
     ASSERT_FALSE(r.has_value()) << c.write << c.api;
     EXPECT_NE(r.error().Text().find("dial.yaml: api: " + c.error), std::string::npos) << r.error().Text();
   }
-  auto unrecorded = LoadResource({.file = "dial.yaml",
-                                  .text = "type: velmora_dial\napi:\n  file: dials\n  area: dials\n  bodies: {put: PutDialRequest}\n"
-                                          "  write: {create: Create dial, update: Update dial}\n"
-                                          "  hooks: {Write: dials::write}\n  empty_texts: [scope]\n"
-                                          "attributes:\n  id: {kind: string, computed: true}\n"
-                                          "  scope: {kind: string, computed: true}\n"});
-  ASSERT_FALSE(unrecorded.has_value());
-  EXPECT_NE(unrecorded.error().Text().find("dial.yaml: api: empty_texts: the copy of the record sets them: name the "
-                                           "record"),
-            std::string::npos)
-      << unrecorded.error().Text();
 }
 
 }  // namespace

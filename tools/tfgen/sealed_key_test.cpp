@@ -48,32 +48,6 @@ TEST(TfgenSealedKey, AKeyHoldingItsSecretIsWrittenPlainAndSealed) {
   }
 }
 
-TEST(TfgenSealedKey, AKeyAlwaysSealedSealsItWhateverTheSecretHoldsAndGivesItsSealedRequest) {
-  auto r = LoadSealedKey("{scope: \"velmora_thing/{name}\", fingerprint: [name], extras: [boot], "
-                         "sealed_when: boot, always_sealed: true, what: velmora_thing create}");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
-  for (const char* want : {
-           "inline common::IdempotencyInputs SealedCreateKey(const common::clientBase& client, const ThingModel& m) "
-           "{\n"
-           "  common::IdempotencyInputs key = CreateKey(m);\n"
-           "  key.fingerprint = client.SealedFingerprint(key.fingerprint);\n"
-           "  return key;\n"
-           "}\n",
-           "inline velmoraclient::IdempotentRequest SealedCreateRequest(const common::clientBase& client, "
-           "const ThingModel& m) {\n"
-           "  common::IdempotencyInputs key = SealedCreateKey(client, m);\n"
-           "  return {.what = \"velmora_thing create\", .scope = key.scope, .fingerprint = key.fingerprint, "
-           ".revision = {}};\n"
-           "}\n",
-       }) {
-    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
-  }
-  // No request sends the secret under a plain fingerprint.
-  EXPECT_EQ(h.find("IdempotentRequest CreateRequest("), std::string::npos) << h;
-  EXPECT_EQ(h.find("if (!velmoraclient::StringOrEmpty(m.Boot).empty())"), std::string::npos) << h;
-}
-
 TEST(TfgenSealedKey, AKeyWithoutItWritesNoSealedForm) {
   auto r = LoadSealedKey("{scope: \"velmora_thing/{name}\", fingerprint: [name]}");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
@@ -91,11 +65,6 @@ TEST(TfgenSealedKey, RefusesASealThatDoesNotFit) {
       {"{scope: \"t/{name}\", fingerprint: [name], sealed_when: size}", "sealed_when: size is no secret text"},
       {"{scope: \"t/{name}\", fingerprint: [name], sealed_when: pin}", "sealed_when: pin is no secret text"},
       {"{scope: \"t/{name}\", fingerprint: [name], sealed_when: [boot]}", "sealed_when names the secret attribute"},
-      {"{scope: \"t/{name}\", fingerprint: [name], always_sealed: true}", "always_sealed goes with sealed_when"},
-      {"{scope: \"t/{name}\", fingerprint: [name], sealed_when: boot, always_sealed: false}",
-       "always_sealed is true or left out"},
-      {"{scope: \"t/{name}\", fingerprint: [name], sealed_when: boot, always_sealed: [x]}",
-       "always_sealed is true or left out"},
       // Only the secret it names is sealed; another stays refused.
       {"{scope: \"t/{name}\", fingerprint: [name, pin], sealed_when: boot}", "pin is a secret"},
   };

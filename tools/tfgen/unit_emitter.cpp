@@ -20,7 +20,7 @@ const std::set<std::string, std::less<>> kHookStatics = {
     "Sync",  "Get",    "Delete",    "Create",    "Update",      "Import",      "PlanRules",
     "Found", "ReadsGone", "Gone",   "SyncCreated", "SyncUpdated", "Schema", "CreateBody", "UpdateBody",
     // The steps of a setting written whole (write_steps.cpp).
-    "Write", "Holds", "Reset", "Kept", "SyncWritten", "ReadStep",
+    "Write", "Holds", "Reset", "Kept", "SyncWritten", "ReadStep", "AfterWrite",
     // One copy of the answer after a read and a write (answer_sync.cpp).
     "SyncAnswer",
     // A state the delete forgets with nothing sent (resource_frame.h).
@@ -81,7 +81,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
       if (!kHookStatics.contains(name)) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
-                           "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, ReadStep, SyncAnswer, Forgets, "
+                           "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, ReadStep, AfterWrite, SyncAnswer, Forgets, "
                            "ValidateConfig, AfterCreate, Find, AfterCreateStep, UpdateStep, AfterRead, SettleUpdated, "
                            "AfterUpdate, SyncDesired, RefusedBy, Refuses)",
                            name);

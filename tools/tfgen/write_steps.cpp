@@ -118,6 +118,7 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Resource& r, Api& api)
     }
     if (Hooked(api, "ReadStep")) return "hooks: ReadStep is a step of write:";
     if (Hooked(api, "SyncWritten")) return "hooks: SyncWritten copies the answer of write:'s call";
+    if (Hooked(api, "AfterWrite")) return "hooks: AfterWrite follows write:'s write";
     return std::nullopt;
   }
   // A path's attribute is a top-level string or int64; the first one that

@@ -191,6 +191,7 @@ TEST(TfgenWrite, AWriteOfItsOwnCopyCopiesTheAnswerByItsHook) {
             "dial.yaml: api: write: a SyncWritten hook copies the answer of the write's call"},
            {"  hooks: {SyncWritten: dials::syncPutDial}\n",
             "dial.yaml: api: hooks: SyncWritten copies the answer of write:'s call"},
+           {"  hooks: {AfterWrite: dials::afterDial}\n", "dial.yaml: api: hooks: AfterWrite follows write:'s write"},
        }) {
     auto refused = LoadDial(api);
     ASSERT_FALSE(refused.has_value()) << api;

@@ -12,6 +12,7 @@
 #include "api/gen/loadbalancing.api.gen.h"
 #include "base/text.h"
 #include "codegen/generated/resource_certificate_api.h"
+#include "internal/resources/acm/values.h"
 #include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
@@ -48,11 +49,12 @@ std::string reasonOf(const gen::AcmCertificate& c) {
 }
 
 // The key of a certificate's create, its description's (`keys:`): an
-// import's fingerprint holds the private key, so it is sealed by `client`.
+// import's fingerprint holds the private key, so it is always sealed by
+// `client`.
 velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBase& client,
                                                           const certificateModel& plan) {
   if (velmoraclient::StringOrEmpty(plan.Type) == "imported") {
-    return resource_certificate::SealedImportRequest(client, plan);
+    return sealedAlways(client, resource_certificate::ImportRequest(plan));
   }
   return resource_certificate::RequestRequest(plan);
 }

@@ -87,7 +87,7 @@ TEST_F(DNSCredentialAgainstFake, TheSameInputsFindTheCredentialAndTheKeyHidesThe
   auto filled = Planned("cf-token-7f3a");
   filled.ProjectId = StringValue::Known("p-one");
   const velmoraclient::IdempotentRequest request =
-      resource_acm_dns_credential::SealedCreateRequest(*client_, filled);
+      acm::dnsCredentialCreateRequest(*client_, filled);
   EXPECT_EQ(keys[0], velmoraclient::FirstKeyOf(request));
   EXPECT_EQ(request.fingerprint.find("cf-token-7f3a"), std::string::npos);
   EXPECT_NE(keys[0], velmoraclient::DeterministicKey(

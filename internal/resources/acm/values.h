@@ -7,6 +7,7 @@
 
 #include "framework/types/collection.h"
 #include "internal/resources/common/certificate_names.h"
+#include "internal/resources/common/client_base.h"
 #include "internal/resources/common/model_values.h"
 
 namespace acm {
@@ -16,6 +17,15 @@ using common::sameNames;
 
 // Strings as a known set of strings.
 inline tf::types::SetValue stringSet(const std::vector<std::string>& values) { return common::StringSet(values); }
+
+// `key` (the key's inputs or its request) with the fingerprint sealed under
+// the provider's key, whatever the secret in it holds: an imported
+// certificate's private key, a DNS credential's token.
+template <class Key>
+Key sealedAlways(const common::clientBase& client, Key key) {
+  key.fingerprint = client.SealedFingerprint(key.fingerprint);
+  return key;
+}
 
 }  // namespace acm
 

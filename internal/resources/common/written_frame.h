@@ -11,7 +11,9 @@
 //   `Write(tools, ctx, model, summary, diags)`: the write, which copies its
 //   answer into `model`; false after an error it added to `diags` (headed
 //   `summary`). Create and Update: the plan read into the model and the
-//   client required; then the write; the model, once written, is the state.
+//   client required; then the write; the model, once written, is the state,
+//   after `AfterWrite(model)` when the shape has it (a value of the type's
+//   own that no answer holds).
 // - Read, when the shape has `kReadSetting`: the state read into the model
 //   and the client required; the record of `Get(tools, ctx, model)`
 //   (common::Record: a call error or any answer without the record, a 404
@@ -82,6 +84,7 @@ class withWrite : public Base {
       (void)create;
     }
     if (!Shape::Write(this->tools(), ctx, model, summary, diags)) return;
+    if constexpr (requires { &Shape::AfterWrite; }) Shape::AfterWrite(model);
     diags.Append(state.Set(model));
   }
 };

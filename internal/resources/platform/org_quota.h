@@ -8,11 +8,14 @@
 // joined and its import of the id's parts); the ceiling's read finds it
 // among the organization's ceilings by its description, and the default's
 // and the allocation's, which find the limit inside the organization's
-// quotas, are these hooks.
+// quotas, are these hooks. The ceiling and the default belong to no
+// project: their project_id is always "", which no answer holds.
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_ORG_QUOTA_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_ORG_QUOTA_H_
 
 #include "api/gen/tenancy.gen.h"
+#include "api/gen/tenancy.models.gen.h"
+#include "framework/diag/diagnostics.h"
 #include "codegen/generated/resource_organization_quota.h"
 #include "codegen/generated/resource_organization_quota_default.h"
 #include "codegen/generated/resource_quota_allocation.h"
@@ -29,6 +32,17 @@ using quotaAllocationModel = resource_quota_allocation::QuotaAllocationModel;
 // missing from it is gone).
 bool organizationQuotaDefaultListed(orgQuotaDefaultModel& model, const gen::OrganizationQuotaList& list);
 bool quotaAllocationListed(quotaAllocationModel& model, const gen::OrganizationQuotaList& list);
+
+// True when the organization's ceilings hold the model's dimension, copied
+// into `model` by the description's copy with the empty project (the
+// frame's Holds).
+bool organizationQuotaListed(orgQuotaModel& model, const gen::QuotaOverrideList& ceilings,
+                             tf::diag::Diagnostics& diags);
+
+// The empty project of the ceiling and of the default once written (the
+// frame's AfterWrite).
+void organizationQuotaWritten(orgQuotaModel& model);
+void organizationQuotaDefaultWritten(orgQuotaDefaultModel& model);
 
 }  // namespace platform
 

@@ -190,6 +190,47 @@ TEST(OrgQuotaKind, NegativeLimitIsRefusedBeforeAnyCall) {
   }
 }
 
+// The ceiling and the default belong to no project: found by a read (after
+// an import too, whose state has no project) or once written, each holds
+// project_id "", which no answer carries; a dimension missing is gone.
+TEST(OrgQuotaRead, TheCeilingAndTheDefaultHoldAnEmptyProject) {
+  gen::QuotaOverrideList ceilings;
+  ceilings.Items = gen::List<gen::QuotaOverride>::Empty();
+  ceilings.Items.push_back({.Dimension = "network.vpcs.count", .Limit = 3});
+  ceilings.Items.push_back({.Dimension = "compute.vcpus", .Limit = 100});
+  gen::OrganizationQuotaList quotas;
+  quotas.Items = gen::List<gen::OrganizationQuota>::Empty();
+  quotas.Items.push_back({.Dimension = "compute.vcpus", .ProjectDefault = 10});
+  quotas.Items.push_back({.Dimension = "network.vpcs.count"});
+  for (const char* dimension : {"compute.vcpus", "network.vpcs.count", "dns.zones.count"}) {
+    orgQuotaModel ceiling;
+    ceiling.OrganizationId = StringValue::Known("o-1");
+    ceiling.Dimension = StringValue::Known(dimension);
+    tf::diag::Diagnostics diags;
+    const bool held = organizationQuotaListed(ceiling, ceilings, diags);
+    EXPECT_EQ(held, std::string(dimension) != "dns.zones.count") << dimension;
+    EXPECT_EQ(ceiling.ProjectId, held ? StringValue::Known("") : StringValue::Null()) << dimension;
+    if (held) {
+      EXPECT_EQ(ceiling.Id, StringValue::Known(std::string("o-1/") + dimension)) << dimension;
+    }
+
+    orgQuotaDefaultModel project_default;
+    project_default.OrganizationId = StringValue::Known("o-1");
+    project_default.Dimension = StringValue::Known(dimension);
+    const bool listed = organizationQuotaDefaultListed(project_default, quotas);
+    EXPECT_EQ(listed, std::string(dimension) == "compute.vcpus") << dimension;
+    EXPECT_EQ(project_default.ProjectId, listed ? StringValue::Known("") : StringValue::Null()) << dimension;
+  }
+  orgQuotaModel written_ceiling;
+  written_ceiling.ProjectId = StringValue::Unknown();
+  organizationQuotaWritten(written_ceiling);
+  EXPECT_EQ(written_ceiling.ProjectId, StringValue::Known(""));
+  orgQuotaDefaultModel written_default;
+  written_default.ProjectId = StringValue::Unknown();
+  organizationQuotaDefaultWritten(written_default);
+  EXPECT_EQ(written_default.ProjectId, StringValue::Known(""));
+}
+
 TEST(OrgQuotaKind, ImportTakesTheKindsFormOnly) {
   struct Case {
     orgQuotaKind kind;
