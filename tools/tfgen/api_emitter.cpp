@@ -144,7 +144,6 @@ template <typename Line>
 void EmitFrame(const Resource& r, Line& line) {
   const Api& api = *r.api;
   const std::string model = r.camel + "Model";
-  const std::string view = "t.client." + api.file + "->";
   line();
   line("// The frame's steps as the description names them: the shape of a resource on");
   line("// common::resourceFrame derives from it and adds, or hides, what is its own.");
@@ -169,110 +168,10 @@ void EmitFrame(const Resource& r, Line& line) {
       }
     }
   }
-  if (api.read) {
-    line(fmt::format("  static constexpr const char* kRead = {};", CppString(api.read->summary)));
+  // The steps and the forms that write into the frame, in the table's order.
+  for (const Form& form : Forms()) {
+    if (form.frame) EachLine(form.frame(r), line);
   }
-  if (api.read && !api.read->query.empty() && !StepHooked(api, "read")) {
-    EachLine(ModelQueryLines(*api.read, "Get", view, PathArgs(*api.read, "m")), line);
-  } else if (api.read && api.read->missing_error && !StepHooked(api, "read")) {
-    for (const auto& l : MissingReadGetLines(fmt::format("{}{}WithResponse(ctx{})", view, api.read->call,
-                                                         PathArgs(*api.read, "m")))) {
-      line(l);
-    }
-  } else if (api.read && !StepHooked(api, "read")) {
-    line("  template <class Tools>");
-    line("  static auto Get(const Tools& t, const base::Context& ctx, const Model& m) {");
-    line(fmt::format("    return {}{}WithResponse(ctx{});", view, api.read->call, PathArgs(*api.read, "m")));
-    line("  }");
-  }
-  if (api.del && Waits(*api.del) && !StepHooked(api, "delete")) {
-    for (const auto& l : EmitWaitedDelete(r)) line(l);
-  } else if (api.del) {
-    line(fmt::format("  static constexpr const char* kDelete = {};", CppString(api.del->summary)));
-  }
-  if (const std::string with_body = DeleteBodyLines(api); !with_body.empty()) {
-    EachLine(with_body, line);
-  } else if (api.del && !api.del->query.empty() && !StepHooked(api, "delete")) {
-    EachLine(ModelQueryLines(*api.del, "Delete", view, PathArgs(*api.del, "m")), line);
-  } else if (api.del && !Waits(*api.del) && !StepHooked(api, "delete")) {
-    line("  template <class Tools>");
-    line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
-    line(fmt::format("    return {}{}WithResponse(ctx{}{});", view, api.del->call, PathArgs(*api.del, "m"),
-                     api.del->null_params ? ", nullptr" : ""));
-    line("  }");
-  }
-  if (api.del && !api.del->gone.empty() && !Hooked(api, "Gone")) {
-    line(fmt::format("  static constexpr auto Gone = {};", api.del->gone));
-  }
-  if (!api.import_parts.empty()) {
-    std::string parts;
-    for (const auto& p : api.import_parts) parts += (parts.empty() ? "" : ", ") + CppString(p);
-    line(fmt::format("  static constexpr std::array kImportParts = {{{}}};", parts));
-  } else if (!api.import_attribute.empty()) {
-    line(fmt::format("  static constexpr const char* kImportAttribute = {};", CppString(api.import_attribute)));
-  }
-  if (api.immutable) {
-    line("  static constexpr bool kImmutable = true;");
-    if (!api.immutable->empty()) {
-      line(fmt::format("  static constexpr const char* kImmutableText = {};", CppString(*api.immutable)));
-    }
-  }
-  if (api.update_writes_plan) line("  static constexpr bool kUpdateWritesPlan = true;");
-  if (api.update_keeps_prior) line("  static constexpr bool kUpdateKeepsPrior = true;");
-  if (api.update && Waits(*api.update) && !Hooked(api, "Update")) {
-    for (const auto& l : EmitUpdateAt(r)) line(l);
-  } else if (api.update) {
-    line(fmt::format("  static constexpr const char* kUpdate = {};", CppString(api.update->summary)));
-  }
-  if (api.update && !Waits(*api.update) && !Hooked(api, "Update")) {
-    line("  template <class Tools>");
-    const ApiBody& body = BodyNamed(api, api.update->body);
-    line("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,");
-    line("                     tf::diag::Diagnostics& diags) {");
-    // A body that does not convert is not sent: the frame ends the step on
-    // the diagnostics, before it looks at the answer.
-    line(fmt::format("    const ::gen::{} body = {}(plan{}, diags);", body.type, body.function,
-                     body.with_prior ? ", prior" : ""));
-    line(fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, api.update->call,
-                     PathArgs(*api.update, "prior")));
-    line("    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));");
-    line(fmt::format("    return {}{}WithResponse(ctx{}, body);", view, api.update->call, PathArgs(*api.update, "prior")));
-    line("  }");
-  }
-  if (api.create && Waits(*api.create) && !Hooked(api, "Create")) {
-    for (const auto& l : EmitAwaitedCreate(r)) line(l);
-  } else if (api.create) {
-    const ApiCall& c = *api.create;
-    line(fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary)));
-    if (!c.project.empty()) line(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
-  }
-  // A create read back from the listing is the ListedFrame's (listed_create.cpp).
-  EachLine(AcceptedCreateLines(r), line);
-  if (api.create && !Waits(*api.create) && !StepHooked(api, "create") && !api.create->listed_settle &&
-      api.create->accepted_helper.empty()) {
-    const ApiCall& c = *api.create;
-    const std::string send = fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call, PathArgs(c, "m"));
-    for (const auto& l : CreateHeadLines(api, send)) line(l);
-    if (!c.alive.empty()) {
-      EachLine(AliveSettleLines(r, PathArgs(*api.read, "m", "id")), line);
-    } else if (c.read_back) {
-      // The new object is read back by what names it last in the read's path
-      // (its id, or its name), the record's field named as the model's.
-      const std::string& last = api.read->path.back();
-      // Kept, the answer is what the state holds and the read-back only
-      // tells a replayed answer of an object since deleted.
-      line(fmt::format("        &::gen::{}Response::{}, {}common::ReadBackBy(t.client, &::gen::{}::{}, [&](const std::string& id) {{",
-                       c.call, c.answer, c.keep_answer ? "common::KeepingTheAnswer(" : "", api.record,
-                       last.substr(0, last.find('.'))));
-      line(fmt::format("          return {}{}WithResponse(ctx{});", view, api.read->call,
-                       PathArgs(*api.read, "m", "id")));
-      line(c.keep_answer ? "        })));" : "        }));");
-    } else {
-      line(fmt::format("        &::gen::{}Response::{}, common::kAsAnswered);", c.call, c.answer));
-    }
-    line("  }");
-  }
-  EachLine(DesiredStateLines(r), line);
   EachLine(HookLines(api), line);
   line("};");
 }

@@ -129,6 +129,17 @@ class Out {
   }
   std::string Take() { return std::move(out_); }
 
+  // A line for each member of `p`: its text `each(m)`, led by `first` on
+  // the first line and by `rest` on the others, and ended by `end` on the
+  // last line and by `between` on the others.
+  template <typename Each>
+  void Members(const Pair& p, std::string_view first, std::string_view rest, std::string_view between,
+               std::string_view end, Each each) {
+    for (std::size_t i = 0; i < p.members.size(); ++i) {
+      Linef("{}{}{}", i == 0 ? first : rest, each(p.members[i]), i + 1 == p.members.size() ? end : between);
+    }
+  }
+
  private:
   std::string out_;
 };
@@ -419,11 +430,9 @@ void EmitPairDefinitions(const Pair& p, const Names& names, Out& o) {
   o.Line();
   o.Linef("bool {}::TakeMembers(const tf::types::AttrValues& attributes, {}& v, tf::diag::Diagnostics& diags) {{",
           value, value);
-  for (size_t i = 0; i < p.members.size(); ++i) {
-    const auto& m = p.members[i];
-    o.Linef("  {}tf::types::TakeAttribute(attributes, \"{}\", v.{}, diags){}", i == 0 ? "return " : "       ", m.name,
-            m.field, i + 1 == p.members.size() ? ";" : " &&");
-  }
+  o.Members(p, "  return ", "         ", " &&", ";", [](const Attribute& m) {
+    return fmt::format("tf::types::TakeAttribute(attributes, \"{}\", v.{}, diags)", m.name, m.field);
+  });
   o.Line("}");
   o.Line();
   o.Linef("tf::types::ObjectValue {}::ToObjectValue(tf::diag::Diagnostics& diags) const {{", value);
@@ -452,12 +461,10 @@ void EmitPairDefinitions(const Pair& p, const Names& names, Out& o) {
     o.Line("  if (rebuild_diags.HasError()) return tf::types::ObjectValue::Unknown(AttributeTypes());");
   }
   o.Line("  return tf::types::ObjectValue::New(AttributeTypes(),");
-  for (size_t i = 0; i < p.members.size(); ++i) {
-    const auto& m = p.members[i];
-    std::string held = IsPrimitive(m.kind) ? m.field : m.name + "_member";
-    o.Linef("                                     {}{{\"{}\", {}}}{}", i == 0 ? "{" : " ", m.name, held,
-            i + 1 == p.members.size() ? "}," : ",");
-  }
+  o.Members(p, "                                     {", "                                      ", ",", "},",
+            [](const Attribute& m) {
+              return fmt::format("{{\"{}\", {}}}", m.name, IsPrimitive(m.kind) ? m.field : m.name + "_member");
+            });
   o.Line("                                     diags);");
   o.Line("}");
   o.Line();
@@ -465,22 +472,16 @@ void EmitPairDefinitions(const Pair& p, const Names& names, Out& o) {
   o.Line();
   o.Linef("base::Result<tf::tftypes::Value> {}::ToTerraformValue() const {{", value);
   o.Line("  return codegen::ObjectToTerraform(AttributeTypes(), state_,");
-  for (size_t i = 0; i < p.members.size(); ++i) {
-    const auto& m = p.members[i];
-    o.Linef("                                    {}{{\"{}\", &{}}}{}", i == 0 ? "{" : " ", m.name, m.field,
-            i + 1 == p.members.size() ? "});" : ",");
-  }
+  o.Members(p, "                                    {", "                                     ", ",", "});",
+            [](const Attribute& m) { return fmt::format("{{\"{}\", &{}}}", m.name, m.field); });
   o.Line("}");
   o.Line();
   o.Linef("bool {}::Equal(const tf::types::AttrValue& other) const {{", value);
   o.Linef("  const auto* o = dynamic_cast<const {}*>(&other);", qvalue);
   o.Line("  if (o == nullptr || o->state_ != state_) return false;");
   o.Line("  if (state_ != tf::types::ValueState::kKnown) return true;");
-  for (size_t i = 0; i < p.members.size(); ++i) {
-    const auto& m = p.members[i];
-    o.Linef("  {}{}.Equal(o->{}){}", i == 0 ? "return " : "       ", m.field, m.field,
-            i + 1 == p.members.size() ? ";" : " &&");
-  }
+  o.Members(p, "  return ", "         ", " &&", ";",
+            [](const Attribute& m) { return fmt::format("{}.Equal(o->{})", m.field, m.field); });
   o.Line("}");
   o.Line();
 }

@@ -25,10 +25,16 @@ std::optional<std::string> OfCreate(const YAML::Node& n, Resource&, Api& a) {
 }
 
 const std::array kTable = {
-    // What a read's 404 is (missing_read.cpp).
-    Form{.step = [](const YAML::Node& n, const std::string& step, const Resource&, ApiCall& c) {
-           return ReadMissingRead(n, step, c);
-         }},
+    // The four steps, each written where it stands here (steps.cpp), and the
+    // import between the delete and the update.
+    Form{.key = "read", .frame = ReadStepLines},
+    Form{.key = "delete", .frame = DeleteStepLines},
+    Form{.key = "import",
+         .read = [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadImport>("import", n, r, a); },
+         .statics = [](const Api& a) { return a.import_lines; },
+         .frame = ImportFrameLines},
+    Form{.key = "update", .check = CheckUpdateStep, .frame = UpdateStepLines},
+    Form{.key = "create", .check = CheckCreateStep, .frame = CreateStepLines},
     // A read's or a delete's query parameters from attributes (model_query.cpp).
     Form{.step = [](const YAML::Node& n, const std::string& step, const Resource& r, ApiCall& c) {
            if (!n["query"]) return std::optional<std::string>();
@@ -36,25 +42,39 @@ const std::array kTable = {
              const Attribute* a = StringAttribute(r, name);
              return a == nullptr ? std::string() : a->field;
            });
-         }},
+         },
+         .call = ModelQueryCall},
+    // What a read's 404 is (missing_read.cpp).
+    Form{.step = [](const YAML::Node& n, const std::string& step, const Resource&, ApiCall& c) {
+           return ReadMissingRead(n, step, c);
+         },
+         .call = MissingReadCall},
     // The steps that wait (wait_steps.cpp).
     Form{.check = [](const Resource& r, const Api&) { return CheckWaits(r); },
          .step = [](const YAML::Node& n, const std::string& step, const Resource&, ApiCall& c) {
            return ReadWaits(n, step, c);
-         }},
+         },
+         .call = WaitedCall},
     // A create accepted and waited out by the area's judge, one read back and
     // judged alive by the area, one followed by an update of the desired state.
-    Form{"", OfCreate<[](const YAML::Node& n, const Api&, ApiCall& c) { return ReadAcceptedCreate(n, c); }>},
+    Form{.read = OfCreate<[](const YAML::Node& n, const Api&, ApiCall& c) { return ReadAcceptedCreate(n, c); }>,
+         .call = [](const Resource& r, std::string_view step) {
+           return step == "create" ? AcceptedCreateLines(r) : std::string();
+         }},
     Form{"", OfCreate<ReadAliveCreate>},
-    Form{"", OfCreate<[](const YAML::Node& n, const Api&, ApiCall& c) { return ReadDesiredState(n, c); }>,
-         [](const Resource& r, const Api&) { return CheckDesiredState(r); }},
+    Form{.read = OfCreate<[](const YAML::Node& n, const Api&, ApiCall& c) { return ReadDesiredState(n, c); }>,
+         .check = [](const Resource& r, const Api&) { return CheckDesiredState(r); },
+         .frame = DesiredStateLines},
     Form{.key = "write", .read = ReadWrite, .unit = EmitWrittenUnit},
-    Form{"import", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadImport>("import", n, r, a); },
-         nullptr, [](const Api& a) { return a.import_lines; }},
     Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadWarnings>("delete", n, r, a); }, nullptr,
          WarningLines},
-    Form{"association", [](const YAML::Node& n, Resource& r, Api& a) { return ReadAssociation(n, r, a); },
-         [](const Resource&, const Api& a) { return CheckDeleteBody(a); }, AssociationLines},
+    Form{.key = "association",
+         .read = [](const YAML::Node& n, Resource& r, Api& a) { return ReadAssociation(n, r, a); },
+         .check = [](const Resource&, const Api& a) { return CheckDeleteBody(a); },
+         .statics = AssociationLines,
+         .call = [](const Resource& r, std::string_view step) {
+           return step == "delete" ? DeleteBodyLines(*r.api) : std::string();
+         }},
     Form{"identifier_alias", [](const YAML::Node& n, Resource& r, Api& a) { return ReadIdentifierAlias(n, r, a); },
          nullptr, IdentifierAliasLines},
     Form{"id_from", [](const YAML::Node& n, Resource& r, Api& a) { return ReadIdFrom(n, r, a); }},

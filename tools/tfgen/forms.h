@@ -51,6 +51,14 @@ struct Form {
   // step. Null for a form of no step's keys.
   std::optional<std::string> (*step)(const YAML::Node& n, const std::string& step, const Resource& r,
                                      ApiCall& c) = nullptr;
+  // The lines the form writes into the type's Frame, in the table's order;
+  // "" for a type without the form. Null for a form that writes none there.
+  std::string (*frame)(const Resource& r) = nullptr;
+  // The call of the step `step` ("read", "delete", "update", "create") that
+  // the form writes into the Frame in place of the step's plain call, after
+  // the step's summary; "" where the form does not write that step. The
+  // first form of the table that writes a step's call writes it.
+  std::string (*call)(const Resource& r, std::string_view step) = nullptr;
 };
 
 // The forms, in the order the loader reads them and the unit writes their
@@ -512,9 +520,8 @@ std::string ListingHeader(const Resource& r, const std::string& origin);
 // value other than `error`, or a read without a call of its own.
 std::optional<std::string> ReadMissingRead(const YAML::Node& n, const std::string& step, ApiCall& c);
 
-// The Frame's `Get` whose call is `call` (the client's call with its
-// arguments), each line without its newline.
-std::vector<std::string> MissingReadGetLines(const std::string& call);
+// The Frame's `Get` of a read whose 404 is its error, or "".
+std::string MissingReadCall(const Resource& r, std::string_view step);
 
 // ---- model_query.cpp
 // A read or a delete whose call takes parameters the model gives
@@ -535,6 +542,9 @@ std::optional<std::string> ReadModelQuery(const YAML::Node& n, const std::string
 // and `path` the call's path arguments (", m.Id.ValueString()").
 std::string ModelQueryLines(const ApiCall& c, const std::string& name, const std::string& view,
                             const std::string& path);
+
+// The Frame's `Get` or `Delete` of a read or a delete that names a query, or "".
+std::string ModelQueryCall(const Resource& r, std::string_view step);
 
 // Reads `query` of `n`, the write of a setting (write_steps.cpp) or its read,
 // whose call is `call`, into `query`, as ReadModelQuery does a frame's
@@ -777,10 +787,8 @@ std::optional<std::string> CheckWaits(const Resource& r);
 // True when the step is one of these forms.
 bool Waits(const ApiCall& c);
 
-// The Delete, Update or Create of the Frame, for a step that Waits.
-std::vector<std::string> EmitWaitedDelete(const Resource& r);
-std::vector<std::string> EmitUpdateAt(const Resource& r);
-std::vector<std::string> EmitAwaitedCreate(const Resource& r);
+// The Delete, Update or Create of the Frame, for a step that Waits, or "".
+std::string WaitedCall(const Resource& r, std::string_view step);
 
 // A wait's late text as C++: "{timeout}" becomes `timeout` as a duration.
 std::string LateText(const std::string& late, const std::string& timeout);
@@ -804,6 +812,25 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Resource& r, Api& api)
 // first line `first`: the Frame with the form's steps as `Shape`, and the
 // factories on common::writtenFrame<Shape>; "" for a type without the form.
 std::string EmitWrittenUnit(const Resource& r, const std::string& first);
+
+// ---- steps.cpp
+// The four steps of the Frame, each a form of the table. The loader reads
+// each step's mapping as a call (its path, body, answer, key, and the keys
+// of the forms' `step` readers); the step's form checks it once the forms
+// are read, and writes the step: its summary, then the call of the first
+// form that writes the step (`call`), or else its plain call.
+
+// The error's text when an update names no body, or a create misses its
+// body, answer, noun or key, reads back without a read or settles among a
+// listing the read does not walk.
+std::optional<std::string> CheckUpdateStep(const Resource& r, const Api& api);
+std::optional<std::string> CheckCreateStep(const Resource& r, const Api& api);
+
+// The Frame's lines of each step, "" for a type without the step.
+std::string ReadStepLines(const Resource& r);
+std::string DeleteStepLines(const Resource& r);
+std::string UpdateStepLines(const Resource& r);
+std::string CreateStepLines(const Resource& r);
 
 }  // namespace tfgen
 

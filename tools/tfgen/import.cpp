@@ -197,4 +197,17 @@ std::optional<std::string> ReadImport(const YAML::Node& n, const Resource& r, Ap
   return std::nullopt;
 }
 
+std::string ImportFrameLines(const Resource& r) {
+  const Api& api = *r.api;
+  if (!api.import_parts.empty()) {
+    std::string parts;
+    for (const auto& p : api.import_parts) parts += (parts.empty() ? "" : ", ") + CppString(p);
+    return fmt::format("  static constexpr std::array kImportParts = {{{}}};\n", parts);
+  }
+  if (!api.import_attribute.empty()) {
+    return fmt::format("  static constexpr const char* kImportAttribute = {};\n", CppString(api.import_attribute));
+  }
+  return "";
+}
+
 }  // namespace tfgen

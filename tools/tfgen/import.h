@@ -32,6 +32,10 @@ namespace tfgen {
 // `api`; the error's text when it does not fit.
 std::optional<std::string> ReadImport(const YAML::Node& import, const Resource& r, Api& api);
 
+// The Frame's parts of the identifier (kImportParts) or its one attribute
+// (kImportAttribute), or "".
+std::string ImportFrameLines(const Resource& r);
+
 // The top-level string attribute `name` of `r`, or null when there is no
 // such attribute or it is of another kind.
 const Attribute* StringAttribute(const Resource& r, const std::string& name);

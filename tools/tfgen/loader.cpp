@@ -36,9 +36,9 @@ const std::set<std::string> kAttributeKeys = {
 // The keys of `api:`: the loader's own and those of the forms (forms.h).
 const std::set<std::string>& ApiKeys() {
   static const std::set<std::string> keys = [] {
-    std::set<std::string> own = {"file", "record", "bodies", "read", "delete", "update", "create", "include", "area",
-                                 "hooks", "keep_prior_when_inputs_unchanged", "keys",
-                                 "forgets_client_without_data", "syncs_onto_config", "lookup"};
+    std::set<std::string> own = {"file", "record", "bodies", "include", "area", "hooks",
+                                 "keep_prior_when_inputs_unchanged", "keys", "forgets_client_without_data",
+                                 "syncs_onto_config", "lookup"};
     for (const Form& form : Forms()) {
       if (!form.key.empty()) own.emplace(form.key);
     }
@@ -416,22 +416,9 @@ class Loader {
         api.immutable = update["immutable"].Scalar();
       } else {
         api.update = ReadCall(update, "update");
-        if (api.update->body.empty() && !StepHooked(api, "update")) FailAt("api", "update: name the body it sends");
       }
     }
-    if (n["create"]) {
-      api.create = ReadCall(n["create"], "create");
-      if (!StepHooked(api, "create") &&
-          ((api.create->body.empty() && api.create->settle_by.empty()) || api.create->answer.empty() ||
-           (api.create->noun.empty() && api.create->settle_helper.empty()) || api.create->keyed.empty())) {
-        FailAt("api", "create: name its body, answer, noun and key");
-      }
-      if (api.create->read_back && !api.read) FailAt("api", "create: reads back by the read");
-      // A create read back from the listing (listed_create.cpp) finds it by the listing's match.
-      if (api.create->listed_settle && (!api.listing || StepHooked(api, "create"))) {
-        FailAt("api", "create: settles among the read's listing: the read walks one");
-      }
-    }
+    if (n["create"]) api.create = ReadCall(n["create"], "create");
     if (const YAML::Node include = n["include"]) {
       for (const auto& h : include) {
         if (!h.IsScalar() || !h.Scalar().starts_with("internal/") || !h.Scalar().ends_with(".h")) {

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/call_args.h"
+#include "tools/tfgen/text_lines.h"
+
 namespace tfgen {
 
 std::optional<std::string> ReadMissingRead(const YAML::Node& n, const std::string& step, ApiCall& c) {
@@ -16,18 +19,22 @@ std::optional<std::string> ReadMissingRead(const YAML::Node& n, const std::strin
   return std::nullopt;
 }
 
-std::vector<std::string> MissingReadGetLines(const std::string& call) {
-  return {
-      "  template <class Tools>",
-      "  static auto Get(const Tools& t, const base::Context& ctx, const Model& m) {",
-      fmt::format("    auto answer = {};", call),
-      "    // A 404 is the read's error: it says nothing of the object.",
-      "    if (answer && answer->StatusCode() == 404) {",
-      "      return decltype(answer)(std::unexpected(t.client.HTTPError(404, answer->Body)));",
-      "    }",
-      "    return answer;",
-      "  }",
-  };
+std::string MissingReadCall(const Resource& r, std::string_view step) {
+  const Api& api = *r.api;
+  if (step != "read" || !api.read || !api.read->missing_error) return "";
+  std::string o;
+  auto line = LineTo(o);
+  line("  template <class Tools>");
+  line("  static auto Get(const Tools& t, const base::Context& ctx, const Model& m) {");
+  line(fmt::format("    auto answer = t.client.{}->{}WithResponse(ctx{});", api.file, api.read->call,
+                   PathArgs(*api.read, "m")));
+  line("    // A 404 is the read's error: it says nothing of the object.");
+  line("    if (answer && answer->StatusCode() == 404) {");
+  line("      return decltype(answer)(std::unexpected(t.client.HTTPError(404, answer->Body)));");
+  line("    }");
+  line("    return answer;");
+  line("  }");
+  return o;
 }
 
 }  // namespace tfgen

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
 
 namespace tfgen {
@@ -67,6 +68,18 @@ std::optional<std::string> ReadWrittenQuery(const YAML::Node& n, const std::stri
   if (auto refused = ReadModelQuery(n, "read", c, field)) return refused;
   query = std::move(c.query);
   return std::nullopt;
+}
+
+std::string ModelQueryCall(const Resource& r, std::string_view step) {
+  const Api& api = *r.api;
+  const std::string view = "t.client." + api.file + "->";
+  if (step == "read" && api.read && !api.read->query.empty()) {
+    return ModelQueryLines(*api.read, "Get", view, PathArgs(*api.read, "m"));
+  }
+  if (step == "delete" && api.del && !api.del->query.empty()) {
+    return ModelQueryLines(*api.del, "Delete", view, PathArgs(*api.del, "m"));
+  }
+  return "";
 }
 
 std::string WrittenQueryLines(const ApiWrite& w, const std::string& view, const std::string& path) {

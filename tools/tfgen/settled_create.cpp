@@ -47,8 +47,7 @@ std::vector<std::string> SettledCreateLines(const Resource& r) {
   const Api& api = *r.api;
   const ApiCall& c = *api.create;
   const std::string path = PathArgs(c, "m");
-  std::vector<std::string> out = {fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary))};
-  if (!c.project.empty()) out.push_back(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
+  std::vector<std::string> out;
   out.emplace_back(c.settle_await.empty() ? "  // The answered object is settled by the area's wait."
                                           : "  // The answered object is settled by the description's wait.");
   const std::string send = fmt::format("t.client.{}->{}WithResponse(ctx{}, body, {{editor}})", api.file, c.call, path);

@@ -61,7 +61,6 @@ std::vector<std::string> TextedDeleteLines(const Resource& r) {
   std::string path;
   for (const auto& p : d.path) path += fmt::format(", m.{}", p);
   std::vector<std::string> out = {
-      fmt::format("  static constexpr const char* kDelete = {};", CppString(d.summary)),
       "  // Once the platform took the delete, reads until the object answers 404;",
       "  // each error, the wait's too, under a summary of its own.",
       "  template <class Tools>",

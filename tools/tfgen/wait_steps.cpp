@@ -141,12 +141,13 @@ bool Waits(const ApiCall& c) {
          !c.settle_await.empty();
 }
 
-std::vector<std::string> EmitWaitedDelete(const Resource& r) {
+namespace {
+
+std::vector<std::string> WaitedDelete(const Resource& r) {
   const ApiCall& d = *r.api->del;
   if (!d.wait_poll_summary.empty()) return TextedDeleteLines(r);
   if (!d.wait_timeout.empty()) {
     return {
-        fmt::format("  static constexpr const char* kDelete = {};", CppString(d.summary)),
         "  // Done once the object reads 404, in the delete's own time; the wait's error",
         "  // is the delete's.",
         "  template <class Tools>",
@@ -164,7 +165,6 @@ std::vector<std::string> EmitWaitedDelete(const Resource& r) {
     };
   }
   return {
-      fmt::format("  static constexpr const char* kDelete = {};", CppString(d.summary)),
       "  // Done once the object reads 404; the wait's error is the delete's.",
       "  template <class Tools>",
       "  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {",
@@ -176,13 +176,12 @@ std::vector<std::string> EmitWaitedDelete(const Resource& r) {
   };
 }
 
-std::vector<std::string> EmitUpdateAt(const Resource& r) {
+std::vector<std::string> UpdateAt(const Resource& r) {
   const Api& api = *r.api;
   const ApiCall& u = *api.update;
   const ApiBody& body = BodyNamed(api, u.body);
   const std::string view = WaitView(r);
-  std::vector<std::string> out = {fmt::format("  static constexpr const char* kUpdate = {};", CppString(u.summary))};
-  out.emplace_back("  // Keyed also to the object's update time as read now, so that a change made");
+  std::vector<std::string> out = {"  // Keyed also to the object's update time as read now, so that a change made"};
   out.emplace_back("  // once before (A to B, back to A, then B again) is a new request and never");
   out.emplace_back("  // gets the earlier answer replayed.");
   for (std::string l : {
@@ -222,14 +221,13 @@ std::vector<std::string> EmitUpdateAt(const Resource& r) {
   return out;
 }
 
-std::vector<std::string> EmitAwaitedCreate(const Resource& r) {
+std::vector<std::string> AwaitedCreate(const Resource& r) {
   const Api& api = *r.api;
   const ApiCall& c = *api.create;
   if (!c.settle_by.empty() || !c.settle_await.empty()) return SettledCreateLines(r);
   const ApiBody& body = BodyNamed(api, c.body);
   const std::string view = WaitView(r);
-  std::vector<std::string> out = {fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary))};
-  if (!c.project.empty()) out.push_back(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
+  std::vector<std::string> out;
   for (std::string l : {
            std::string("  template <class Tools>"),
            std::string("  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& "
@@ -252,6 +250,19 @@ std::vector<std::string> EmitAwaitedCreate(const Resource& r) {
     out.push_back(std::move(l));
   }
   return out;
+}
+
+}  // namespace
+
+std::string WaitedCall(const Resource& r, std::string_view step) {
+  const Api& api = *r.api;
+  std::vector<std::string> lines;
+  if (step == "delete" && api.del && Waits(*api.del)) lines = WaitedDelete(r);
+  if (step == "update" && api.update && Waits(*api.update)) lines = UpdateAt(r);
+  if (step == "create" && api.create && Waits(*api.create)) lines = AwaitedCreate(r);
+  std::string o;
+  for (const auto& l : lines) o += l + '\n';
+  return o;
 }
 
 }  // namespace tfgen
