@@ -352,6 +352,17 @@ void EmitAttribute(const Attribute& a, const Names& names, const std::string& ma
   o.Linef("  }}{}));", extras);
 }
 
+// The lines that take a pair's value `value` from its members `attributes`,
+// returning `fail` when one is missing or wrong.
+void EmitTakeMembers(const std::string& value, std::string_view attributes, const std::string& fail, Out& o) {
+  o.Linef("  {} v;", value);
+  o.Line("  tf::diag::Diagnostics local;");
+  o.Linef("  bool complete = {}::TakeMembers({}, v, local);", value, attributes);
+  o.Line("  diags.Append(local);");
+  o.Linef("  if (!complete || local.HasError()) return {};", fail);
+  o.Line("  v.state_ = tf::types::ValueState::kKnown;");
+}
+
 void EmitPairDefinitions(const Pair& p, const Names& names, Out& o) {
   const std::string type = p.name + "Type";
   const std::string value = p.name + "Value";
@@ -385,12 +396,7 @@ void EmitPairDefinitions(const Pair& p, const Names& names, Out& o) {
   o.Line();
   o.Linef("std::optional<tf::types::AnyValue> {}::ValueFromObject(const tf::types::ObjectValue& object,", type);
   o.Linef("{}tf::diag::Diagnostics& diags) const {{", std::string(53 + type.size(), ' '));
-  o.Linef("  {} v;", value);
-  o.Line("  tf::diag::Diagnostics local;");
-  o.Linef("  bool complete = {}::TakeMembers(object.Attributes(), v, local);", value);
-  o.Line("  diags.Append(local);");
-  o.Line("  if (!complete || local.HasError()) return std::nullopt;");
-  o.Line("  v.state_ = tf::types::ValueState::kKnown;");
+  EmitTakeMembers(value, "object.Attributes()", "std::nullopt", o);
   o.Line("  return tf::types::AnyValue(std::move(v));");
   o.Line("}");
   o.Line();
@@ -399,12 +405,7 @@ void EmitPairDefinitions(const Pair& p, const Names& names, Out& o) {
   o.Linef("  if (!tf::types::CheckAttributeValues(\"{}\", attribute_types, attributes, diags)) {{", value);
   o.Linef("    return New{}Unknown();", value);
   o.Line("  }");
-  o.Linef("  {} v;", value);
-  o.Line("  tf::diag::Diagnostics local;");
-  o.Linef("  bool complete = {}::TakeMembers(attributes, v, local);", value);
-  o.Line("  diags.Append(local);");
-  o.Linef("  if (!complete || local.HasError()) return New{}Unknown();", value);
-  o.Line("  v.state_ = tf::types::ValueState::kKnown;");
+  EmitTakeMembers(value, "attributes", "New" + value + "Unknown()", o);
   o.Line("  return v;");
   o.Line("}");
   o.Line();
