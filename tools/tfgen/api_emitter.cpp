@@ -309,7 +309,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("}");
   }
   o += AloneBlockFunctions(r);
-  o += KeyFunctions(r, model);
   for (const Form& form : Forms()) {
     if (form.functions) o += form.functions(r);
   }

@@ -560,10 +560,12 @@ std::map<std::string, std::string> Emit(const Resource& resource, const std::str
     if (resource.api && !resource.api->area.empty()) {
       files.emplace(base + "_datasource.h", DataSourceHeader(resource, origin));
       files.emplace(base + "_datasource.cpp", DataSourceUnit(resource, origin));
-      if (resource.api->lookup) files.emplace(base + "_lookup.h", DataSourceLookupHeader(resource, origin));
     }
   } else {
     files.merge(EmitUnit(resource, origin));
+  }
+  for (const Form& form : Forms()) {
+    if (form.files && resource.api) files.merge(form.files(resource, origin));
   }
   return files;
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "tools/tfgen/import.h"
+#include "tools/tfgen/keys.h"
 
 namespace tfgen {
 namespace {
@@ -28,6 +29,12 @@ const std::array kTable = {
     // The four steps, each written where it stands here (steps.cpp), and the
     // import between the delete and the update.
     Form{.key = "read", .frame = ReadStepLines},
+    // A read that walks a listing, in its own header (listing.cpp).
+    Form{.files = [](const Resource& r, const std::string& origin) {
+      std::map<std::string, std::string> files;
+      if (r.api->listing && !r.api->area.empty()) files.emplace(r.module + "_listing.h", ListingHeader(r, origin));
+      return files;
+    }},
     Form{.key = "delete", .frame = DeleteStepLines},
     Form{.key = "import",
          .read = [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadImport>("import", n, r, a); },
@@ -35,6 +42,21 @@ const std::array kTable = {
          .frame = ImportFrameLines},
     Form{.key = "update", .check = CheckUpdateStep, .frame = UpdateStepLines},
     Form{.key = "create", .check = CheckCreateStep, .frame = CreateStepLines},
+    // The idempotency keys (keys.cpp): the members of each, read before the
+    // steps, the key a step names, and the key functions; read before the
+    // waits, which take a step's key.
+    Form{.key = "keys",
+         .read = [](const YAML::Node& n, Resource& r, Api& a) -> std::optional<std::string> {
+           if (!n["keys"]) return std::nullopt;
+           auto read = ReadKeys(n["keys"], r);
+           if (!read) return read.error();
+           a.keys = std::move(*read);
+           return std::nullopt;
+         },
+         .check = [](const Resource& r, const Api&) { return CheckUpdateKey(r); },
+         .first = true,
+         .functions = [](const Resource& r) { return KeyFunctions(r, r.camel + "Model"); },
+         .step = ReadStepKey},
     // A read's or a delete's query parameters from attributes (model_query.cpp).
     Form{.step = [](const YAML::Node& n, const std::string& step, const Resource& r, ApiCall& c) {
            if (!n["query"]) return std::optional<std::string>();
@@ -92,6 +114,22 @@ const std::array kTable = {
     Form{"refuse_changes", [](const YAML::Node& n, Resource& r, Api& a) { return ReadRefusedChanges(n, r, a); }, nullptr,
          RefusedChangeLines, true},
     Form{"", nullptr, [](const Resource&, const Api& a) { return CheckAfterUpdate(a); }, nullptr, true},
+    // A data source's read by a lookup, in its own header (datasource_lookup.cpp).
+    Form{.key = "lookup",
+         .read = [](const YAML::Node& n, Resource& r, Api&) -> std::optional<std::string> {
+           if (!n["lookup"]) return std::nullopt;
+           if (!r.module.starts_with("data_source_")) return "lookup is a data source's";
+           const std::optional<std::string> refused = ReadDataSourceLookup(n["lookup"], r);
+           return refused ? std::optional<std::string>("lookup: " + *refused) : std::nullopt;
+         },
+         .last = true,
+         .files = [](const Resource& r, const std::string& origin) {
+           std::map<std::string, std::string> files;
+           if (r.api->lookup && !r.api->area.empty()) {
+             files.emplace(r.module + "_lookup.h", DataSourceLookupHeader(r, origin));
+           }
+           return files;
+         }},
 };
 
 }  // namespace

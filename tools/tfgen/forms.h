@@ -9,6 +9,7 @@
 
 #include <expected>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -38,6 +39,8 @@ struct Form {
   std::string (*statics)(const Api& a) = nullptr;
   // Read last, once every other step and hook is known.
   bool last = false;
+  // Read first, before the steps, which it shapes.
+  bool first = false;
   // The functions the form writes into the type's `_api.h` header, before
   // its Frame. Null for a form that writes none there.
   std::string (*functions)(const Resource& r) = nullptr;
@@ -59,6 +62,9 @@ struct Form {
   // the step's summary; "" where the form does not write that step. The
   // first form of the table that writes a step's call writes it.
   std::string (*call)(const Resource& r, std::string_view step) = nullptr;
+  // The files of its own the form writes beside the type's, by name, after
+  // the first line `origin`; none for a type without the form.
+  std::map<std::string, std::string> (*files)(const Resource& r, const std::string& origin) = nullptr;
 };
 
 // The forms, in the order the loader reads them and the unit writes their

@@ -45,16 +45,16 @@ class KeyReader {
   explicit KeyReader(const Resource& resource) : attributes_(resource.attributes), resource_(resource) {}
 
   std::expected<std::vector<ApiKey>, std::string> Read(const YAML::Node& n) {
-    if (!n.IsMap()) return std::unexpected("api: keys: a mapping of create and update");
+    if (!n.IsMap()) return std::unexpected("keys: a mapping of create and update");
     std::vector<ApiKey> keys;
     for (const auto& kv : n) {
       ApiKey key;
       key.step = kv.first.Scalar();
       if (key.step != "create" && key.step != "update" && !IsCreateBody(key.step)) {
-        return std::unexpected(fmt::format("api: keys: {:?}: a key is the create's or the update's", key.step));
+        return std::unexpected(fmt::format("keys: {:?}: a key is the create's or the update's", key.step));
       }
       key.function = UpperCamel(key.step) + "Key";
-      where_ = "api: keys: " + key.step;
+      where_ = "keys: " + key.step;
       if (auto done = ReadKey(kv.second, key); !done) return std::unexpected(done.error());
       keys.push_back(std::move(key));
     }
@@ -275,7 +275,7 @@ std::optional<std::string> CheckUpdateKey(const Resource& r) {
     const bool sent = SentIn(a, r, body);
     const bool excused = std::ranges::any_of(key->not_in_key, [&](const auto& n) { return n.first == a.name; });
     if (excused && !sent) {
-      return fmt::format("api: keys: update: not_in_key: the update sends no {}; leave it out of not_in_key", a.name);
+      return fmt::format("keys: update: not_in_key: the update sends no {}; leave it out of not_in_key", a.name);
     }
     if (sent && !excused && !named(key->inputs, a.name)) left_out.push_back(a.name);
   }
@@ -283,7 +283,7 @@ std::optional<std::string> CheckUpdateKey(const Resource& r) {
   std::string names;
   for (const auto& n : left_out) names += (names.empty() ? "" : ", ") + n;
   return fmt::format(
-      "api: keys: update: the update's body {:?} sends {}, which its key leaves out: a replay of an update that "
+      "keys: update: the update's body {:?} sends {}, which its key leaves out: a replay of an update that "
       "changed only that would answer the earlier update; add it to the fingerprint or the extras, or name it under "
       "not_in_key with the reason",
       body, names);
@@ -343,6 +343,52 @@ std::vector<std::string> KeyIncludes(const Resource& r) {
     }
   }
   return out;
+}
+
+namespace {
+
+const std::map<std::string, std::string> kKeyChoices = {
+    {"deterministic", "kDeterministic"}, {"own_random", "kOwnRandom"}, {"client_random", "kClientRandom"}};
+
+}  // namespace
+
+std::optional<std::string> ReadStepKey(const YAML::Node& n, const std::string& step, const Resource& r, ApiCall& c) {
+  const auto has_key = [&](bool sealed) {
+    return std::ranges::any_of(r.api->keys,
+                               [&](const ApiKey& k) { return k.step == step && (!sealed || !k.sealed_when.empty()); });
+  };
+  if (auto refused = ReadSealedKey(n, step, c)) return refused;
+  if (const YAML::Node v = n["key"]; v && !c.sealed_key) {
+    if (!v.IsScalar() || v.Scalar().empty()) return "key must be a text";
+    auto it = kKeyChoices.find(v.Scalar());
+    if (it == kKeyChoices.end()) return "key is deterministic, own_random or client_random";
+    c.keyed = it->second;
+  }
+  // A create whose key the description gives takes it from CreateKey, an
+  // update at its update time from UpdateKey.
+  const bool given = (step == "create" || (step == "update" && n["at"])) && has_key(false);
+  if (given && step == "update") c.inputs = "UpdateKey";
+  // A sealed create sends under the description's key, sealed while it
+  // holds its secret (sealed_key.cpp).
+  if (step == "create" && c.sealed_key) {
+    if (!given || !has_key(true)) {
+      return "key: sealed names the area's inputs or request, or keys: gives the create's key sealed_when its secret";
+    }
+    c.inputs = "SealedCreateKey";
+  }
+  if (given && step == "create" && c.keyed == "kDeterministic" && c.inputs.empty()) c.inputs = "CreateKey";
+  // An update at its update time whose key holds a secret sends under its
+  // sealed form (sealed_key.cpp), as a `key: sealed` create does; a
+  // deterministic create, which would send under the plain one, is refused.
+  if (given && step == "update" && has_key(true)) {
+    c.inputs = "SealedUpdateKey";
+    c.inputs_sealed = true;
+  }
+  if (given && step == "create" && c.keyed == "kDeterministic" && !c.sealed_key && has_key(true)) {
+    return "its key is sealed while it holds a secret; the area's step sends under it";
+  }
+  if (!n["at"] && (c.keyed == "kDeterministic") != !c.inputs.empty()) return "a deterministic key is given under keys";
+  return std::nullopt;
 }
 
 }  // namespace tfgen

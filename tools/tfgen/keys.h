@@ -35,6 +35,11 @@ std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n, co
 // or none.
 std::optional<std::string> CheckUpdateKey(const Resource& r);
 
+// Reads the key of the step `step` (`key:` in its mapping `n`: a choice, or
+// `sealed`) into `c`, with the inputs that `keys:` gives it; the error's
+// text (after "<file>: api: <step>: ") when it does not fit.
+std::optional<std::string> ReadStepKey(const YAML::Node& n, const std::string& step, const Resource& r, ApiCall& c);
+
 // The functions of `r`'s keys, each a blank line and then its comment and
 // body, for a model named `model`.
 std::string KeyFunctions(const Resource& r, const std::string& model);

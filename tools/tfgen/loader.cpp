@@ -37,8 +37,8 @@ const std::set<std::string> kAttributeKeys = {
 const std::set<std::string>& ApiKeys() {
   static const std::set<std::string> keys = [] {
     std::set<std::string> own = {"file", "record", "bodies", "include", "area", "hooks",
-                                 "keep_prior_when_inputs_unchanged", "keys", "forgets_client_without_data",
-                                 "syncs_onto_config", "lookup"};
+                                 "keep_prior_when_inputs_unchanged", "forgets_client_without_data",
+                                 "syncs_onto_config"};
     for (const Form& form : Forms()) {
       if (!form.key.empty()) own.emplace(form.key);
     }
@@ -55,8 +55,6 @@ const std::set<std::string> kCallKeys = {"call", "path", "summary", "body", "gon
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
-const std::map<std::string, std::string> kKeyChoices = {
-    {"deterministic", "kDeterministic"}, {"own_random", "kOwnRandom"}, {"client_random", "kClientRandom"}};
 
 // A hook a description names: a qualified C++ function ("iam::groupKey").
 bool IsHookName(std::string_view name) {
@@ -142,7 +140,6 @@ class Loader {
     CheckApiFields();
     Refused(CheckHeldObjects(resource_), "");
     ReadCalls();
-    Refused(CheckUpdateKey(resource_), "");
     return std::move(resource_);
   }
 
@@ -387,11 +384,9 @@ class Loader {
     if (!data_source_) {
       Refused(ReadUnit(n, api));
     }
-    // A set of members whose steps are the form's, read before the steps.
-    if (const YAML::Node keys = n["keys"]) {
-      auto read = ReadKeys(keys, resource_);
-      if (!read) FailAt("", "{}", read.error());
-      api.keys = std::move(*read);
+    // The forms that shape the steps, read before them (the keys).
+    for (const Form& form : Forms()) {
+      if (form.first) Refused(form.read(n, resource_, api));
     }
     if (data_source_) ReadDataSourceHooks(n, api);
     if (!data_source_ && (n["forgets_client_without_data"] || n["syncs_onto_config"])) {
@@ -429,10 +424,6 @@ class Loader {
     }
     ReadForms(n, false);
     if (data_source_) ReadDataSource(n, api);
-    if (const YAML::Node lookup = n["lookup"]) {
-      if (!data_source_) FailAt("api", "lookup is a data source's");
-      Refused(ReadDataSourceLookup(lookup, resource_), "api: lookup");
-    }
     if ((api.read || api.update || api.create) && api.record.empty()) {
       FailAt("api", "a step that reads an answer needs the record");
     }
@@ -444,7 +435,7 @@ class Loader {
   // Reads the forms of the table (forms.h) that are `last` or not, then checks them.
   void ReadForms(const YAML::Node& n, bool last) {
     for (const Form& form : Forms()) {
-      if (form.last == last && form.read) Refused(form.read(n, resource_, *resource_.api));
+      if (form.last == last && !form.first && form.read) Refused(form.read(n, resource_, *resource_.api));
     }
     for (const Form& form : Forms()) {
       if (form.last == last && form.check) Refused(form.check(resource_, *resource_.api));
@@ -462,14 +453,6 @@ class Loader {
   // Fails with a form's refusal, if any, under the file and where it is.
   void Refused(const std::optional<std::string>& refused, std::string_view where = "api") const {
     if (refused) FailAt(where, "{}", *refused);
-  }
-
-  bool HasKey(const std::string& step) const {
-    return std::ranges::any_of(resource_.api->keys, [&](const ApiKey& k) { return k.step == step; });
-  }
-  bool SealedKey(const std::string& step) const {
-    return std::ranges::any_of(resource_.api->keys,
-                               [&](const ApiKey& k) { return k.step == step && !k.sealed_when.empty(); });
   }
 
   // The hooks of a data source's read, read before the read itself (a `Get`
@@ -604,41 +587,6 @@ class Loader {
       c.gone = it->second;
     }
     c.noun = text("noun");
-    Refused(ReadSealedKey(n, step, c), "api: " + step);
-    if (const std::string key = text("key"); !key.empty() && !c.sealed_key) {
-      auto it = kKeyChoices.find(key);
-      if (it == kKeyChoices.end()) {
-        FailAt("api: " + step, "key is deterministic, own_random or client_random");
-      }
-      c.keyed = it->second;
-    }
-    // A create whose key the description gives takes it from CreateKey, an
-    // update at its update time from UpdateKey.
-    const bool given = (step == "create" || (step == "update" && n["at"])) && HasKey(step);
-    if (given && step == "update") c.inputs = "UpdateKey";
-    // A sealed create sends under the description's key, sealed while it
-    // holds its secret (sealed_key.cpp).
-    if (step == "create" && c.sealed_key) {
-      if (!given || !SealedKey(step)) {
-        FailAt("api", "create: key: sealed names the area's inputs or request, or keys: gives the create's key "
-               "sealed_when its secret");
-      }
-      c.inputs = "SealedCreateKey";
-    }
-    if (given && step == "create" && c.keyed == "kDeterministic" && c.inputs.empty()) c.inputs = "CreateKey";
-    // An update at its update time whose key holds a secret sends under its
-    // sealed form (sealed_key.cpp), as a `key: sealed` create does; a
-    // deterministic create, which would send under the plain one, is refused.
-    if (given && step == "update" && SealedKey(step)) {
-      c.inputs = "SealedUpdateKey";
-      c.inputs_sealed = true;
-    }
-    if (given && step == "create" && c.keyed == "kDeterministic" && !c.sealed_key && SealedKey(step)) {
-      FailAt("api: " + step, "its key is sealed while it holds a secret; the area's step sends under it");
-    }
-    if (!n["at"] && (c.keyed == "kDeterministic") != !c.inputs.empty()) {
-      FailAt("api: " + step, "a deterministic key is given under keys");
-    }
     c.what = text("what");
     c.gone_text = text("gone_text");
     if (const YAML::Node v = n["settle_failed"]) {

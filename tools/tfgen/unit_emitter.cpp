@@ -197,7 +197,6 @@ std::map<std::string, std::string> EmitUnit(const Resource& r, const std::string
   c += UnitFactories(fmt::format("common::resourceFrame<{}>", frame));
   c += fmt::format("}}  // namespace {}\n", r.module);
   files.emplace(r.module + "_resource.cpp", std::move(c));
-  if (r.api->listing) files.emplace(r.module + "_listing.h", ListingHeader(r, origin));
   return files;
 }
 
