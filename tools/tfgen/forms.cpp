@@ -30,7 +30,13 @@ const std::array kTable = {
     // import between the delete and the update.
     Form{.key = "read", .frame = ReadStepLines},
     // A read that walks a listing, in its own header (listing.cpp).
-    Form{.files = [](const Resource& r, const std::string& origin) {
+    Form{.read = [](const YAML::Node& n, Resource& r, Api&) -> std::optional<std::string> {
+           if (!ListsRead(n["read"])) return std::nullopt;
+           if (r.module.starts_with("data_source_")) return "read: a read that walks a listing is a resource's";
+           const std::optional<std::string> refused = ReadListing(n["read"], r);
+           return refused ? std::optional<std::string>("read: " + *refused) : std::nullopt;
+         },
+         .files = [](const Resource& r, const std::string& origin) {
       std::map<std::string, std::string> files;
       if (r.api->listing && !r.api->area.empty()) files.emplace(r.module + "_listing.h", ListingHeader(r, origin));
       return files;

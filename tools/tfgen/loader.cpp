@@ -392,13 +392,8 @@ class Loader {
     if (!data_source_ && (n["forgets_client_without_data"] || n["syncs_onto_config"])) {
       FailAt("api", "forgets_client_without_data and syncs_onto_config are a data source's");
     }
-    // A read that walks the parent's listing (listing.cpp) is no call's.
-    if (ListsRead(n["read"])) {
-      if (data_source_) FailAt("api", "read: a read that walks a listing is a resource's");
-      Refused(ReadListing(n["read"], resource_), "api: read");
-    } else if (n["read"]) {
-      api.read = ReadCall(n["read"], "read");
-    }
+    // A read that walks the parent's listing is no call's: its form reads it (listing.cpp).
+    if (n["read"] && !ListsRead(n["read"])) api.read = ReadCall(n["read"], "read");
     if (n["delete"]) api.del = ReadCall(n["delete"], "delete");
     if (const YAML::Node update = n["update"]) {
       if (update.IsScalar() && update.Scalar() == "immutable") {
