@@ -202,21 +202,10 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (std::ranges::any_of(r.attributes, [](const Attribute& a) { return a.api && a.api->json_members; })) {
     line("#include \"internal/resources/common/json_text.h\"");
   }
-  if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
-  if (api.create) line("#include \"internal/resources/common/create.h\"");
-  if (api.create && !api.create->desired.empty()) line("#include \"internal/resources/common/desired_state.h\"");
-  if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
-  if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");
-  if (api.del && !api.del->wait_poll_summary.empty()) line("#include \"internal/resources/common/gone_wait.h\"");
-  if (api.del && !api.del->wait_timeout.empty() && api.del->wait_late.find("{timeout}") != std::string::npos) {
-    line("#include \"base/text.h\"");
+  for (const Form& form : Forms()) {
+    if (!form.includes) continue;
+    for (const auto& h : form.includes(r)) line(fmt::format("#include \"{}\"", h));
   }
-  if ((api.update && Waits(*api.update)) || (api.create && Waits(*api.create))) {
-    line("#include \"internal/velmoraclient/poll.h\"");
-    line("#include \"internal/velmoraclient/replay_create.h\"");
-  }
-  for (const auto& h : KeyIncludes(r)) line(fmt::format("#include \"{}\"", h));
-  for (const auto& h : PlanRuleIncludes(r)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
   line(fmt::format("namespace {} {{", ns));
@@ -263,8 +252,9 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       any = true;
       EachLine(text, line);
     };
-    if (const std::string id = IdFromLine(r, api); !id.empty()) copy_lines(id + "\n");
-    copy_lines(SyncDefaultLines(r));
+    for (const Form& form : Forms()) {
+      if (form.sync) copy_lines(form.sync(r));
+    }
     if (!any) line("  (void)m, (void)r, (void)diags;");
     line("}");
     if (answers) {

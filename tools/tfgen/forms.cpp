@@ -41,13 +41,25 @@ const std::array kTable = {
       if (r.api->listing && !r.api->area.empty()) files.emplace(r.module + "_listing.h", ListingHeader(r, origin));
       return files;
     }},
-    Form{.key = "delete", .frame = DeleteStepLines},
+    Form{.key = "delete",
+         .frame = DeleteStepLines,
+         .includes = [](const Resource& r) {
+           return r.api->del && !r.api->del->gone.empty()
+                      ? std::vector<std::string>{"internal/resources/common/answers.h"}
+                      : std::vector<std::string>{};
+         }},
     Form{.key = "import",
          .read = [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadImport>("import", n, r, a); },
          .statics = [](const Api& a) { return a.import_lines; },
          .frame = ImportFrameLines},
     Form{.key = "update", .check = CheckUpdateStep, .frame = UpdateStepLines},
-    Form{.key = "create", .check = CheckCreateStep, .frame = CreateStepLines},
+    Form{.key = "create",
+         .check = CheckCreateStep,
+         .frame = CreateStepLines,
+         .includes = [](const Resource& r) {
+           return r.api->create ? std::vector<std::string>{"internal/resources/common/create.h"}
+                                : std::vector<std::string>{};
+         }},
     // The idempotency keys (keys.cpp): the members of each, read before the
     // steps, the key a step names, and the key functions; read before the
     // waits, which take a step's key.
@@ -62,7 +74,8 @@ const std::array kTable = {
          .check = [](const Resource& r, const Api&) { return CheckUpdateKey(r); },
          .first = true,
          .functions = [](const Resource& r) { return KeyFunctions(r, r.camel + "Model"); },
-         .step = ReadStepKey},
+         .step = ReadStepKey,
+         .includes = KeyIncludes},
     // A read's or a delete's query parameters from attributes (model_query.cpp).
     Form{.step = [](const YAML::Node& n, const std::string& step, const Resource& r, ApiCall& c) {
            if (!n["query"]) return std::optional<std::string>();
@@ -82,7 +95,8 @@ const std::array kTable = {
          .step = [](const YAML::Node& n, const std::string& step, const Resource&, ApiCall& c) {
            return ReadWaits(n, step, c);
          },
-         .call = WaitedCall},
+         .call = WaitedCall,
+         .includes = WaitIncludes},
     // A create accepted and waited out by the area's judge, one read back and
     // judged alive by the area, one followed by an update of the desired state.
     Form{.read = OfCreate<[](const YAML::Node& n, const Api&, ApiCall& c) { return ReadAcceptedCreate(n, c); }>,
@@ -92,7 +106,12 @@ const std::array kTable = {
     Form{"", OfCreate<ReadAliveCreate>},
     Form{.read = OfCreate<[](const YAML::Node& n, const Api&, ApiCall& c) { return ReadDesiredState(n, c); }>,
          .check = [](const Resource& r, const Api&) { return CheckDesiredState(r); },
-         .frame = DesiredStateLines},
+         .frame = DesiredStateLines,
+         .includes = [](const Resource& r) {
+           return r.api->create && !r.api->create->desired.empty()
+                      ? std::vector<std::string>{"internal/resources/common/desired_state.h"}
+                      : std::vector<std::string>{};
+         }},
     Form{.key = "write", .read = ReadWrite, .unit = EmitWrittenUnit},
     Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadWarnings>("delete", n, r, a); }, nullptr,
          WarningLines},
@@ -105,12 +124,21 @@ const std::array kTable = {
          }},
     Form{"identifier_alias", [](const YAML::Node& n, Resource& r, Api& a) { return ReadIdentifierAlias(n, r, a); },
          nullptr, IdentifierAliasLines},
-    Form{"id_from", [](const YAML::Node& n, Resource& r, Api& a) { return ReadIdFrom(n, r, a); }},
+    Form{.key = "id_from",
+         .read = [](const YAML::Node& n, Resource& r, Api& a) { return ReadIdFrom(n, r, a); },
+         .sync = [](const Resource& r) {
+           const std::string id = IdFromLine(r, *r.api);
+           return id.empty() ? id : id + "\n";
+         }},
     Form{"gone_states", [](const YAML::Node& n, Resource&, Api& a) { return ReadGoneStates(n, a); }, nullptr,
          GoneStatesLines},
-    Form{"sync_defaults", [](const YAML::Node& n, Resource& r, Api& a) { return ReadSyncDefaults(n, r, a); }},
+    Form{.key = "sync_defaults",
+         .read = [](const YAML::Node& n, Resource& r, Api& a) { return ReadSyncDefaults(n, r, a); },
+         .sync = SyncDefaultLines},
     Form{"", [](const YAML::Node& n, Resource& r, Api&) { return ReadPlannedWrite(n, r); }},
-    Form{"plan_rules", [](const YAML::Node& n, Resource& r, Api& a) { return ReadPlanRules(n, r, a); }},
+    Form{.key = "plan_rules",
+         .read = [](const YAML::Node& n, Resource& r, Api& a) { return ReadPlanRules(n, r, a); },
+         .includes = PlanRuleIncludes},
     Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return ReadCreatedCopy(n["create"], r, a); },
          nullptr, CreatedCopyLines},
     Form{.key = "waits",

@@ -65,6 +65,13 @@ struct Form {
   // The files of its own the form writes beside the type's, by name, after
   // the first line `origin`; none for a type without the form.
   std::map<std::string, std::string> (*files)(const Resource& r, const std::string& origin) = nullptr;
+  // The headers the type's `_api.h` header includes for the form; none for
+  // a type without it.
+  std::vector<std::string> (*includes)(const Resource& r) = nullptr;
+  // The lines the form adds at the end of the copy of the record, each
+  // ending in its newline, the first using the answer and the diagnostics;
+  // "" for a type without the form.
+  std::string (*sync)(const Resource& r) = nullptr;
 };
 
 // The forms, in the order the loader reads them and the unit writes their
@@ -795,6 +802,9 @@ bool Waits(const ApiCall& c);
 
 // The Delete, Update or Create of the Frame, for a step that Waits, or "".
 std::string WaitedCall(const Resource& r, std::string_view step);
+
+// The headers the steps that wait need.
+std::vector<std::string> WaitIncludes(const Resource& r);
 
 // A wait's late text as C++: "{timeout}" becomes `timeout` as a duration.
 std::string LateText(const std::string& late, const std::string& timeout);

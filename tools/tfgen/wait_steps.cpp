@@ -265,4 +265,20 @@ std::string WaitedCall(const Resource& r, std::string_view step) {
   return o;
 }
 
+std::vector<std::string> WaitIncludes(const Resource& r) {
+  const Api& api = *r.api;
+  std::vector<std::string> out;
+  if (api.update && Waits(*api.update)) out.emplace_back("internal/resources/common/idempotency_inputs.h");
+  if (api.del && Waits(*api.del)) out.emplace_back("internal/resources/common/waited_delete.h");
+  if (api.del && !api.del->wait_poll_summary.empty()) out.emplace_back("internal/resources/common/gone_wait.h");
+  if (api.del && !api.del->wait_timeout.empty() && api.del->wait_late.find("{timeout}") != std::string::npos) {
+    out.emplace_back("base/text.h");
+  }
+  if ((api.update && Waits(*api.update)) || (api.create && Waits(*api.create))) {
+    out.emplace_back("internal/velmoraclient/poll.h");
+    out.emplace_back("internal/velmoraclient/replay_create.h");
+  }
+  return out;
+}
+
 }  // namespace tfgen
