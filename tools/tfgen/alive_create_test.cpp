@@ -49,17 +49,6 @@ TEST(TfgenAliveCreate, TheObjectReadBackIsJudgedAliveByTheArea) {
   EXPECT_EQ(h.find("common::ReadBackBy"), std::string::npos) << h;
 }
 
-TEST(TfgenAliveCreate, KeepingTheAnswerTheJudgedReadOnlyTellsAReplay) {
-  auto r = LoadAliveCreate(std::string(kAliveCreateHead) +
-                           "           settle: read_back_keeping_answer, alive: area::thingAlive}\n");
-  ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string h = AliveHeader(*r);
-  EXPECT_NE(h.find("        &::gen::CreateThingResponse::JSON201, common::KeepingTheAnswer(common::ReadBackAlive(\n"),
-            std::string::npos)
-      << h;
-  EXPECT_NE(h.find("            ::area::thingAlive, m)));\n"), std::string::npos) << h;
-}
-
 // The read's call reads the object back even when a Get hook is the read.
 TEST(TfgenAliveCreate, AGetHookLeavesTheReadsCallToTheReadBack) {
   auto r = LoadAliveCreate(std::string(kAliveCreateHead) + "           settle: read_back, alive: area::thingAlive}\n"

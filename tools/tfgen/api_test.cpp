@@ -190,7 +190,7 @@ TEST(TfgenApi, WritesANestedAttributeElementByElement) {
   EXPECT_NE(update.find("o.Max"), std::string::npos) << update;
 }
 
-TEST(TfgenApi, ACreateKeepingItsAnswerReadsBackOnlyToJudgeIt) {
+TEST(TfgenApi, ACreateReadBackReadsTheAnsweredObjectByTheReadsCall) {
   auto r = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
 api:
   file: things
@@ -199,7 +199,7 @@ api:
   read: {call: GetThing, path: [project_id, id], summary: Read thing}
   create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,
            key: own_random, status: 201, gone_text: "thing {id} is gone", settle_failed: "",
-           answer: JSON201, settle: read_back_keeping_answer, project: project_id}
+           answer: JSON201, settle: read_back, project: project_id}
 attributes:
   id: {kind: string, computed: true, api: id}
   project_id: {kind: string, optional: true, computed: true}
@@ -209,9 +209,9 @@ attributes:
   for (const char* want : {
            "{.noun = \"thing\", .keyed = common::KeyChoice::kOwnRandom, .status = 201, "
            ".gone = \"thing {id} is gone\", .settle_failed = \"\"}",
-           "        &::gen::CreateThingResponse::JSON201, common::KeepingTheAnswer(common::ReadBackBy(t.client, "
+           "        &::gen::CreateThingResponse::JSON201, common::ReadBackBy(t.client, "
            "&::gen::Thing::Id, [&](const std::string& id) {\n          return "
-           "t.client.things->GetThingWithResponse(ctx, m.ProjectId.ValueString(), id);\n        })));",
+           "t.client.things->GetThingWithResponse(ctx, m.ProjectId.ValueString(), id);\n        }));",
        }) {
     EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
   }
@@ -221,7 +221,7 @@ api:
   record: Thing
   bodies: {create: CreateThingRequest}
   create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,
-           key: own_random, status: 201, answer: JSON201, settle: read_back_keeping_answer}
+           key: own_random, status: 201, answer: JSON201, settle: read_back}
 attributes:
   id: {kind: string, computed: true, api: id}
   project_id: {kind: string, optional: true, computed: true}

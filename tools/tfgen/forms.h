@@ -125,8 +125,7 @@ bool FrameUpdates(const Api& api);
 // description reads the object the answer names, and the area's judge `J`
 // (a function of the record, or of the model and the record, giving a
 // bool) tells a live one from the replay of an earlier create's, gone since
-// (a secret scheduled for deletion, a version that lost its stage). With
-// `settle: read_back_keeping_answer` the answer, not the read, is kept.
+// (a secret scheduled for deletion, a version that lost its stage).
 //
 // And a create under a sealed key (`key: sealed`): the description's
 // deterministic key, whose inputs `SealedCreateKey(t.client, m)` seal a

@@ -83,7 +83,7 @@ api:
            key: deterministic, answer: JSON201, settle: found}
 )");
   ASSERT_FALSE(unknown.has_value());
-  EXPECT_NE(unknown.error().Text().find("settle is as_answered, read_back, read_back_keeping_answer or listed"), std::string::npos)
+  EXPECT_NE(unknown.error().Text().find("settle is as_answered, read_back or listed"), std::string::npos)
       << unknown.error().Text();
 }
 

@@ -592,12 +592,10 @@ class Loader {
     c.answer = text("answer");
     const bool settle_waits = n["settle"] && n["settle"].IsMap();  // the form of wait_steps.cpp
     if (const std::string settle = settle_waits ? "" : text("settle"); !settle.empty()) {
-      if (settle != "as_answered" && settle != "read_back" && settle != "read_back_keeping_answer" &&
-          settle != "listed") {
-        FailAt("api: " + step, "settle is as_answered, read_back, read_back_keeping_answer or listed");
+      if (settle != "as_answered" && settle != "read_back" && settle != "listed") {
+        FailAt("api: " + step, "settle is as_answered, read_back or listed");
       }
-      c.read_back = settle == "read_back" || settle == "read_back_keeping_answer";
-      c.keep_answer = settle == "read_back_keeping_answer";
+      c.read_back = settle == "read_back";
       c.listed_settle = settle == "listed";
     }
     if (const std::string project = text("project"); !project.empty()) c.project = Field(project, step);

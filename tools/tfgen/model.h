@@ -116,7 +116,6 @@ struct ApiCall {
   int status = 0;                 // the status whose answer holds the record
   std::string answer;             // "JSON201"
   bool read_back = false;         // the object read back by the read call, its id last, before it is written
-  bool keep_answer = false;       // read_back only judges: the answer, not the read, is what is written
   std::string project;            // the model's project field the frame fills, or ""
   // Steps that wait (tools/tfgen/wait_steps.cpp): `null_params`, a nullptr
   // after the path for the call's optional parameters;

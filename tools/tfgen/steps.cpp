@@ -139,13 +139,10 @@ std::string CreateStepLines(const Resource& r) {
     // The new object is read back by what names it last in the read's path
     // (its id, or its name), the record's field named as the model's.
     const std::string& last = api.read->path.back();
-    // Kept, the answer is what the state holds and the read-back only
-    // tells a replayed answer of an object since deleted.
-    line(fmt::format("        &::gen::{}Response::{}, {}common::ReadBackBy(t.client, &::gen::{}::{}, [&](const std::string& id) {{",
-                     c.call, c.answer, c.keep_answer ? "common::KeepingTheAnswer(" : "", api.record,
-                     last.substr(0, last.find('.'))));
+    line(fmt::format("        &::gen::{}Response::{}, common::ReadBackBy(t.client, &::gen::{}::{}, [&](const std::string& id) {{",
+                     c.call, c.answer, api.record, last.substr(0, last.find('.'))));
     line(fmt::format("          return {}{}WithResponse(ctx{});", View(r), api.read->call, PathArgs(*api.read, "m", "id")));
-    line(c.keep_answer ? "        })));" : "        }));");
+    line("        }));");
   } else {
     line(fmt::format("        &::gen::{}Response::{}, common::kAsAnswered);", c.call, c.answer));
   }
