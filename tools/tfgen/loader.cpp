@@ -12,7 +12,6 @@
 
 #include "tools/tfgen/forms.h"
 #include "tools/tfgen/import.h"
-#include "tools/tfgen/keys.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"

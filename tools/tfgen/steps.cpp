@@ -32,14 +32,12 @@ std::string Summary(const char* name, const ApiCall& c) {
 
 }  // namespace
 
-std::optional<std::string> CheckUpdateStep(const Resource& r, const Api& api) {
-  (void)r;
+std::optional<std::string> CheckUpdateStep(const Resource&, const Api& api) {
   if (api.update && api.update->body.empty() && !StepHooked(api, "update")) return "update: name the body it sends";
   return std::nullopt;
 }
 
-std::optional<std::string> CheckCreateStep(const Resource& r, const Api& api) {
-  (void)r;
+std::optional<std::string> CheckCreateStep(const Resource&, const Api& api) {
   if (!api.create) return std::nullopt;
   const ApiCall& c = *api.create;
   if (!StepHooked(api, "create") && ((c.body.empty() && c.settle_by.empty()) || c.answer.empty() ||
@@ -74,10 +72,9 @@ std::string DeleteStepLines(const Resource& r) {
   const ApiCall& d = *api.del;
   std::string o = Summary("kDelete", d);
   auto line = LineTo(o);
-  if (StepHooked(api, "delete")) {
-  } else if (std::string call = FormCall(r, "delete"); !call.empty()) {
+  if (std::string call = StepHooked(api, "delete") ? "" : FormCall(r, "delete"); !call.empty()) {
     o += call;
-  } else {
+  } else if (!StepHooked(api, "delete")) {
     line("  template <class Tools>");
     line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
     line(fmt::format("    return {}{}WithResponse(ctx{}{});", View(r), d.call, PathArgs(d, "m"),
