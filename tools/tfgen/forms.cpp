@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <fmt/format.h>
+
 #include "tools/tfgen/import.h"
 #include "tools/tfgen/keys.h"
 
@@ -16,13 +18,17 @@ std::optional<std::string> Step(const char* step, const YAML::Node& n, const Res
   return Of(n[step], r, a);
 }
 
+// A refusal of what stands under `key` ("create"), placed there.
+std::optional<std::string> Under(std::string_view key, const std::optional<std::string>& refused) {
+  return refused ? std::optional<std::string>(fmt::format("{}: {}", key, *refused)) : std::nullopt;
+}
+
 // A reader of the create's own keys, called only when the description has
 // the create, its refusal under the step.
 template <auto Of>
 std::optional<std::string> OfCreate(const YAML::Node& n, Resource&, Api& a) {
   if (!n["create"]) return std::nullopt;
-  const std::optional<std::string> refused = Of(n["create"], a, *a.create);
-  return refused ? std::optional<std::string>("create: " + *refused) : std::nullopt;
+  return Under("create", Of(n["create"], a, *a.create));
 }
 
 const std::array kTable = {
@@ -33,14 +39,15 @@ const std::array kTable = {
     Form{.read = [](const YAML::Node& n, Resource& r, Api&) -> std::optional<std::string> {
            if (!ListsRead(n["read"])) return std::nullopt;
            if (r.module.starts_with("data_source_")) return "read: a read that walks a listing is a resource's";
-           const std::optional<std::string> refused = ReadListing(n["read"], r);
-           return refused ? std::optional<std::string>("read: " + *refused) : std::nullopt;
+           return Under("read", ReadListing(n["read"], r));
          },
          .files = [](const Resource& r, const std::string& origin) {
-      std::map<std::string, std::string> files;
-      if (r.api->listing && !r.api->area.empty()) files.emplace(r.module + "_listing.h", ListingHeader(r, origin));
-      return files;
-    }},
+           std::map<std::string, std::string> files;
+           if (r.api->listing && !r.api->area.empty()) {
+             files.emplace(r.module + "_listing.h", ListingHeader(r, origin));
+           }
+           return files;
+         }},
     Form{.key = "delete",
          .frame = DeleteStepLines,
          .includes = [](const Resource& r) {
@@ -153,8 +160,7 @@ const std::array kTable = {
          .read = [](const YAML::Node& n, Resource& r, Api&) -> std::optional<std::string> {
            if (!n["lookup"]) return std::nullopt;
            if (!r.module.starts_with("data_source_")) return "lookup is a data source's";
-           const std::optional<std::string> refused = ReadDataSourceLookup(n["lookup"], r);
-           return refused ? std::optional<std::string>("lookup: " + *refused) : std::nullopt;
+           return Under("lookup", ReadDataSourceLookup(n["lookup"], r));
          },
          .last = true,
          .files = [](const Resource& r, const std::string& origin) {
