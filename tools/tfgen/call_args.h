@@ -22,6 +22,16 @@ inline std::string PathArgs(const ApiCall& call, const std::string& m, const std
   return out;
 }
 
+// The arguments after `ctx` of `call` from the model `m`: its path, the last
+// part `last` when given, and a nullptr for the call's parameters when the
+// description leaves them out.
+inline std::string CallArgs(const ApiCall& call, const std::string& m, const std::string& last = "") {
+  return PathArgs(call, m, last) + (call.null_params ? ", nullptr" : "");
+}
+
+// The client's member that makes the calls of `api` ("t.client.dns->").
+inline std::string ClientView(const Api& api) { return "t.client." + api.file + "->"; }
+
 // The body of `api` named `name`, which the loader made sure is there.
 inline const ApiBody& BodyNamed(const Api& api, const std::string& name) {
   for (const auto& b : api.bodies) {

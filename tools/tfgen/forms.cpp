@@ -18,6 +18,11 @@ std::optional<std::string> Step(const char* step, const YAML::Node& n, const Res
   return Of(n[step], r, a);
 }
 
+// The one header `header` a form needs `when` it has something to write.
+std::vector<std::string> HeaderIf(bool when, const char* header) {
+  return when ? std::vector<std::string>{header} : std::vector<std::string>{};
+}
+
 // A refusal of what stands under `key` ("create"), placed there.
 std::optional<std::string> Under(std::string_view key, const std::optional<std::string>& refused) {
   return refused ? std::optional<std::string>(fmt::format("{}: {}", key, *refused)) : std::nullopt;
@@ -51,9 +56,7 @@ const std::array kTable = {
     Form{.key = "delete",
          .frame = DeleteStepLines,
          .includes = [](const Resource& r) {
-           return r.api->del && !r.api->del->gone.empty()
-                      ? std::vector<std::string>{"internal/resources/common/answers.h"}
-                      : std::vector<std::string>{};
+           return HeaderIf(r.api->del && !r.api->del->gone.empty(), "internal/resources/common/answers.h");
          }},
     Form{.key = "import",
          .read = [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadImport>("import", n, r, a); },
@@ -64,8 +67,7 @@ const std::array kTable = {
          .check = CheckCreateStep,
          .frame = CreateStepLines,
          .includes = [](const Resource& r) {
-           return r.api->create ? std::vector<std::string>{"internal/resources/common/create.h"}
-                                : std::vector<std::string>{};
+           return HeaderIf(r.api->create.has_value(), "internal/resources/common/create.h");
          }},
     // The idempotency keys (keys.cpp): the members of each, read before the
     // steps, the key a step names, and the key functions; read before the
@@ -115,9 +117,8 @@ const std::array kTable = {
          .check = [](const Resource& r, const Api&) { return CheckDesiredState(r); },
          .frame = DesiredStateLines,
          .includes = [](const Resource& r) {
-           return r.api->create && !r.api->create->desired.empty()
-                      ? std::vector<std::string>{"internal/resources/common/desired_state.h"}
-                      : std::vector<std::string>{};
+           return HeaderIf(r.api->create && !r.api->create->desired.empty(),
+                           "internal/resources/common/desired_state.h");
          }},
     Form{.key = "write", .read = ReadWrite, .unit = EmitWrittenUnit},
     Form{"", [](const YAML::Node& n, Resource& r, Api& a) { return Step<ReadWarnings>("delete", n, r, a); }, nullptr,

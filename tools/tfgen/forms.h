@@ -550,11 +550,6 @@ std::string MissingReadCall(const Resource& r, std::string_view step);
 std::optional<std::string> ReadModelQuery(const YAML::Node& n, const std::string& step, ApiCall& c,
                                           const std::function<std::string(const std::string&)>& field);
 
-// The Frame's static `name` (Get or Delete), `view` the client's member
-// and `path` the call's path arguments (", m.Id.ValueString()").
-std::string ModelQueryLines(const ApiCall& c, const std::string& name, const std::string& view,
-                            const std::string& path);
-
 // The Frame's `Get` or `Delete` of a read or a delete that names a query, or "".
 std::string ModelQueryCall(const Resource& r, std::string_view step);
 
@@ -804,9 +799,6 @@ std::string WaitedCall(const Resource& r, std::string_view step);
 
 // The headers the steps that wait need.
 std::vector<std::string> WaitIncludes(const Resource& r);
-
-// A wait's late text as C++: "{timeout}" becomes `timeout` as a duration.
-std::string LateText(const std::string& late, const std::string& timeout);
 
 // ---- write_steps.cpp
 // The form of a setting whose create and update are one write (`write:` in

@@ -27,6 +27,15 @@ std::string ParamsStepLines(const std::string& name, const std::string& call,
   return o;
 }
 
+// The Frame's static `name` (Get or Delete), `view` the client's member
+// and `path` the call's path arguments (", m.Id.ValueString()").
+std::string ModelQueryLines(const ApiCall& c, const std::string& name, const std::string& view,
+                            const std::string& path) {
+  std::vector<std::pair<std::string, std::string>> members;
+  for (const auto& [member, from] : c.query) members.emplace_back(member, "m." + from + ".ValueString()");
+  return ParamsStepLines(name, c.call, members, view, path);
+}
+
 }  // namespace
 
 std::optional<std::string> ReadModelQuery(const YAML::Node& n, const std::string& step, ApiCall& c,
@@ -47,13 +56,6 @@ std::optional<std::string> ReadModelQuery(const YAML::Node& n, const std::string
   return std::nullopt;
 }
 
-std::string ModelQueryLines(const ApiCall& c, const std::string& name, const std::string& view,
-                            const std::string& path) {
-  std::vector<std::pair<std::string, std::string>> members;
-  for (const auto& [member, from] : c.query) members.emplace_back(member, "m." + from + ".ValueString()");
-  return ParamsStepLines(name, c.call, members, view, path);
-}
-
 std::optional<std::string> ReadWrittenQuery(const YAML::Node& n, const std::string& call,
                                             std::vector<std::pair<std::string, std::string>>& query,
                                             const std::function<std::string(const std::string&)>& path_value) {
@@ -72,7 +74,7 @@ std::optional<std::string> ReadWrittenQuery(const YAML::Node& n, const std::stri
 
 std::string ModelQueryCall(const Resource& r, std::string_view step) {
   const Api& api = *r.api;
-  const std::string view = "t.client." + api.file + "->";
+  const std::string view = ClientView(api);
   if (step == "read" && api.read && !api.read->query.empty()) {
     return ModelQueryLines(*api.read, "Get", view, PathArgs(*api.read, "m"));
   }

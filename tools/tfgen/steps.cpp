@@ -24,8 +24,6 @@ std::string FormCall(const Resource& r, std::string_view step) {
   return "";
 }
 
-std::string View(const Resource& r) { return "t.client." + r.api->file + "->"; }
-
 std::string Summary(const char* name, const ApiCall& c) {
   return fmt::format("  static constexpr const char* {} = {};\n", name, CppString(c.summary));
 }
@@ -61,7 +59,7 @@ std::string ReadStepLines(const Resource& r) {
   auto line = LineTo(o);
   line("  template <class Tools>");
   line("  static auto Get(const Tools& t, const base::Context& ctx, const Model& m) {");
-  line(fmt::format("    return {}{}WithResponse(ctx{});", View(r), api.read->call, PathArgs(*api.read, "m")));
+  line(fmt::format("    return {}{}WithResponse(ctx{});", ClientView(api), api.read->call, PathArgs(*api.read, "m")));
   line("  }");
   return o;
 }
@@ -77,8 +75,7 @@ std::string DeleteStepLines(const Resource& r) {
   } else if (!StepHooked(api, "delete")) {
     line("  template <class Tools>");
     line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
-    line(fmt::format("    return {}{}WithResponse(ctx{}{});", View(r), d.call, PathArgs(d, "m"),
-                     d.null_params ? ", nullptr" : ""));
+    line(fmt::format("    return {}{}WithResponse(ctx{});", ClientView(api), d.call, CallArgs(d, "m")));
     line("  }");
   }
   if (!d.gone.empty() && !Hooked(api, "Gone")) line(fmt::format("  static constexpr auto Gone = {};", d.gone));
@@ -110,10 +107,10 @@ std::string UpdateStepLines(const Resource& r) {
   // the diagnostics, before it looks at the answer.
   line(fmt::format("    const ::gen::{} body = {}(plan{}, diags);", body.type, body.function,
                    body.with_prior ? ", prior" : ""));
-  line(fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", View(r), u.call,
+  line(fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", ClientView(api), u.call,
                    PathArgs(u, "prior")));
   line("    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));");
-  line(fmt::format("    return {}{}WithResponse(ctx{}, body);", View(r), u.call, PathArgs(u, "prior")));
+  line(fmt::format("    return {}{}WithResponse(ctx{}, body);", ClientView(api), u.call, PathArgs(u, "prior")));
   line("  }");
   return o;
 }
@@ -128,7 +125,7 @@ std::string CreateStepLines(const Resource& r) {
   // A create read back from the listing is the ListedFrame's (listed_create.cpp).
   if (StepHooked(api, "create") || c.listed_settle) return o;
   if (std::string call = FormCall(r, "create"); !call.empty()) return o + call;
-  const std::string send = fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", View(r), c.call, PathArgs(c, "m"));
+  const std::string send = fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", ClientView(api), c.call, PathArgs(c, "m"));
   for (const auto& l : CreateHeadLines(api, send)) line(l);
   if (!c.alive.empty()) {
     o += AliveSettleLines(r, PathArgs(*api.read, "m", "id"));
@@ -138,7 +135,7 @@ std::string CreateStepLines(const Resource& r) {
     const std::string& last = api.read->path.back();
     line(fmt::format("        &::gen::{}Response::{}, common::ReadBackBy(t.client, &::gen::{}::{}, [&](const std::string& id) {{",
                      c.call, c.answer, api.record, last.substr(0, last.find('.'))));
-    line(fmt::format("          return {}{}WithResponse(ctx{});", View(r), api.read->call, PathArgs(*api.read, "m", "id")));
+    line(fmt::format("          return {}{}WithResponse(ctx{});", ClientView(api), api.read->call, PathArgs(*api.read, "m", "id")));
     line("        }));");
   } else {
     line(fmt::format("        &::gen::{}Response::{}, common::kAsAnswered);", c.call, c.answer));

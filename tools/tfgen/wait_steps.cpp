@@ -29,24 +29,15 @@ const std::map<std::string, timedAccepted> kTimedAccepted = {
     {"accepted_or_no_content", {"common::AcceptedOrNoContent", "common::GoneAcceptedOrNoContent"}},
     {"ok_accepted_or_no_content", {"common::OkAcceptedOrNoContent", "common::GoneOrTaken"}}};
 
-// The arguments after `ctx` of `call` from the model `m`: its path, the last
-// part `last` when given, and a nullptr for the call's parameters when the
-// description leaves them out.
-std::string WaitArgs(const ApiCall& call, const std::string& m, const std::string& last = "") {
-  return PathArgs(call, m, last) + (call.null_params ? ", nullptr" : "");
-}
-
-std::string WaitView(const Resource& r) { return "t.client." + r.api->file + "->"; }
-
-}  // namespace
-
-// The late text as C++: "{timeout}" becomes the time as a duration.
+// A wait's late text as C++: "{timeout}" becomes `timeout` as a duration.
 std::string LateText(const std::string& late, const std::string& timeout) {
   const std::size_t at = late.find("{timeout}");
   if (at == std::string::npos) return CppString(late);
   return fmt::format("{} + base::FormatDuration({}) + {}", CppString(late.substr(0, at)), timeout,
                      CppString(late.substr(at + 9)));
 }
+
+}  // namespace
 
 std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& step, ApiCall& c) {
   if (IsTextedDelete(n)) return ReadTextedDelete(n, step, c);
@@ -152,8 +143,8 @@ std::vector<std::string> WaitedDelete(const Resource& r) {
         "  // is the delete's.",
         "  template <class Tools>",
         "  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {",
-        fmt::format("    return common::WaitedDelete({}{}WithResponse(ctx{}), {}, [&] {{", WaitView(r), d.call,
-                    WaitArgs(d, "m"), d.wait_accepted),
+        fmt::format("    return common::WaitedDelete({}{}WithResponse(ctx{}), {}, [&] {{", ClientView(*r.api), d.call,
+                    CallArgs(d, "m"), d.wait_accepted),
         "      return common::WaitNotFound(",
         fmt::format("          ctx, t.clock, {{.interval = {}, .timeout = {}, .pause_first = {},", d.wait_interval,
                     d.wait_timeout, d.wait_pause_first ? "true" : "false"),
@@ -170,7 +161,7 @@ std::vector<std::string> WaitedDelete(const Resource& r) {
       "  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {",
       fmt::format("    return common::DeletedAndGone(ctx, t, {}, m.Id.ValueString(), {},", CppString(d.wait_noun),
                   d.wait_accepted),
-      fmt::format("                                  {}{}WithResponse(ctx{}),", WaitView(r), d.call, WaitArgs(d, "m")),
+      fmt::format("                                  {}{}WithResponse(ctx{}),", ClientView(*r.api), d.call, CallArgs(d, "m")),
       "                                  [&](const base::Context& c) { return Get(t, c, m); });",
       "  }",
   };
@@ -180,7 +171,7 @@ std::vector<std::string> UpdateAt(const Resource& r) {
   const Api& api = *r.api;
   const ApiCall& u = *api.update;
   const ApiBody& body = BodyNamed(api, u.body);
-  const std::string view = WaitView(r);
+  const std::string view = ClientView(*r.api);
   std::vector<std::string> out = {"  // Keyed also to the object's update time as read now, so that a change made"};
   out.emplace_back("  // once before (A to B, back to A, then B again) is a new request and never");
   out.emplace_back("  // gets the earlier answer replayed.");
@@ -202,20 +193,20 @@ std::vector<std::string> UpdateAt(const Resource& r) {
   for (std::string l : {
            fmt::format("    const ::gen::{} body = {}(plan{}, diags);", body.type, body.function,
                        body.with_prior ? ", prior" : ""),
-           fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, u.call, WaitArgs(u, "plan")),
+           fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, u.call, CallArgs(u, "plan")),
            std::string("    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));"),
            fmt::format("    const common::IdempotencyInputs key = {}({}plan);", u.inputs, u.inputs_sealed ? "t.client, " : ""),
            std::string("    return velmoraclient::SendAtUpdateTime("),
            fmt::format("        {{.what = {}, .scope = key.scope, .fingerprint = key.fingerprint}}, t.logger,",
                        CppString(u.what)),
            fmt::format("        [&] {{ return {}{}WithResponse(ctx{}); }},", view, api.read->call,
-                       WaitArgs(*api.read, "plan")),
+                       CallArgs(*api.read, "plan")),
            std::string("        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },"),
        }) {
     out.push_back(std::move(l));
   }
   out.emplace_back("        [&](const ::gen::RequestEditorFn& editor) {");
-  out.push_back(fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, u.call, WaitArgs(u, "plan")));
+  out.push_back(fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, u.call, CallArgs(u, "plan")));
   out.emplace_back("        });");
   out.emplace_back("  }");
   return out;
@@ -226,7 +217,7 @@ std::vector<std::string> AwaitedCreate(const Resource& r) {
   const ApiCall& c = *api.create;
   if (!c.settle_by.empty() || !c.settle_await.empty()) return SettledCreateLines(r);
   const ApiBody& body = BodyNamed(api, c.body);
-  const std::string view = WaitView(r);
+  const std::string view = ClientView(*r.api);
   std::vector<std::string> out;
   for (std::string l : {
            std::string("  template <class Tools>"),
@@ -238,12 +229,12 @@ std::vector<std::string> AwaitedCreate(const Resource& r) {
            fmt::format("        t, ctx, {}, {}(m), velmoraclient::waits::{},", CppString(c.what), c.inputs,
                        c.settle_wait),
            std::string("        [&](const ::gen::RequestEditorFn& editor) {"),
-           fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, c.call, WaitArgs(c, "m")),
+           fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, c.call, CallArgs(c, "m")),
            std::string("        },"),
            fmt::format("        &::gen::{}Response::{},", c.call, c.answer),
            std::string("        [&](const base::Context& c, const std::string& id) {"),
            fmt::format("          return {}{}WithResponse(c{});", view, api.read->call,
-                       WaitArgs(*api.read, "m", "id")),
+                       CallArgs(*api.read, "m", "id")),
            std::string("        });"),
            std::string("  }"),
        }) {

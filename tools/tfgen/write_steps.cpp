@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/call_args.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/text_lines.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -166,7 +167,7 @@ std::vector<std::string> WriteIncludes(const Resource& r) {
 std::vector<std::string> EmitWriteShape(const Resource& r) {
   const Api& api = *r.api;
   const ApiWrite& w = *api.write;
-  const std::string view = "t.client." + api.file + "->";
+  const std::string view = ClientView(api);
   std::vector<std::string> o;
   o.push_back("// The steps common::writtenFrame takes: the create and the update are one write.");
   o.push_back("struct Shape : Frame {");

@@ -4,6 +4,7 @@
 
 #include "codegen/generated/resource_dashboard_api.h"
 #include "codegen/generated/resource_notification_channel_api.h"
+#include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/json_text.h"
 
 namespace observability {
@@ -16,8 +17,7 @@ Body withObject(const char* attribute, const tf::types::StringValue& text, Field
                 Body (*generated)(const Model&, tf::diag::Diagnostics&), const Model& plan,
                 tf::diag::Diagnostics& diags) {
   Body object;
-  if (!common::SendJSONObject(tf::tftypes::AttributePath().WithAttributeName(attribute), text, object.*field,
-                              diags)) {
+  if (!common::SendJSONObject(common::Attr(attribute), text, object.*field, diags)) {
     return {};
   }
   Body body = generated(plan, diags);
