@@ -21,17 +21,6 @@ std::optional<std::string> ReadAliveCreate(const YAML::Node& n, const Api& api, 
   return std::nullopt;
 }
 
-std::optional<std::string> ReadSealedKey(const YAML::Node& n, const std::string& step, ApiCall& c) {
-  if (ScalarText(n["key"]) != "sealed") return std::nullopt;
-  if (step != "create") return "key: sealed is a create's";
-  if (n["settle"] && n["settle"].IsMap()) return "key: sealed is the frame's create's, not a waiting helper's";
-  // The description's key, sealed while it holds its secret (the loader
-  // checks that keys: gives one).
-  c.keyed = "kDeterministic";
-  c.sealed_key = true;
-  return std::nullopt;
-}
-
 std::string AliveSettleLines(const Resource& r, const std::string& read_args) {
   const Api& api = *r.api;
   const ApiCall& c = *api.create;

@@ -126,21 +126,12 @@ bool FrameUpdates(const Api& api);
 // (a function of the record, or of the model and the record, giving a
 // bool) tells a live one from the replay of an earlier create's, gone since
 // (a secret scheduled for deletion, a version that lost its stage).
-//
-// And a create under a sealed key (`key: sealed`): the description's
-// deterministic key, whose inputs `SealedCreateKey(t.client, m)` seal a
-// secret's fingerprint under the provider's key.
 
 // Reads `alive` of the create `n` of the section `api` into `c`. The
 // error's text when it does not fit: a qualified name of the area's, on a
 // frame create that reads back by the read's named call, under no Create
 // hook, helper or listing.
 std::optional<std::string> ReadAliveCreate(const YAML::Node& n, const Api& api, ApiCall& c);
-
-// Reads `key: sealed` of the step `n` into `c` (a deterministic key whose
-// inputs take the client); the error's text when it names inputs or the
-// step is no create of the frame's.
-std::optional<std::string> ReadSealedKey(const YAML::Node& n, const std::string& step, ApiCall& c);
 
 // The lines of the section's create from its answer's field to the end of
 // its settle step, `read_args` the read's path arguments with the new id
@@ -675,10 +666,16 @@ std::string RefusedChangeLines(const Api& api);
 
 // Reads `sealed_when` of the key mapping `n` into `key`: the name of a
 // top-level sensitive text attribute among `attributes`. The error's text
-// (after `where`, "api: keys: <step>") when it is not a name, names no
+// (after `where`, "keys: <step>") when it is not a name, names no
 // attribute, or one that is no secret text.
 std::expected<void, std::string> ReadSealedWhen(const YAML::Node& n, const std::vector<Attribute>& attributes,
                                                 const std::string& where, ApiKey& key);
+
+// Reads `key: sealed` of the step `n` into `c`: a create under the
+// description's deterministic key, whose inputs `SealedCreateKey(t.client,
+// m)` seal the secret's fingerprint under the provider's key; the error's
+// text when the step is no create of the frame's.
+std::optional<std::string> ReadSealedKey(const YAML::Node& n, const std::string& step, ApiCall& c);
 
 // The sealed form of `key` for a model named `model` (a blank line, its
 // comment and body); "" for a key without `sealed_when`.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/yaml_text.h"
 
 namespace tfgen {
 
@@ -24,6 +25,17 @@ std::expected<void, std::string> ReadSealedWhen(const YAML::Node& n, const std::
     return {};
   }
   return std::unexpected(fmt::format("{}: sealed_when: no attribute {:?}", where, when.Scalar()));
+}
+
+std::optional<std::string> ReadSealedKey(const YAML::Node& n, const std::string& step, ApiCall& c) {
+  if (ScalarText(n["key"]) != "sealed") return std::nullopt;
+  if (step != "create") return "key: sealed is a create's";
+  if (n["settle"] && n["settle"].IsMap()) return "key: sealed is the frame's create's, not a waiting helper's";
+  // The description's key, sealed while it holds its secret (the loader
+  // checks that keys: gives one).
+  c.keyed = "kDeterministic";
+  c.sealed_key = true;
+  return std::nullopt;
 }
 
 std::string SealedKeyFunction(const ApiKey& key, const std::string& model) {
